@@ -1,0 +1,34 @@
+// The main loop's state and the screens it runs.
+#pragma once
+
+extern int gameState;  // 0 title, 1 play, 3/4 weapon select, 5 music room, 6 configuration, 8 ending
+extern int playHalt;   // 0 running, 1 pause screen, 2 continue offer
+extern int titleFrames;
+extern int continueFade;
+extern int fpsFrame;
+extern int fpsBaseMs;
+extern float fpsShown;
+extern int playFrame;
+
+// Start-up and the loop. `askFullScreen` 0 skips the question and uses `windowed`.
+struct StartOptions {
+    int askFullScreen = 1;
+    int windowed = 1;
+    long maxPasses = -1;  // stop after this many passes (-1: until the program ends)
+};
+int gameMain(const StartOptions& options);
+// One pass of the loop; returns 0 to go on, 1 when the program ends.
+int runOnePass();
+void playFrameStep();  // the play frame of a pass (gameState 1)
+void runStage();       // stage dispatch
+
+// Screens (each one frame).
+int titleMenuFrame();     // 1 when Exit is chosen
+void weaponSelectFrame();
+int musicRoomFrame();     // -1 on the frame it leaves
+void configScreenFrame();
+void endingFrame();
+void pauseScreenFrame();
+int continueScreenFrame();  // 1 when the player gives up
+
+void resetAppGlobals();

@@ -1,0 +1,134 @@
+// The play field's fixed pools. Every moving thing lives in one of these arrays for the whole run;
+// spawning takes the lowest free record, dying clears the record's state field.
+#pragma once
+
+#include <cstdint>
+
+constexpr int PLAYER_SHOT_COUNT = 1000;
+constexpr int ENEMY_BULLET_COUNT = 20000;
+constexpr int ENEMY_COUNT = 1000;
+constexpr int PATTERN_CLOCK_COUNT = 1000;
+constexpr int BOSS_COUNT = 15;
+constexpr int ITEM_COUNT = 5000;
+constexpr int EFFECT_COUNT = 1000;
+constexpr int LASER_COUNT = 100;
+constexpr int BOSS_PHASES = 8;  // per-phase arrays are indexed from 1; the longest fight has 6 phases
+constexpr int NO_INDEX = -1;    // what a free-slot search returns when its pool is full
+
+struct PlayerShotRecord {
+    double x, y;
+    double angle;
+    double speed;
+    int active;
+    double damage;
+    int radius;  // 99 marks the beam
+    int kind;    // 4 pierces and follows the player's x, 6 homes, others fly straight
+    uint8_t dropKind;
+};
+
+struct EnemyBulletRecord {
+    double x, y;
+    double angle;
+    double aimScratch;  // record k: saved aim of enemy index k
+    double speed;
+    int mode;
+    int colour;
+    int kind;
+    int state;  // 0 free, 1 live, 2 erasing, 3 appearing, 4 persistent
+    int age;
+    int eraseAge;
+    int additive;
+    int minAge;
+    int kindRadius;  // record k: hit radius of bullet kind k
+};
+
+struct EnemyRecord {
+    double x, y;  // top-left of the sprite
+    double hitOffsetX, hitOffsetY;
+    double angle;
+    double speed;
+    int radius;
+    uint8_t hitFlash;
+    int hp;
+    uint8_t scriptFlag;
+    int state;  // 0 none, 1 alive, 2 killed
+    int age;
+    int type;
+};
+
+struct PatternClockRecord {
+    int running;
+    int frame;
+    int aux;
+};
+
+struct BossRecord {
+    double x, y;  // centre
+    double moveAnchorX, moveAnchorY;
+    double drawX, drawY;  // sprite corner
+    int frames[4];
+    int moveStep;
+    double moveCoef[10];
+    int clock;
+    int width;
+    int phaseTime[BOSS_PHASES];
+    int bonusShown;
+    int phaseBonus[BOSS_PHASES];
+    double hp;
+    double maxHp;
+    int phaseHp[BOSS_PHASES];
+    int fightState;  // 2 before the fight, 0 in a break, 1 while it can be hit
+};
+
+struct ItemRecord {
+    double x, y;
+    double angle;
+    double speed;
+    int active;
+    int radius;
+    int mode;  // 4 falls and is drawn to the player
+    int kind;
+    int kindImage;  // record k: picture of item kind k
+};
+
+struct EffectRecord {
+    double x, y;
+    double angle;
+    double speed;
+    int active;
+    int timer;
+    int kind;  // -1 charge particle, 5 rising streak
+    int kindImage;  // record k: picture of effect k
+};
+
+struct LaserRecord {
+    double x, y;
+    int length;
+    double angle;
+    double turnRate;
+    int state;
+    int warnFrames;
+    int endFrame;
+    int frame;
+    int style;
+};
+
+extern PlayerShotRecord PlayerShot[PLAYER_SHOT_COUNT];
+extern EnemyBulletRecord EnemyBullet[ENEMY_BULLET_COUNT];
+extern EnemyRecord Enemy[ENEMY_COUNT];
+extern PatternClockRecord PatternClock[PATTERN_CLOCK_COUNT];
+extern BossRecord Boss[BOSS_COUNT];
+extern ItemRecord Item[ITEM_COUNT];
+extern EffectRecord Effect[EFFECT_COUNT];
+extern LaserRecord Laser[LASER_COUNT];
+
+int findFreePlayerShot();
+int findFreeItem();
+int findFreeEffect();  // never hands out record 6
+int findFreeLaser();   // also zeroes the laser's x, y and state
+int newEnemyBullet();  // sets mode and age to 0; the caller fills the rest and sets state last
+
+void clearPlayfield();
+void advancePools();
+
+void resetPools();  // every pool back to its program-start value (zero)
