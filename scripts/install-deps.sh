@@ -10,6 +10,7 @@ PACKAGES=(
     libpng-dev zlib1g-dev
     libvorbis-dev libogg-dev
     libcairo2-dev libpango1.0-dev libfluidsynth-dev fluid-soundfont-gm
+    ccache
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
     clang-14 libclang-rt-14-dev libfuzzer-14-dev
