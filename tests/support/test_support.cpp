@@ -1,0 +1,78 @@
+#include "test_support.h"
+
+#include "core/world.h"
+#include "platform/headless/headless.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void WorldTest::SetUp() {
+    previousDir = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "veskaria-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a temporary folder";
+    dir = pattern;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    headlessReset();
+    resetWorld();
+}
+
+void WorldTest::TearDown() {
+    if (!previousDir.empty()) {
+        [[maybe_unused]] int rc = chdir(previousDir.c_str());
+    }
+    if (!dir.empty()) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(out.good()) << "cannot write " << path;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool linkGameAsset(const std::string& name) {
+#ifdef VESKARIA_GAME_DIR
+    fs::path source = fs::path(VESKARIA_GAME_DIR) / name;
+    std::error_code ec;
+    if (!fs::exists(source, ec)) return false;
+    if (fs::is_directory(source, ec))
+        fs::create_directory_symlink(source, name, ec);
+    else
+        fs::create_symlink(source, name, ec);
+    return !ec;
+#else
+    (void)name;
+    return false;
+#endif
+}
+
+std::string hexBytes(const std::string& bytes) {
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(bytes[i]));
+        if (i) out += ' ';
+        out += buf;
+    }
+    return out;
+}
