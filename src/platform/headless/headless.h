@@ -14,6 +14,7 @@ void headlessReleaseAllKeys();
 void headlessSetPadButtons(uint32_t word);    // joypad 1's own state word (bits as in kit.h)
 void headlessSetPadConnected(int count);      // padCount(); 0 by default
 void headlessRequestQuit();                   // the next pumpMessages returns -1
+void headlessSetInitFails(int fails);         // kitInit returns -1 while set
 
 // ---------------------------------------------------------------- time
 // nowMs() is virtual: presentFrame advances it by one 60th of a second (frame k ends at
