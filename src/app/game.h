@@ -26,7 +26,7 @@ void runStage();       // stage dispatch
 int titleMenuFrame();     // 1 when Exit is chosen
 void weaponSelectFrame();
 int musicRoomFrame();     // -1 on the frame it leaves
-void configScreenFrame();
+int configScreenFrame();  // -1 on the frame it leaves
 void endingFrame();
 void pauseScreenFrame();
 int continueScreenFrame();  // 1 when the player gives up

@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "app/input.h"
+#include "app/screens.h"
 #include "assets/assets.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -16,4 +17,5 @@ void resetWorld() {
     resetPlayerGlobals();
     resetRenderGlobals();
     resetStageGlobals();
+    resetScreenGlobals();
 }

@@ -15,7 +15,7 @@ extern float scenerySink;
 extern int sceneryTile;
 
 void drawPlayFrame();
-void loadStageScenery();
+void loadStageScenery(int stage);  // 0 releases the models, 1..5 loads that stage's
 void drawStageScenery();
 
 void resetRenderGlobals();

@@ -1,0 +1,133 @@
+// The music room: a wheel of the sixteen track titles, any track played on demand, and a few lines
+// about the chosen one.
+#include "app/game.h"
+#include "app/input.h"
+#include "app/screens.h"
+#include "assets/assets.h"
+#include "assets/config.h"
+#include "platform/kit.h"
+
+#include <cmath>
+#include <cstdio>
+
+int musicSelected = -1;
+
+// Index i stands at position i of the wheel; the wheel runs backwards through the track numbers, so
+// the title at the left-most point for cursor c is (12 - c) mod 16 and c plays track c + 1.
+const char* const musicRoomTitles[MUSIC_ROOM_TRACKS] = {
+    "そして人は紅い夢を見る",
+    "Veskariaの夜が更ける",
+    "-PURGATORIUM-",
+    "-Law or Chaos-堕天再臨",
+    "可愛いメイドは好きですか？",
+    "Persistent Mind-天使廻廊",
+    "-Nature Magi-天然少女",
+    "道なき未知の森",
+    "機械人形は人の夢を見るのか？",
+    "ロマンチックロード",
+    "誰も知らない真夜中戦争",
+    "フェアリーナイトマーチ",
+    "紅色リボンの小さな魔女",
+    "OVER DRIVE",
+    "PARALLEL CLOSS",
+    "CIVIZATION NIGHTBIRD",
+};
+
+namespace {
+
+constexpr int KEY_Z = 44, KEY_X = 45, KEY_UP = 200, KEY_DOWN = 208;
+constexpr int PAD_DOWN = 0x1, PAD_UP = 0x8;
+constexpr int WHEEL_TURN = 640;  // one full turn of the wheel
+
+void moveTrackCursor(int pad) {
+    if (optionDelay != 0) return;
+    if (keyDown(KEY_UP) || (pad & PAD_UP)) {
+        optionCursor = (optionCursor + 1) % MUSIC_ROOM_TRACKS;
+        wheelDirection = 1;
+        optionDelay = 20;
+    } else if (keyDown(KEY_DOWN) || (pad & PAD_DOWN)) {
+        optionCursor = optionCursor == 0 ? MUSIC_ROOM_TRACKS - 1 : optionCursor - 1;
+        wheelDirection = -1;
+        optionDelay = 20;
+    }
+}
+
+// Two units a frame towards 40 * optionCursor. Between tracks 15 and 0 the wheel goes through the
+// 600..640 stretch (640 being 0 again) instead of turning all the way round.
+void turnWheel() {
+    int rest = 40 * optionCursor;
+    if (wheelDirection == 1) {
+        if (wheelScroll < rest || (optionCursor == 0 && wheelScroll >= 600)) wheelScroll += 2;
+        if (optionCursor == 0 && wheelScroll >= WHEEL_TURN) wheelScroll = 0;
+    } else if (wheelDirection == -1) {
+        if (wheelScroll > rest) wheelScroll -= 2;
+        if (optionCursor == MUSIC_ROOM_TRACKS - 1 && wheelScroll == 0) wheelScroll = WHEEL_TURN;
+    }
+}
+
+void drawWheel() {
+    unsigned white = makeColor(255, 255, 255);
+    for (int i = 0; i < MUSIC_ROOM_TRACKS; ++i) {
+        double a = wheelScroll * 0.009817475 + i * 0.392699;
+        int x = static_cast<int>(std::sin(a) * 400 + 570);
+        int y = static_cast<int>(std::cos(a) * 320 + 250);
+        drawImage(x, y, img.musicBar, 1);
+        drawTextFormatted(x + 5, y + 5, white, "%s", musicRoomTitles[i]);
+    }
+}
+
+// Read anew every frame, so an edited text shows at once.
+void drawDescription() {
+    if (musicSelected < 0 || musicSelected >= MUSIC_ROOM_TRACKS) return;
+    char path[64];
+    std::snprintf(path, sizeof path, "./txt/musicroom/%d.txt", musicSelected + 1);
+    int file = openTextFile(path);
+    if (file == 0) return;
+    char line[257];     // up to 256 bytes of Shift-JIS a line
+    char text[257 * 3]; // each Shift-JIS byte becomes at most three bytes of UTF-8
+    unsigned white = makeColor(255, 255, 255);
+    for (int k = 0; !fileAtEnd(file); ++k) {
+        if (readLine(file, line, sizeof line) < 0) break;
+        sjisToUtf8(line, text, sizeof text);
+        drawText(30, 340 + 20 * k, text, white, 0);
+    }
+    closeFile(file);
+}
+
+} // namespace
+
+int musicRoomFrame() {
+    pollInput();
+    setRunInBackground(1);  // the chosen track keeps playing while the window is in the background
+    int pad = readPad(PAD_1);
+    drawImageRotated(320, 240, 1.0, 0.0, img.musicRoom, 1);
+
+    moveTrackCursor(pad);
+    if (optionDelay > 0) optionDelay -= 1;
+
+    int padConnected = padCount() >= 1;
+    if (optionDelay == 0 && (keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padConnected))) {
+        musicSelected = optionCursor;
+        setSoundLoadMode(3);
+        selectTrack(0);
+        setSoundLoadMode(3);
+        selectTrack(optionCursor + 1);
+        playSound(musicSlot, PLAY_LOOP, 1);
+    }
+
+    if (keyHold[KEY_X] == 1 || (padPressed(padStrong) == 1 && padConnected)) {
+        setRunInBackground(0);
+        gameState = 0;
+        optionCursor = 0;
+        musicSelected = -1;
+        setSoundLoadMode(3);
+        selectTrack(0);
+        return -1;
+    }
+
+    turnWheel();
+    drawWheel();
+    drawImageRotated(320, 240, 1.0, 0.0, img.musicRoomWindow, 1);
+    drawDescription();
+    return 0;
+}

@@ -1,0 +1,114 @@
+// The pause screen and the continue offer, both drawn over the frozen play field.
+#include "app/game.h"
+#include "app/input.h"
+#include "app/screens.h"
+#include "assets/assets.h"
+#include "assets/config.h"
+#include "assets/record.h"
+#include "field/player.h"
+#include "field/pools.h"
+#include "platform/kit.h"
+#include "render/render.h"
+#include "stages/stage.h"
+
+namespace {
+
+constexpr int KEY_Z = 44, KEY_UP = 200, KEY_DOWN = 208;
+constexpr int PAD_DOWN = 0x1, PAD_UP = 0x8;
+
+unsigned itemColour(int item) {
+    return item == menuCursor ? makeColor(255, 255, 0) : makeColor(255, 255, 225);
+}
+
+// Both menus have two items; a move in either direction swaps them.
+void toggleCursor(int up, int down) {
+    if (menuDelay == 0 && up) {
+        menuCursor = (menuCursor + 1) % 2;
+        menuDelay = 10;
+    }
+    if (menuDelay == 0 && down) {
+        menuCursor = (menuCursor + 1) % 2;
+        menuDelay = 10;
+    }
+    if (menuDelay > 0) menuDelay -= 1;
+}
+
+int confirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padCount() >= 1); }
+
+int bossFightOn() {
+    const int bosses[] = {stageNo, 7, 8, 10, 11};
+    for (int b : bosses)
+        if (b >= 0 && b < BOSS_COUNT && Boss[b].hp > 0) return 1;
+    return 0;
+}
+
+} // namespace
+
+void pauseScreenFrame() {
+    pollInput();
+    int pad = readPad(PAD_1);
+    int padConnected = padCount() >= 1;
+    toggleCursor(keyDown(KEY_UP) || ((pad & PAD_UP) && padConnected),
+                 keyDown(KEY_DOWN) || ((pad & PAD_DOWN) && padConnected));
+
+    stopSound(musicSlot);
+    stageClockFrozen = 1;
+    drawTextFormatted(190, 200, makeColor(255, 255, 255), "一時停止");
+    drawTextFormatted(200, 225, itemColour(0), "解除");
+    drawTextFormatted(200, 250, itemColour(1), "ﾀｲﾄﾙへ");
+    shotDrawCount = 0;
+
+    if (!confirmPressed()) return;
+    if (menuCursor == 1) {
+        gameState = 0;
+        menuCursor = 0;
+        menuDelay = 10;
+        playHalt = 0;
+        stopSound(musicSlot);
+        // The title loads its own track into the slot; release the stage's first so it is not lost.
+        setSoundLoadMode(3);
+        selectTrack(0);
+        return;
+    }
+    // A boss fight keeps the stage clock held until the boss is beaten.
+    if (!bossFightOn()) stageClockFrozen = 0;
+    playSound(musicSlot, PLAY_LOOP, 0);
+    menuCursor = 0;
+    playHalt = 0;
+    extraChosen = 0;
+}
+
+int continueScreenFrame() {
+    pollInput();
+    int pad = readPad(PAD_1);
+    toggleCursor(keyDown(KEY_UP) || (pad & PAD_UP), keyDown(KEY_DOWN) || (pad & PAD_DOWN));
+
+    drawTextFormatted(120, 200, makeColor(255, 255, 255), "コンティニュー？残り%d回", Player.continuesLeft);
+    drawTextFormatted(150, 225, itemColour(0), "まだまだいける！");
+    drawTextFormatted(155, 250, itemColour(1), "もうむりです～");
+    stopSound(musicSlot);
+    shotDrawCount = 0;
+
+    if (!confirmPressed()) return 0;
+    if (menuCursor == 0) {
+        if (Player.continuesLeft > 0) {
+            Player.mana = 2000.0;
+            Player.continuesLeft -= 1;
+            playHalt = 0;
+            Player.lives = Player.startLives;
+            score = 0;
+            menuCursor = 0;
+            menuDelay = 10;
+            continueFade = 0;
+            playSound(musicSlot, PLAY_LOOP, 0);
+        }
+        return 0;
+    }
+    saveRecord();
+    menuCursor = 0;
+    loadStageScenery(0);
+    setSoundLoadMode(3);
+    selectTrack(0);
+    extraChosen = 0;
+    return 1;
+}

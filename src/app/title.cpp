@@ -1,0 +1,193 @@
+// The title menu and the weapon select.
+#include "app/game.h"
+#include "app/input.h"
+#include "app/screens.h"
+#include "assets/assets.h"
+#include "assets/config.h"
+#include "assets/record.h"
+#include "field/player.h"
+#include "platform/kit.h"
+#include "render/render.h"
+#include "stages/stage.h"
+
+#include <cmath>
+
+int menuCursor = 0;
+int menuDelay = 0;
+int titleScroll = 0;
+int wheelScroll = 0;
+int wheelDirection = 0;
+
+namespace {
+
+constexpr int KEY_Z = 44, KEY_X = 45, KEY_E = 18;
+constexpr int KEY_UP = 200, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_DOWN = 208;
+constexpr int PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8;
+
+void drawTitleBackground() {
+    drawImage(-titleScroll, 0, img.titleBack, 1);
+    drawImage(640 - titleScroll, 0, img.titleBack, 1);
+    drawImage(1280 - titleScroll, 0, img.titleBack, 1);
+    drawImage(0, 0, img.titleFront, 1);
+}
+
+void drawTitleItems() {
+    for (int i = 0; i < 5; ++i) {
+        if (i == menuCursor)
+            drawImage(440, 260 + 40 * i, img.selectLit[i], 1);
+        else
+            drawImage(460, 260 + 40 * i, img.select[i], 1);
+    }
+}
+
+void moveTitleCursor(int pad) {
+    if (menuDelay == 0 && (keyDown(KEY_UP) || (pad & PAD_UP))) {
+        playSound(se.cursor, PLAY_BACK, 1);
+        menuCursor = (menuCursor + 4) % 5;
+        menuDelay = 10;
+    }
+    if (menuDelay == 0 && (keyDown(KEY_DOWN) || (pad & PAD_DOWN))) {
+        playSound(se.cursor, PLAY_BACK, 1);
+        menuCursor = (menuCursor + 1) % 5;
+        menuDelay = 10;
+    }
+    if (menuDelay > 0) menuDelay -= 1;
+}
+
+// Turns the emblem ring one step towards its resting phase 40 * menuCursor, the short way round.
+void turnEmblemRing() {
+    if (wheelDirection == 1) {
+        if (wheelScroll < 40 * menuCursor || (menuCursor == 0 && wheelScroll >= 80)) wheelScroll += 1;
+        if (wheelScroll == 120 && menuCursor == 0) wheelScroll = 0;
+    } else if (wheelDirection == -1) {
+        if (wheelScroll > 40 * menuCursor || (menuCursor == 2 && wheelScroll < 0)) wheelScroll -= 1;
+        if (wheelScroll == 0 && menuCursor == 2) wheelScroll = 120;
+    }
+}
+
+void drawEmblem(int position, int handle, int selected) {
+    double a = position * 2.0943946666666666 + wheelScroll * 0.05235986666666667;
+    int x = static_cast<int>(std::sin(a) * 180 + 170);
+    int y = static_cast<int>(std::cos(a) * 120 + 100);
+    if (!selected) setBlend(BLEND_ADD, 50);
+    drawImage(x, y, handle, 1);
+    setBlend(BLEND_NONE, 0);
+}
+
+void startChosenGame() {
+    playSound(se.confirm, PLAY_BACK, 1);
+    Player.weapon = menuCursor + 1;
+    menuCursor = 0;
+    gameState = 1;
+    menuDelay = 10;
+    // E held at the moment of the confirm is the extra stage's back door, locked or not.
+    if (extraChosen == 1 || keyDown(KEY_E)) {
+        Player.lives = 3;
+        Player.continuesLeft = 0;
+        stageNo = 6;
+    }
+    loadStageScenery(0);
+    setSoundLoadMode(3);
+    selectTrack(0);
+    if (stageNo >= 1 && stageNo <= 5) loadStageScenery(stageNo);
+}
+
+} // namespace
+
+int padPressed(int bit) {
+    if (bit < 0 || bit >= static_cast<int>(sizeof padHold)) return 0;
+    return padHold[bit];
+}
+
+int titleMenuFrame() {
+    pollInput();
+    if (titleScroll >= 1280) titleScroll = 0;
+    titleScroll += 8;
+    int pad = readPad(PAD_1);
+
+    drawTitleBackground();
+    drawTitleItems();
+    moveTitleCursor(pad);
+
+    if (keyHold[KEY_Z] != 1 && padPressed(padShot) != 1) return 0;
+    playSound(se.confirm, PLAY_BACK, 1);
+    wheelScroll = 0;
+    switch (menuCursor) {
+    case 0:
+        extraChosen = 0;
+        menuDelay = 10;
+        gameState = 3;
+        break;
+    case 1:
+        // Locked: the confirm sounds, and that is all.
+        if (extraUnlocked == 1) {
+            extraChosen = 1;
+            menuCursor = 0;
+            menuDelay = 10;
+            gameState = 3;
+        }
+        break;
+    case 2:
+        menuDelay = 10;
+        gameState = 5;
+        // The music room plays its own tracks.
+        setSoundLoadMode(3);
+        selectTrack(0);
+        break;
+    case 3:
+        menuDelay = 10;
+        gameState = 6;
+        break;
+    case 4:
+        return 1;
+    }
+    return 0;
+}
+
+void weaponSelectFrame() {
+    pollInput();
+    int pad = readPad(PAD_1);
+
+    // The 45-frame lock outlasts the 40-frame turn, so the ring always comes to rest first.
+    if (menuDelay == 0 && (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))) {
+        menuCursor = (menuCursor + 2) % 3;
+        menuDelay = 45;
+        playSound(se.cursor, PLAY_BACK, 1);
+        wheelDirection = -1;
+    }
+    if (menuDelay == 0 && (keyDown(KEY_LEFT) || (pad & PAD_LEFT))) {
+        menuCursor = (menuCursor + 1) % 3;
+        menuDelay = 45;
+        playSound(se.cursor, PLAY_BACK, 1);
+        wheelDirection = 1;
+    }
+    if (menuDelay > 0) menuDelay -= 1;
+
+    drawImage(0, 0, img.weaponBack, 0);
+    turnEmblemRing();
+    // weaponEmblem is indexed by weapon: 0 wing, 1 obr, 2 star. Positions 1 and 2 hold star and obr.
+    drawEmblem(0, img.weaponEmblem[0], menuCursor == 0);
+    drawEmblem(1, img.weaponEmblem[2], menuCursor == 2);
+    drawEmblem(2, img.weaponEmblem[1], menuCursor == 1);
+
+    int padConnected = padCount() >= 1;
+    if (menuDelay == 0 && (keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padConnected)))
+        startChosenGame();
+    // Tested after the confirm: Z and X on the same frame start the set-up and then cancel it.
+    if (keyHold[KEY_X] == 1 || (padPressed(padStrong) == 1 && padConnected)) {
+        menuCursor = 0;
+        gameState = 0;
+        menuDelay = 10;
+    }
+}
+
+void resetScreenGlobals() {
+    menuCursor = 0;
+    menuDelay = 0;
+    titleScroll = 0;
+    wheelScroll = 0;
+    wheelDirection = 0;
+    optionCursor = 0;
+    optionDelay = 0;
+    musicSelected = -1;
+}
