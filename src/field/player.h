@@ -1,16 +1,18 @@
 // The witch: her record, movement, weapons, magic attack and the collision pass.
 #pragma once
 
+#include <cstdint>
+
 struct PlayerRecord {
-    int state;  // 0 playing, 1 respawning, 3 stage cleared
+    int state; // 0 playing, 1 respawning, 3 stage cleared
     int invincible;
     int weapon;
     int lives;
     int startLives;
     double mana;
     int continuesLeft;
-    double x, y;    // top-left of the sprite
-    double cx, cy;  // hit centre
+    double x, y;   // top-left of the sprite
+    double cx, cy; // hit centre
     int deaths;
 };
 
@@ -22,13 +24,38 @@ extern int shotCooldown;
 extern int volleyCooldown;
 extern int lastHitShot;
 
-void movePlayer();
+// This frame's steering input, read by movePlayer (and by weapon 3's strong volley).
+extern uint8_t moveUp, moveDown, moveLeft, moveRight, slowMode;
+
+// Non-zero: the hit tests still run (sounds, freed bullets) but never kill the witch. Set by the
+// headless driver; defined with the frame loop.
+extern int simInvulnerable;
+
+// ---------------------------------------------------------------- movement, death, respawn
+void movePlayer(); // reads input, steps, clamps and refreshes the hit centre
+void holdPlayer(); // the frozen update: only the hit centre is refreshed
+// One player step of the play frame: holdPlayer while invincible > 125 or a conversation is on
+// screen, movePlayer otherwise.
+void updatePlayer();
 void killPlayer();
+// End of a frame of play, after the pool advance: shotCooldown, volleyCooldown and
+// Player.invincible each fall by one if positive; with invincible at 0 and lives left the witch is
+// back in state 0.
+void endPlayerFrame();
+
+// ---------------------------------------------------------------- weapons and magic
 void fireWeapons();
+// The magic-attack test of the play frame (C key or the joypad magic button, with more than 1000
+// mana, in state 0 and with no attack running).
+void tryMagicAttack();
 void steerHomingShot(int shot);
-void cancelBullets();
+void cancelBullets(int t);
+// Pool-advance step: runs the magic timer (with its bullet cancel) and clamps mana to 0..4000.
+void advanceMagic();
+
+// ---------------------------------------------------------------- collisions and effects
 void collide();
 void dropItems(int index, int shot);
-void spawnChargeEffect(double x, double y);
+void spawnChargeEffect(int boss);
 
 void resetPlayerGlobals();

@@ -1,0 +1,133 @@
+#include "field/helpers.h"
+
+#include <cmath>
+
+#include "field/player.h"
+#include "field/pools.h"
+#include "platform/kit.h"
+#include "stages/stage.h"
+
+void spawnEnemy(int index, int hp, int type, int x, int y, double angle, int speed) {
+    if (index < 0 || index >= ENEMY_COUNT)
+        return;
+    EnemyRecord &e = Enemy[index];
+    e.state = 1;
+    e.hp = hp;
+    e.x = x;
+    e.y = y;
+    e.age = 0;
+    e.type = type;
+    e.angle = angle;
+    e.speed = speed;
+    // Size class: radius and the offset of the hit centre from the sprite corner. Other types keep
+    // whatever the script wrote.
+    static const struct {
+        int radius;
+        double ox, oy;
+    } size[4] = {{20, 20, 20}, {10, 10, 10}, {15, 15, 15}, {30, 35, 40}};
+    if (type >= 0 && type < 4) {
+        e.radius = size[type].radius;
+        e.hitOffsetX = size[type].ox;
+        e.hitOffsetY = size[type].oy;
+    }
+}
+
+int fireBullet(double x, double y, double angle, double speed, int kind, int colour, int state, int minAge,
+               int additive, int mode) {
+    const int i = newEnemyBullet();
+    if (i == NO_INDEX)
+        return NO_INDEX;
+    EnemyBulletRecord &b = EnemyBullet[i];
+    b.x = x;
+    b.y = y;
+    b.angle = angle;
+    b.speed = speed;
+    b.kind = kind;
+    b.colour = colour;
+    b.additive = additive;
+    b.minAge = minAge;
+    b.mode = mode;
+    b.state = state;
+    return i;
+}
+
+int fireLaser(double x, double y, int length, double angle, double turnRate, int warnFrames, int endFrame,
+              int style) {
+    const int i = findFreeLaser();
+    if (i == NO_INDEX)
+        return NO_INDEX;
+    LaserRecord &l = Laser[i];
+    l.x = x;
+    l.y = y;
+    l.length = length;
+    l.angle = angle;
+    l.turnRate = turnRate;
+    l.warnFrames = warnFrames;
+    l.endFrame = endFrame;
+    l.frame = 0;
+    l.style = style;
+    l.state = 1;
+    return i;
+}
+
+double aimAtPlayer(double x, double y) { return std::atan2(Player.cy - y, Player.cx - x); }
+
+void moveBossDecelerated(double goalX, double goalY, int frames) {
+    if (stageNo < 0 || stageNo >= BOSS_COUNT)
+        return;
+    BossRecord &b = Boss[stageNo];
+    double *k = b.moveCoef; // p q u v for the corner, sx sy P Q U V for the centre
+    if (b.clock == 1) {
+        const double c = frames, c2 = c * c;
+        b.moveAnchorX = b.drawX;
+        b.moveAnchorY = b.drawY;
+        k[0] = 2 * (b.drawX - goalX) / c2;
+        k[1] = 2 * (b.drawY - goalY) / c2;
+        k[2] = 2 * (b.drawX - goalX) / c;
+        k[3] = 2 * (b.drawY - goalY) / c;
+        k[4] = b.x;
+        k[5] = b.y;
+        k[6] = 2 * (k[4] - goalX - 28) / c2;
+        k[7] = 2 * (k[5] - goalY - 48) / c2;
+        k[8] = 2 * (k[4] - goalX - 28) / c;
+        k[9] = 2 * (k[5] - goalY - 48) / c;
+    }
+    const double t = b.clock;
+    b.drawX = b.moveAnchorX - (t * k[2] - t * t * k[0] / 2);
+    b.drawY = b.moveAnchorY - (t * k[3] - t * t * k[1] / 2);
+    b.x = k[4] - (t * k[8] - t * t * k[6] / 2);
+    b.y = k[5] - (t * k[9] - t * t * k[7] / 2);
+    b.clock += 1;
+}
+
+void moveBossEased(int boss, int span) {
+    if (boss < 0 || boss >= BOSS_COUNT)
+        return;
+    BossRecord &b = Boss[boss];
+    const double s = std::sin(b.moveStep * (1.570796 / span));
+    b.drawX -= s * (b.drawX - b.moveAnchorX);
+    b.drawY -= s * (b.drawY - b.moveAnchorY);
+    int w = 0, h = 0;
+    imageSize(b.frames[0], &w, &h);
+    b.x = b.drawX + w / 2;
+    b.y = b.drawY + h / 2;
+}
+
+void clearForPhase() {
+    for (int i = 0; i < LASER_COUNT / 2; i++)
+        Laser[i].state = 0;
+    for (EnemyBulletRecord &b : EnemyBullet) {
+        if (b.state == 1 || b.state == 4) {
+            b.speed = 1.0; // the puff keeps drifting along its old angle
+            b.kind = 23;
+            b.colour = 0;
+            b.state = 2;
+            b.eraseAge = 0;
+        }
+    }
+    for (EnemyBulletRecord &b : EnemyBullet) {
+        b.eraseAge += 1;
+        if (b.state == 2 && b.eraseAge >= 10)
+            b.state = 0;
+    }
+}
