@@ -1,29 +1,46 @@
 #include "render/render.h"
 
+#include <cstring>
+
 int score = 0;
 int extendCount = 0;
 int tallyShown = 0;
 int tallyFrame = 0;
+int tallyY = 0;
+
 int bannerX = 0, bannerY = 0;
+int bossBob = 0;
 int bossFrame = 0;
 int playerFrame = 0;
 int shadowLift = 0;
 int shotDrawCount = 0;
-int sceneryZ = 0;
-float scenerySink = 0.0f;
+int enemyBlast[ENEMY_COUNT];
+
+int sceneryModelA = -1, sceneryModelB = -1;
+float sceneryZ = 0.0f;
 int sceneryTile = 0;
+float scenerySink = 0.0f;
+int fogNear = 0, fogFar = 0;
+int cloudScroll1 = 0, cloudScroll2 = 0, cloudScroll3 = 0, cloudScroll4 = 0;
 
 void resetRenderGlobals() {
     score = 0;
     extendCount = 0;
     tallyShown = 0;
     tallyFrame = 0;
+    tallyY = 0;
     bannerX = bannerY = 0;
+    bossBob = 0;
     bossFrame = 0;
     playerFrame = 0;
     shadowLift = 0;
     shotDrawCount = 0;
-    sceneryZ = 0;
-    scenerySink = 0.0f;
+    std::memset(enemyBlast, 0, sizeof enemyBlast);
+    // The kit forgets its models when it is reset, so the handles are simply dropped here.
+    sceneryModelA = sceneryModelB = -1;
+    sceneryZ = 0.0f;
     sceneryTile = 0;
+    scenerySink = 0.0f;
+    fogNear = fogFar = 0;
+    cloudScroll1 = cloudScroll2 = cloudScroll3 = cloudScroll4 = 0;
 }
