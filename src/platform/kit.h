@@ -112,6 +112,7 @@ int padCount();
 // size - 1 bytes and a NUL, returns the number of bytes stored or -1 at the end of the file.
 int openTextFile(const char* file);  // handle, or 0 when the file cannot be opened
 void seekFile(int handle, long position);
+long tellFile(int handle);  // position of the next byte to be read; -1 for a bad handle
 int readLine(int handle, char* buffer, int size);
 int fileAtEnd(int handle);  // 1 once everything has been read (or for a bad handle)
 void closeFile(int handle);

@@ -29,6 +29,11 @@ void seekFile(int handle, long position) {
     if (FILE* f = fileOf(handle)) std::fseek(f, position < 0 ? 0 : position, SEEK_SET);
 }
 
+long tellFile(int handle) {
+    FILE* f = fileOf(handle);
+    return f ? std::ftell(f) : -1;
+}
+
 int readLine(int handle, char* buffer, int size) {
     FILE* f = fileOf(handle);
     if (size > 0) buffer[0] = '\0';
