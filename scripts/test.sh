@@ -1,6 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the sanitizer build.
+# Builds everything and runs every test: the normal build (which also generates the assets),
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# fuzz target over its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+JOBS=${JOBS:-2}
+
 bash scripts/build.sh
-(cd build && ctest --output-on-failure -j 2)
+echo "== tests"
+(cd build && ctest --output-on-failure -j "$JOBS")
+
+echo "== tests under the sanitizers"
+if [ ! -f build-asan/build.ninja ]; then
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKARIA_SANITIZE=ON \
+        -DVESKARIA_GENERATE_ASSETS=OFF -DVESKARIA_BENCH=OFF >/dev/null
+fi
+cmake --build build-asan -j "$JOBS"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$JOBS" -LE sdl)
+
+echo "== fuzz targets, briefly"
+if [ ! -f build-fuzz/build.ninja ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DVESKARIA_FUZZ=ON \
+        -DVESKARIA_GENERATE_ASSETS=OFF -DVESKARIA_BENCH=OFF -DFUZZ_SECONDS=15 >/dev/null
+fi
+cmake --build build-fuzz -j "$JOBS" --target $(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
+(cd build-fuzz && ctest --output-on-failure -j "$JOBS" -L fuzz)
