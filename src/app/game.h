@@ -17,6 +17,9 @@ struct StartOptions {
     long maxPasses = -1;  // stop after this many passes (-1: until the program ends)
 };
 int gameMain(const StartOptions& options);
+// Start-up steps up to the loop (question, window, kit, assets, font, new game); -1 when the kit
+// cannot be initialised. gameMain = startGame, runOnePass until it reports the end, kitShutdown.
+int startGame(const StartOptions& options);
 // One pass of the loop; returns 0 to go on, 1 when the program ends.
 int runOnePass();
 void playFrameStep();  // the play frame of a pass (gameState 1)

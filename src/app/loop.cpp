@@ -1,4 +1,15 @@
+// The entry point, the start-up order and the one loop: a pass per displayed frame, the screen of
+// the current gameState, the play frame's fixed order and the 60-frame pacing windows.
 #include "app/game.h"
+
+#include "app/input.h"
+#include "assets/assets.h"
+#include "assets/config.h"
+#include "field/player.h"
+#include "field/pools.h"
+#include "platform/kit.h"
+#include "render/render.h"
+#include "stages/stage.h"
 
 int gameState = 0;
 int playHalt = 0;
@@ -8,6 +19,7 @@ int fpsFrame = 0;
 int fpsBaseMs = 0;
 float fpsShown = 0.0f;
 int playFrame = 0;
+int simInvulnerable = 0;
 
 void resetAppGlobals() {
     gameState = 0;
@@ -18,4 +30,162 @@ void resetAppGlobals() {
     fpsBaseMs = 0;
     fpsShown = 0.0f;
     playFrame = 0;
+    simInvulnerable = 0;
+}
+
+namespace {
+constexpr int keyEsc = 1;
+constexpr int keyZ = 44;
+
+// The button numbers come from a hand-edited file; never index the counters with a bad one.
+int padCounter(int bit) { return (bit >= 0 && bit < 28) ? padHold[bit] : 0; }
+
+// Waits out the rest of this frame's slot in the current 60-frame window. Only play renews the
+// window, so elsewhere the wait is stale and soon negative: menus run at the pace of presenting.
+void paceFrame() {
+    const int wait = (fpsFrame * 1000) / 60 - (nowMs() - fpsBaseMs);
+    if (wait > 0) sleepMs(wait);
+}
+
+void updateFrameRateMeter() {
+    const int now = nowMs();
+    if (fpsFrame == 0) fpsBaseMs = now;
+    if (fpsFrame == 60) {
+        fpsShown = static_cast<float>(1000.0 / ((now - fpsBaseMs) / 60.0));
+        fpsBaseMs = now;
+        fpsFrame = 0;
+    }
+    fpsFrame += 1;
+}
+
+bool pauseRequested() {
+    if (inDialogue || tallyShown) return false;
+    // Holding the shot keeps a stray press of the stop button from pausing mid-fight.
+    if (padCounter(padStop) == 1 && !(padCounter(padShot) != 0 || keyDown(keyZ))) return true;
+    if (keyDown(keyEsc)) return true;
+    return playHalt == 1;
+}
+
+void continueOffer() {
+    continueFade += 1;
+    playHalt = 2;
+    setBlend(BLEND_ALPHA, 2 * continueFade);
+    drawImage(0, 0, img.continueOverlay, 1);
+    setBlend(BLEND_NONE, 0);
+    if (continueFade > 100 && continueScreenFrame() == 1) {
+        setSoundLoadMode(3);
+        selectTrack(0);
+        titleFrames = 0;
+        gameState = 0;
+        playHalt = 0;
+    }
+}
+
+void updatePlay() {
+    runStage();
+    if (Player.state != 2) {
+        if (Player.invincible > 125 || inDialogue)
+            holdPlayer();
+        else
+            movePlayer();
+    }
+    playFrame += 1;
+    pollInput();
+    if (!inDialogue) {
+        if (shotCooldown == 0 && continueFade == 0 && Player.invincible <= 125) fireWeapons();
+        if (!inDialogue) tryMagicAttack();
+    }
+    collide();
+    advancePools();
+    endPlayerFrame();
+}
+}  // namespace
+
+void playFrameStep() {
+    titleFrames = 0;
+    updateFrameRateMeter();
+    // The picture shows what the previous frame's update left.
+    drawPlayFrame();
+    const bool pause = pauseRequested();
+    if (pause && Player.lives > 0) {
+        playHalt = 1;
+        pauseScreenFrame();
+    } else if (Player.lives == 0) {
+        continueOffer();
+    } else {
+        updatePlay();
+    }
+    drawTextFormatted(470, 460, makeColor(255, 255, 255), "[%.1f]", static_cast<double>(fpsShown));
+}
+
+// Every state test reads gameState afresh, so a screen that hands over to a later step runs the
+// new screen's first frame in this same pass.
+int runOnePass() {
+    setFontSize(20);
+    readPad(PAD_1);
+    setDrawMode(1);
+    clearScreen();
+    setDrawTarget(DRAW_BACK_BUFFER);
+
+    if (gameState == 0) {
+        titleFrames += 1;
+        if (titleFrames == 1) {
+            setSoundLoadMode(3);
+            selectTrack(1);
+            playSound(musicSlot, PLAY_LOOP, 1);
+        }
+        newGameReset();
+        continueFade = 0;
+        if (titleMenuFrame() == 1) return 1;
+    }
+    if (gameState == 3) {
+        gameState = 4;
+        newGameReset();
+        weaponSelectFrame();
+    } else if (gameState == 4) {
+        newGameReset();
+        weaponSelectFrame();
+    }
+    if (gameState == 5 && musicRoomFrame() == -1) {
+        setSoundLoadMode(3);
+        selectTrack(0);
+        titleFrames = 0;
+    }
+    if (gameState == 6) configScreenFrame();
+    if (gameState == 8) endingFrame();
+    if (gameState == 1) playFrameStep();
+
+    if (pumpMessages() != 0) return 1;  // window closed: nothing is saved
+    presentFrame();
+    paceFrame();
+    return 0;
+}
+
+int startGame(const StartOptions& options) {
+    int windowed = options.windowed;
+    if (options.askFullScreen)
+        windowed = askYesNo("フルスクリーンで起動しますか？", "Veskaria：起動") == 1 ? 0 : 1;
+    if (windowed) {
+        setWindowed(1);
+        setWindowIcon(103);
+    } else {
+        setWindowed(0);
+    }
+    setWindowTitle("Veskaria～The Iron Veil～");
+    setLogFileEnabled(0);
+    if (kitInit() != 0) return -1;
+    loadAssets();
+    setFontStyle(3);
+    setFontThickness(4);
+    setFontFace("梅明朝S3", 0);
+    newGameReset();
+    return 0;
+}
+
+int gameMain(const StartOptions& options) {
+    if (startGame(options) != 0) return -1;
+    for (long pass = 1; options.maxPasses < 0 || pass <= options.maxPasses; ++pass)
+        if (runOnePass() != 0) break;
+    kitShutdown();
+    return 0;
 }

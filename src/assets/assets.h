@@ -23,9 +23,10 @@ struct SoundEffects {
 extern SoundEffects se;
 
 extern int musicSlot;
+extern int musicTrack;  // track number loaded in musicSlot, 0 for none
 
 void loadAssets();
-void selectTrack(int track);  // 0 releases the slot
+void selectTrack(int track);  // 0 releases the slot; 1..16 loads that track; then normal loading mode
 void newGameReset();
 
 void resetAssetGlobals();

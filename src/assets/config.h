@@ -1,9 +1,17 @@
 // config.txt: starting lives and the joypad buttons.
 #pragma once
 
+// Joypad bit numbers (0..27) of the five game functions; defaults 4, 5, 6, 9, 13.
 extern int padShot, padStrong, padMagic, padSlow, padStop;
 
-// Writes config.txt with the given values; returns 0 on success.
+// Writes config.txt with the given values (Shift-JIS, CR LF); returns 0 on success. The file is
+// replaced whole: a failed write keeps the previous one.
 int writeConfig(int lives, int shot, int strong, int magic, int slow, int stop);
-// Reads lives and buttons from config.txt into `lives` and the pad globals.
+int createDefaultConfig();  // writeConfig with the defaults: lives 2, buttons 4, 5, 6, 9, 13
+int configExists();         // 1 when config.txt can be opened for reading
+// The default lives into `lives`, the default buttons into the pad globals.
+void useDefaultConfig(int* lives);
+// Reads lives and buttons from config.txt by their fixed offsets: lives outside 1..5 give 2, a
+// button outside 0..27 or past the end of the file gives that button's default, a missing file
+// gives all the defaults.
 void readConfig(int* lives);

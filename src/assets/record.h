@@ -6,5 +6,6 @@ extern int gameCleared;
 extern int storedUnlock;
 extern int extraUnlocked;
 
-void loadRecord();
-void saveRecord();
+void loadRecord();  // a missing or short file leaves what it cannot supply unchanged
+void saveRecord();  // replaces the file whole; a failed save keeps the previous record
+int recordExists(); // 1 when system.dat can be opened for reading

@@ -2,24 +2,11 @@
 #include "assets/config.h"
 #include "assets/record.h"
 
-#include <cstring>
-
-int bulletImage[36][10];
-int playerShotImage[11];
-int enemyImage[4];
-int enemyExplosionImage[4];
-int playerImage[6];
-ScreenImages img;
-SoundEffects se;
-int musicSlot = -1;
-int padShot = 4, padStrong = 5, padMagic = 6, padSlow = 9, padStop = 13;
-int hiScore = 0;
-int gameCleared = 0;
-int storedUnlock = 0;
-int extraUnlocked = 0;
-
 void resetAssetGlobals() {
-    // Handles are kept: pictures and sounds stay loaded for the whole run.
+    // Picture and sound handles are kept (they stay loaded for the whole run); the music slot is
+    // emptied, as at start-up.
+    musicSlot = -1;
+    musicTrack = 0;
     padShot = 4, padStrong = 5, padMagic = 6, padSlow = 9, padStop = 13;
     hiScore = 0;
     gameCleared = 0;

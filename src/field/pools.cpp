@@ -1,5 +1,9 @@
 #include "field/pools.h"
 
+#include "field/player.h"
+#include "platform/kit.h"
+
+#include <cmath>
 #include <cstring>
 
 PlayerShotRecord PlayerShot[PLAYER_SHOT_COUNT];
@@ -20,4 +24,219 @@ void resetPools() {
     std::memset(Item, 0, sizeof Item);
     std::memset(Effect, 0, sizeof Effect);
     std::memset(Laser, 0, sizeof Laser);
+}
+
+// ---------------------------------------------------------------- free-slot searches
+
+int findFreePlayerShot() {
+    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i)
+        if (PlayerShot[i].active == 0) return i;
+    return NO_INDEX;
+}
+
+int findFreeItem() {
+    for (int i = 0; i < ITEM_COUNT; ++i)
+        if (Item[i].active == 0) return i;
+    return NO_INDEX;
+}
+
+int findFreeEffect() {
+    for (int i = 0; i < EFFECT_COUNT; ++i) {
+        if (i == 6) continue;  // the death marker's own record
+        if (Effect[i].active == 0) return i;
+    }
+    return NO_INDEX;
+}
+
+int findFreeLaser() {
+    for (int i = 0; i < LASER_COUNT; ++i) {
+        if (Laser[i].state == 0) {
+            Laser[i].x = 0.0;
+            Laser[i].y = 0.0;
+            Laser[i].state = 0;
+            return i;
+        }
+    }
+    return NO_INDEX;
+}
+
+int newEnemyBullet() {
+    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+        if (EnemyBullet[i].state == 0) {
+            EnemyBullet[i].mode = 0;
+            EnemyBullet[i].age = 0;
+            return i;
+        }
+    }
+    return NO_INDEX;
+}
+
+// ---------------------------------------------------------------- bullet kinds
+
+namespace {
+struct KindRadius {
+    int kind, radius;
+};
+constexpr KindRadius kindRadii[] = {
+    {1, 4},   {2, 4},   {3, 4},   {4, 8},   {5, 8},   {6, 10},  {7, 15},  {8, 4},  {9, 4},
+    {10, 2},  {11, 4},  {13, 8},  {15, 4},  {17, 5},  {20, 3},  {21, 4},  {24, 4}, {25, 70},
+    {26, 3},  {27, 6},  {28, 6},  {29, 45}, {31, 10}, {34, 15}, {35, 80},
+};
+}  // namespace
+
+void setBulletKindRadii() {
+    for (int k = 1; k <= BULLET_KIND_COUNT; ++k) EnemyBullet[k].kindRadius = 0;
+    for (const KindRadius& r : kindRadii) EnemyBullet[r.kind].kindRadius = r.radius;
+}
+
+// ---------------------------------------------------------------- clearing
+
+void clearPoolRecords() {
+    for (EnemyBulletRecord& b : EnemyBullet) {
+        b.mode = 0;
+        b.state = 0;
+        b.age = 0;
+    }
+    for (EnemyRecord& e : Enemy) {
+        e.x = 0.0;
+        e.y = 0.0;
+        e.state = 0;
+        e.age = 0;
+        e.hitFlash = 0;
+    }
+    for (PlayerShotRecord& s : PlayerShot) s.active = 0;
+    for (PatternClockRecord& c : PatternClock) {
+        c.running = 0;
+        c.frame = 0;
+        c.aux = 0;
+    }
+    for (ItemRecord& it : Item) it.active = 0;
+    for (EffectRecord& ef : Effect) {
+        ef.active = 0;
+        ef.timer = 0;
+        ef.kind = 0;
+    }
+}
+
+// Between stages: lasers, bosses and the witch carry over; everything else is swept.
+void clearPlayfield() {
+    clearPoolRecords();
+    setFogEnabled(0);
+}
+
+// ---------------------------------------------------------------- the per-frame advance
+
+namespace {
+bool outside(double x, double y, double left, double right, double top, double bottom) {
+    return x < left || x > right || y < top || y > bottom;
+}
+
+void advancePatternClocks() {
+    for (PatternClockRecord& c : PatternClock)
+        if (c.running == 1) c.frame += 1;
+    // A dead enemy's clock stops, and is rewound once the enemy had lived, so the next enemy
+    // spawned at that index starts its pattern from frame 0.
+    for (int i = 0; i < ENEMY_COUNT; ++i) {
+        if (Enemy[i].state != 0) continue;
+        PatternClock[i].running = 0;
+        if (Enemy[i].age > 0) PatternClock[i].frame = 0;
+    }
+}
+
+void advanceEnemyBullets() {
+    for (EnemyBulletRecord& b : EnemyBullet) {
+        if (b.state == 3) {
+            b.age += 1;
+            if (b.age >= 5) b.state = 1;
+        }
+        b.x += std::cos(b.angle) * b.speed;
+        b.y += std::sin(b.angle) * b.speed;
+        // Live bullets are aged by the patterns that steer them; a bullet nobody ages may fly on
+        // off the screen until a cancel or a clear frees it.
+        if (outside(b.x, b.y, -50.0, 500.0, -50.0, 510.0) && b.minAge < b.age) {
+            b.state = 0;
+            b.age = 0;
+        }
+    }
+}
+
+void advancePlayerShots() {
+    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
+        PlayerShotRecord& s = PlayerShot[i];
+        if (s.kind != 4) {
+            s.x += std::cos(s.angle) * s.speed;
+            s.y += std::sin(s.angle) * s.speed;
+            if (outside(s.x, s.y, -50.0, 500.0, -50.0, 510.0)) s.active = 0;
+            // A free record's angle is rewritten when it is handed out again, so only live
+            // homing shots need the (costly) target search.
+            if (s.kind == 6 && s.active) steerHomingShot(i);
+        } else {
+            s.x = Player.cx;
+            s.y += std::sin(s.angle) * s.speed;
+            if (outside(s.x, s.y, -50.0, 475.0, -50.0, 485.0)) s.active = 0;
+        }
+    }
+}
+
+void advanceItems() {
+    for (ItemRecord& it : Item) {
+        if (it.active) {
+            it.x += std::cos(it.angle) * it.speed;
+            it.y += std::sin(it.angle) * it.speed;
+        }
+        if (it.mode == 4) {
+            it.speed -= 0.1;
+            if (it.speed <= 0) it.angle = -1.570796;
+            // The pull test looks at the sprite's corner while the aim is the hit centre; with a
+            // negative speed the crystal moves against its angle, towards the witch.
+            if (Player.state == 0 && it.x > Player.x - 50 && it.x < Player.x + 50 && it.y > Player.y - 50 &&
+                it.y < Player.y + 50) {
+                it.speed -= 1;
+                it.angle = std::atan2(it.y - Player.cy, it.x - Player.cx);
+            }
+        }
+        if (outside(it.x, it.y, -30.0, 455.0, -100.0, 485.0)) it.active = 0;
+    }
+}
+
+void advanceEffects() {
+    for (EffectRecord& ef : Effect) {
+        if (!ef.active) continue;
+        if (ef.kind == 5) {
+            ef.y -= ef.speed;
+            ef.timer -= 1;
+            if (ef.timer <= 0 || ef.y < -60) ef.active = 0;
+        } else if (ef.kind == -1) {
+            ef.timer -= 1;
+            ef.x += std::cos(ef.angle) * ef.speed;
+            ef.y += std::sin(ef.angle) * ef.speed;
+            // Charge particles are drawn over the finished field picture, shrinking as they go.
+            setBlend(BLEND_ADD, 55);
+            setClipArea(0, 0, 450, 480);
+            drawImageRotated(ef.x, ef.y, ef.timer / 30.0, 0.0, Effect[11].kindImage, 1);
+            setClipArea(0, 0, 640, 480);
+            setBlend(BLEND_NONE, 0);
+            if (ef.timer <= 0) ef.active = 0;
+        }
+    }
+}
+
+void advanceEnemies() {
+    for (EnemyRecord& e : Enemy) {
+        if (e.state != 1) continue;
+        e.x += std::cos(e.angle) * e.speed;
+        e.y += std::sin(e.angle) * e.speed;
+        if (outside(e.x, e.y, -50.0, 480.0, -50.0, 490.0)) e.state = 0;  // gone: no drop, no score
+    }
+}
+}  // namespace
+
+void advancePools() {
+    advancePatternClocks();
+    advanceEnemyBullets();
+    advancePlayerShots();
+    advanceItems();
+    advanceEffects();
+    advanceEnemies();
+    advanceMagic();
 }

@@ -14,6 +14,7 @@ constexpr int EFFECT_COUNT = 1000;
 constexpr int LASER_COUNT = 100;
 constexpr int BOSS_PHASES = 8;  // per-phase arrays are indexed from 1; the longest fight has 6 phases
 constexpr int NO_INDEX = -1;    // what a free-slot search returns when its pool is full
+constexpr int BULLET_KIND_COUNT = 35;  // bullet kinds are 1..35
 
 struct PlayerShotRecord {
     double x, y;
@@ -128,7 +129,12 @@ int findFreeEffect();  // never hands out record 6
 int findFreeLaser();   // also zeroes the laser's x, y and state
 int newEnemyBullet();  // sets mode and age to 0; the caller fills the rest and sets state last
 
-void clearPlayfield();
+// Bullet kind k's hit radius into EnemyBullet[k].kindRadius (start-up).
+void setBulletKindRadii();
+// The sweep shared by clearPlayfield and the new-game reset: bullets, enemies, player shots,
+// pattern clocks, items and effects (not lasers, bosses or the witch).
+void clearPoolRecords();
+void clearPlayfield();  // clearPoolRecords, then fog off
 void advancePools();
 
 void resetPools();  // every pool back to its program-start value (zero)
