@@ -1,0 +1,80 @@
+// A world with the menus' sounds loaded from tiny WAV files and their pictures given distinct
+// handles, so a test can tell which sound played and which picture a screen drew where.
+#pragma once
+
+#include "test_support.h"
+
+#include "app/input.h"
+#include "core/world.h"
+#include "assets/assets.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// 16-bit mono PCM at 8000 Hz, `ms` long.
+inline std::string wavBytes(int ms) {
+    const uint32_t data = 16u * static_cast<uint32_t>(ms);
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + le32(36 + data) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) +
+           le32(16000) + le16(2) + le16(16) + "data" + le32(data) + std::string(data, '\0');
+}
+
+class ScreenTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        writeFile("short.wav", wavBytes(50));
+        se.cursor = loadSound("short.wav");
+        se.confirm = loadSound("short.wav");
+        ASSERT_NE(se.cursor, -1);
+        ASSERT_NE(se.confirm, -1);
+        // Handles the headless kit does not know are still recorded, which is all a test needs.
+        int next = 9000;
+        img.titleBack = next++, img.titleFront = next++, img.weaponBack = next++;
+        for (int& h : img.selectLit) h = next++;
+        for (int& h : img.select) h = next++;
+        for (int& h : img.weaponEmblem) h = next++;
+        img.option = next++, img.musicRoom = next++, img.musicRoomWindow = next++, img.musicBar = next++;
+        musicSlot = -1;
+    }
+
+    // Between the cases of a table: every game global back to its start, keys up, no joypad.
+    // The loaded sounds stay (their play counts keep adding up).
+    static void freshWorld() {
+        resetWorld();
+        headlessReleaseAllKeys();
+        headlessSetPadConnected(0);
+        headlessSetPadButtons(0);
+    }
+
+    // Holds exactly these keys (every other one up) until the next call.
+    static void holdKeys(std::initializer_list<int> keys) {
+        headlessReleaseAllKeys();
+        for (int k : keys) headlessSetKey(k, 1);
+    }
+
+    static std::vector<DrawCall> recordedDraws() {
+        const DrawCall* d = headlessDraws();
+        return std::vector<DrawCall>(d, d + headlessDrawCount());
+    }
+    static std::vector<DrawCall> textsDrawn() {
+        std::vector<DrawCall> out;
+        for (const DrawCall& d : recordedDraws())
+            if (d.op == DrawOp::Text) out.push_back(d);
+        return out;
+    }
+    static const DrawCall* findImage(int handle) {
+        const DrawCall* d = headlessDraws();
+        for (int i = 0; i < headlessDrawCount(); ++i)
+            if (d[i].op == DrawOp::Image && d[i].handle == handle) return &d[i];
+        return nullptr;
+    }
+};
+
+constexpr int KEY_ESC = 1, KEY_E = 18, KEY_Z = 44, KEY_X = 45, KEY_A = 30, KEY_S = 31;
+constexpr int KEY_UP = 200, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_DOWN = 208;
