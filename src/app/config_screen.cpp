@@ -7,8 +7,6 @@
 #include "field/player.h"
 #include "platform/kit.h"
 
-#include <cstdio>
-
 int optionCursor = 0;
 int optionDelay = 0;
 
@@ -118,8 +116,8 @@ int configScreenFrame() {
     }
 
     if ((keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padConnected)) && optionCursor == ROW_SAVE) {
-        if (writeConfig(Player.lives, padShot, padStrong, padMagic, padSlow, padStop) != 0)
-            fprintf(stderr, "veskaria: could not write config.txt; the settings were not saved\n");
+        // A failed write keeps the old file and says so on stderr; the screen leaves either way.
+        writeConfig(Player.lives, padShot, padStrong, padMagic, padSlow, padStop);
         return leaveToTitle();
     }
 
