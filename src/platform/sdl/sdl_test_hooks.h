@@ -1,0 +1,14 @@
+// Hooks into the SDL kit for its own tests and benchmark; the game never calls them.
+#pragma once
+
+// The picture drawn so far this frame (640 x 480 RGBA, top row first). 0, or -1 without a window.
+int sdlReadPixels(unsigned char* rgba);
+// Plays every draw recorded so far into the offscreen picture (what presentFrame does first).
+void sdlFlushDraws();
+// GL draw calls issued for the last presented frame.
+int sdlDrawCallsLastFrame();
+
+// Sound without a device: renders `frames` stereo frames at 44.1 kHz through the same mixer the
+// audio callback runs, after topping up the streams as the feeder would.
+void sdlMixOffline(float* out, int frames);
+int sdlSoundVoices(int handle);  // voices of the handle playing now
