@@ -206,3 +206,43 @@ TEST_F(ConfigScreen, RowsAreDimmedExceptTheCursorsAndHelpFollowsTheRow) {
         EXPECT_EQ(helpSeen, static_cast<int>(c.help.size()));
     }
 }
+
+TEST_F(ConfigScreen, ThroughTheLoopUnsavedLivesAreDroppedAndSavedOnesKept) {
+    ASSERT_EQ(writeConfig(3, 4, 5, 6, 9, 13), 0);
+    gameState = 0;
+    titleFrames = 1;  // the title track is already playing
+    menuCursor = 3;
+    holdKeys({KEY_Z});
+    runOnePass();  // the title's confirm runs the configuration screen's first frame in the same pass
+    EXPECT_EQ(gameState, 6);
+    EXPECT_EQ(Player.lives, 3);
+
+    holdKeys({KEY_RIGHT});
+    runOnePass();
+    EXPECT_EQ(Player.lives, 4);
+    holdKeys({});
+    for (int i = 0; i < 10; ++i) runOnePass();
+    holdKeys({KEY_ESC});
+    runOnePass();
+    EXPECT_EQ(gameState, 0);
+    holdKeys({});
+    runOnePass();
+    EXPECT_EQ(Player.lives, 3) << "the title's reset reads the file, which still holds 3";
+
+    // Again, this time saving on the last row.
+    menuCursor = 3;
+    holdKeys({KEY_Z});
+    runOnePass();
+    holdKeys({KEY_RIGHT});
+    runOnePass();
+    holdKeys({KEY_UP});  // row 0 up to SAVE once the delay the lives change set has run out
+    for (int i = 0; i < 11; ++i) runOnePass();
+    ASSERT_EQ(gameState, 6);
+    ASSERT_EQ(optionCursor, 6);
+    holdKeys({KEY_Z});
+    runOnePass();
+    EXPECT_EQ(gameState, 0);
+    holdKeys({});
+    runOnePass();
+    EXPECT_EQ(Player.lives, 4);
+}
