@@ -1,0 +1,100 @@
+// system.dat: eight little-endian bytes, created at start-up, never lost to a failed save.
+#include "test_support.h"
+
+#include "assets/assets.h"
+#include "assets/record.h"
+
+#include <string>
+
+namespace {
+std::string recordBytes(int32_t hi, int32_t flag) {
+    std::string s(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        s[i] = static_cast<char>((static_cast<uint32_t>(hi) >> (8 * i)) & 0xFF);
+        s[4 + i] = static_cast<char>((static_cast<uint32_t>(flag) >> (8 * i)) & 0xFF);
+    }
+    return s;
+}
+
+class RecordFile : public WorldTest {};
+}  // namespace
+
+TEST_F(RecordFile, MissingRecordIsCreatedAtStartUpAndReadBack) {
+    loadAssets();
+    EXPECT_EQ(hexBytes(readFile("system.dat")), "80 96 98 00 00 00 00 00");
+    EXPECT_EQ(hiScore, 10000000);
+    EXPECT_EQ(extraUnlocked, 0);
+    EXPECT_EQ(gameCleared, 0);
+}
+
+TEST_F(RecordFile, UnlockFlagAtStartUp) {
+    struct Case {
+        int32_t flag;
+        int unlocked;
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        hiScore = 0, gameCleared = 0, storedUnlock = 0, extraUnlocked = 0;
+        writeFile("system.dat", recordBytes(4321, c.flag));
+        loadAssets();
+        EXPECT_EQ(hiScore, 4321);
+        EXPECT_EQ(extraUnlocked, c.unlocked);
+        EXPECT_EQ(gameCleared, c.unlocked);
+        EXPECT_EQ(storedUnlock, c.unlocked);
+        // Unchanged until something saves; a save then writes the flag as 0 or 1 only.
+        EXPECT_EQ(readFile("system.dat"), recordBytes(4321, c.flag));
+        saveRecord();
+        EXPECT_EQ(readFile("system.dat"), recordBytes(4321, c.unlocked));
+    }
+}
+
+TEST_F(RecordFile, SaveWritesScoreAndFlag) {
+    struct Case {
+        int hi, cleared, stored;
+        int32_t fileHi, fileFlag;
+    } cases[] = {
+        {0, 0, 0, 10000000, 0},           {-5, 0, 0, 10000000, 0},        {5000000, 0, 0, 5000000, 0},
+        {0x01020304, 1, 0, 0x01020304, 1}, {123, 0, 1, 123, 1},           {2147483647, 1, 1, 2147483647, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hi);
+        hiScore = c.hi, gameCleared = c.cleared, storedUnlock = c.stored;
+        saveRecord();
+        EXPECT_EQ(hexBytes(readFile("system.dat")), hexBytes(recordBytes(c.fileHi, c.fileFlag)));
+    }
+    EXPECT_FALSE(fileExists("system.dat.tmp"));
+}
+
+TEST_F(RecordFile, ShortFileLeavesUnreadValuesUnchanged) {
+    struct Case {
+        size_t length;
+        int hi, stored;
+    } cases[] = {{0, 77, 1}, {3, 77, 1}, {4, -9, 1}, {7, -9, 1}, {8, -9, 0}};
+    const std::string full = recordBytes(-9, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        hiScore = 77, storedUnlock = 1;
+        writeFile("system.dat", full.substr(0, c.length));
+        loadRecord();
+        EXPECT_EQ(hiScore, c.hi);
+        EXPECT_EQ(storedUnlock, c.stored);
+    }
+}
+
+TEST_F(RecordFile, FailedSaveKeepsTheOldRecord) {
+    const std::string old = recordBytes(7654321, 1);
+    // A folder where the temporary file should go, and a disk that is full.
+    const char* obstacles[] = {"mkdir system.dat.tmp", "ln -s /dev/full system.dat.tmp"};
+    for (const char* obstacle : obstacles) {
+        SCOPED_TRACE(obstacle);
+        system("rm -rf system.dat.tmp");
+        writeFile("system.dat", old);
+        ASSERT_EQ(system(obstacle), 0);
+        hiScore = 1, gameCleared = 0, storedUnlock = 0;
+        saveRecord();
+        EXPECT_EQ(readFile("system.dat"), old);
+        hiScore = 0;
+        loadRecord();
+        EXPECT_EQ(hiScore, 7654321);
+    }
+}
