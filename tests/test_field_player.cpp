@@ -15,9 +15,6 @@
 #include "stages/stage.h"
 #include "test_support.h"
 
-// Defined with the frame loop; this keeps the program linkable while that is not in the tree.
-__attribute__((weak)) int simInvulnerable = 0;
-
 namespace {
 constexpr int UP_KEY = 200, DOWN_KEY = 208, LEFT_KEY = 203, RIGHT_KEY = 205;
 constexpr int Z = 44, X = 45, C = 46, LSHIFT = 42, RSHIFT = 54;
