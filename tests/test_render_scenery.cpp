@@ -1,0 +1,297 @@
+// The scenery behind the field: models per stage, camera and fog, the scroll with its holds and
+// leap-frogging, stage 5's sun and the extra stage's clouds.
+#include "test_render_fixture.h"
+
+#include "assets/config.h"
+
+namespace {
+
+class SceneryTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        writeSceneryModels();
+    }
+    void enterStage(int n) {
+        loadStageScenery(0);
+        loadStageScenery(n);
+        stageNo = n;
+        sceneryZ = 0, sceneryTile = 0, scenerySink = 0;
+    }
+    static std::vector<DrawCall> models(const std::vector<DrawCall>& draws) {
+        std::vector<DrawCall> out;
+        for (const DrawCall& d : draws)
+            if (d.op == DrawOp::Model) out.push_back(d);
+        return out;
+    }
+};
+
+TEST_F(SceneryTest, EachStageLoadsItsModelsAndReleasesThem) {
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        enterStage(n);
+        const bool twoCopies = n == 2 || n == 3 || n == 5;
+        EXPECT_NE(sceneryModelA, -1);
+        EXPECT_EQ(sceneryModelB != -1, twoCopies);
+        const auto draws = models(frame());
+        ASSERT_EQ(draws.size(), twoCopies ? 2u : 1u);
+        if (twoCopies) {
+            EXPECT_EQ(draws[0].handle, sceneryModelB) << "the far copy is drawn first";
+            EXPECT_EQ(draws[1].handle, sceneryModelA);
+        }
+        const int a = sceneryModelA;
+        loadStageScenery(0);
+        headlessClearDraws();
+        drawModel(a);
+        EXPECT_EQ(headlessDrawCount(), 0) << "a released model draws nothing";
+    }
+}
+
+TEST_F(SceneryTest, MissingModelDrawsNoScenery) {
+    std::filesystem::remove("media/stage3.mqo");
+    enterStage(3);
+    EXPECT_EQ(sceneryModelA, -1);
+    const auto draws = frame();
+    EXPECT_TRUE(models(draws).empty());
+    EXPECT_FALSE(drawsOf(draws, "UI").empty()) << "the rest of the frame is drawn";
+}
+
+TEST_F(SceneryTest, CameraFogAndPlacementPerStage) {
+    const struct {
+        int stage;
+        float cam[6];
+        int fogOn, fog[3];
+        float fogRange[2];
+        float scale[2];
+        int fill;  // -1 none, else the fill colour
+    } cases[] = {
+        {1, {67, 50, -50, 20.0f, 0, 0}, 0, {0, 0, 0}, {0, 0}, {2, 2}, -1},
+        {2, {0, 100, 0, 0, 3.2415f, 0}, 1, {0, 0, 0}, {200, 400}, {7, 5}, 0},
+        {3, {0, 100, 0, 0, 3.2415f, 0}, 1, {70, 70, 70}, {20, 400}, {0.5f, 0.5f}, 0x646464},
+        {4, {11, 50, -50, 20.0f, 0, 0}, 1, {0, 20, 20}, {0, 60}, {1.5f, 1.5f}, -1},
+        {5, {30, 60, -80, 0.1f, 0.11f, 0}, 1, {0, 0, 0}, {300, 500}, {1, 1}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        setFogEnabled(0);
+        enterStage(c.stage);
+        stageClock = 0;
+        const auto draws = frame();
+        const CameraState cam = headlessCamera();
+        EXPECT_EQ(cam.x, c.cam[0]);
+        EXPECT_EQ(cam.y, c.cam[1]);
+        EXPECT_EQ(cam.z, c.cam[2]);
+        EXPECT_EQ(cam.vRotate, c.cam[3]);
+        EXPECT_EQ(cam.hRotate, c.cam[4]);
+        EXPECT_EQ(cam.tRotate, c.cam[5]);
+        EXPECT_EQ(cam.fogEnabled, c.fogOn);
+        if (c.fogOn) {
+            EXPECT_EQ(cam.fogR, c.fog[0]);
+            EXPECT_EQ(cam.fogG, c.fog[1]);
+            EXPECT_EQ(cam.fogB, c.fog[2]);
+            EXPECT_EQ(cam.fogNear, c.fogRange[0]);
+            EXPECT_EQ(cam.fogFar, c.fogRange[1]);
+        }
+        const auto placed = models(draws);
+        ASSERT_FALSE(placed.empty());
+        for (const DrawCall& m : placed) {
+            EXPECT_FLOAT_EQ(m.scaleX, c.scale[0]);
+            EXPECT_FLOAT_EQ(m.scaleY, c.scale[1]);
+        }
+        long firstModel = -1;
+        for (size_t i = 0; i < draws.size() && firstModel < 0; ++i)
+            if (draws[i].op == DrawOp::Model) firstModel = static_cast<long>(i);
+        int fills = 0;
+        for (const DrawCall& d : draws)
+            if (d.op == DrawOp::Rect && d.x == 0 && d.x2 == 640 && d.y2 == 480) {
+                ++fills;
+                EXPECT_EQ(static_cast<int>(d.colour), c.fill);
+                EXPECT_LT(&d - draws.data(), firstModel) << "the fill comes before the models";
+            }
+        EXPECT_EQ(fills, c.fill >= 0 ? 1 : 0);
+    }
+}
+
+TEST_F(SceneryTest, StageOneScrollStopsWhenHeldOrPaused) {
+    enterStage(1);
+    const struct {
+        const char* what;
+        int clock, halt, esc, stop, playerState;
+        float dz, dsink;
+    } cases[] = {
+        {"flying", 100, 0, 0, 0, 0, -0.4f, 0},
+        {"paused", 100, 1, 0, 0, 0, 0, 0},
+        {"Esc held", 100, 0, 1, 0, 0, 0, 0},
+        {"stop button held", 100, 0, 0, 1, 0, 0, 0},
+        {"stage cleared", 100, 0, 0, 0, 3, 0, 0},
+        {"sinking", 1800, 0, 0, 0, 0, -0.4f, 0.8333333f},
+        {"slowing", 2500, 0, 0, 0, 0, -0.2f, 0},
+        {"rising", 2900, 0, 0, 0, 0, -0.3f, -0.33333334f},
+        {"rising while paused", 2900, 1, 0, 0, 0, 0, -0.33333334f},
+        {"rising with Esc held", 2900, 1, 1, 0, 0, 0, 0},
+        {"ending", 5200, 0, 0, 0, 0, -0.2f, 0},
+    };
+    for (const auto& c : cases) {
+        stageClock = c.clock, playHalt = c.halt;
+        keyHold[1] = static_cast<uint8_t>(c.esc);
+        padHold[padStop] = static_cast<uint8_t>(c.stop);
+        Player.state = c.playerState;
+        sceneryZ = 10, scenerySink = 5;
+        const auto placed = models(frame());
+        EXPECT_NEAR(sceneryZ - 10, c.dz, 1e-5) << c.what;
+        EXPECT_NEAR(scenerySink - 5, c.dsink, 1e-5) << c.what;
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_FLOAT_EQ(placed[0].y, -scenerySink);
+        EXPECT_FLOAT_EQ(placed[0].x2, sceneryZ);
+    }
+}
+
+TEST_F(SceneryTest, StageTwoCopiesLeapFrogEvery800) {
+    enterStage(2);
+    frame();
+    EXPECT_EQ(sceneryTile, 1) << "a scroll of 0 equals 0 x 800, so the first frame moves the tile";
+    for (int f = 2; f <= 400; ++f) frame();
+    EXPECT_EQ(sceneryTile, 1);
+    EXPECT_FLOAT_EQ(sceneryZ, 800);
+    playHalt = 1;
+    auto placed = models(frame());
+    EXPECT_EQ(sceneryTile, 2) << "the tile test runs while paused";
+    EXPECT_FLOAT_EQ(sceneryZ, 800) << "but the scroll does not";
+    frame();
+    EXPECT_EQ(sceneryTile, 2);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_FLOAT_EQ(placed[0].x2, -1600 + 800) << "B";
+    EXPECT_FLOAT_EQ(placed[1].x2, 800 - 1600 + 800) << "A";
+}
+
+TEST_F(SceneryTest, StageThreeScrollsAlongXEvery350) {
+    enterStage(3);
+    for (int f = 1; f <= 351; ++f) frame();
+    EXPECT_EQ(sceneryTile, 2);
+    EXPECT_FLOAT_EQ(sceneryZ, 351);
+    const auto placed = models(frame());
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_FLOAT_EQ(placed[1].x, 350 - 700 + 352);
+    EXPECT_FLOAT_EQ(placed[1].x2, -100);
+}
+
+TEST_F(SceneryTest, StageFourFogRollsInEvenWhilePaused) {
+    enterStage(4);
+    stageClock = 0;
+    frame();
+    EXPECT_EQ(headlessCamera().fogEnabled, 1);
+    stageClock = 750;
+    playHalt = 1;
+    sceneryZ = 0;
+    for (int f = 0; f < 10; ++f) frame();
+    EXPECT_EQ(fogNear, 10);
+    EXPECT_EQ(fogFar, 10);
+    EXPECT_EQ(headlessCamera().fogNear, 10);
+    EXPECT_EQ(headlessCamera().fogFar, 70);
+    EXPECT_FLOAT_EQ(sceneryZ, 0) << "no scroll while paused";
+    playHalt = 0;
+    const struct {
+        int clock;
+        float dz;
+    } scroll[] = {{100, -0.1f}, {800, -0.2f}, {3800, -0.2f}, {3801, 0}};
+    for (const auto& s : scroll) {
+        stageClock = s.clock;
+        sceneryZ = 0;
+        frame();
+        EXPECT_NEAR(sceneryZ, s.dz, 1e-6) << "clock " << s.clock;
+    }
+    stageClock = 800;
+    frame();
+    EXPECT_EQ(headlessCamera().fogEnabled, 0);
+}
+
+TEST_F(SceneryTest, StageFiveSunRisesAndScrollStops) {
+    enterStage(5);
+    stageClock = 100;
+    frame();
+    EXPECT_EQ(sceneryTile, 1);
+    EXPECT_FLOAT_EQ(sceneryZ, -4);
+    for (int f = 0; f < 99; ++f) frame();
+    EXPECT_FLOAT_EQ(sceneryZ, -400);
+    frame();
+    EXPECT_EQ(sceneryTile, 2) << "-tile equals the scroll / 400 again";
+
+    stageClock = 4500;
+    EXPECT_TRUE(drawsOf(frame(), "sun").empty());
+    stageClock = 4800;
+    sceneryZ = -400;
+    sceneryTile = 1;
+    const auto draws = frame();
+    const auto sun = drawsOf(draws, "sun");
+    ASSERT_EQ(sun.size(), 1u);
+    EXPECT_EQ(sun[0].x, 220);
+    EXPECT_EQ(sun[0].y, 110);
+    EXPECT_EQ(sun[0].blendMode, BLEND_ADD);
+    EXPECT_EQ(sun[0].blendParam, 30);
+    int firstModel = -1;
+    for (size_t i = 0; i < draws.size() && firstModel < 0; ++i)
+        if (draws[i].op == DrawOp::Model) firstModel = static_cast<int>(i);
+    EXPECT_LT(firstIndex(draws, "sun"), firstModel) << "the models are drawn over the sun";
+    EXPECT_FLOAT_EQ(sceneryZ, -400) << "the scroll stops near the end";
+    EXPECT_EQ(sceneryTile, 1) << "and so does the leap-frog";
+}
+
+TEST_F(SceneryTest, ExtraStageCloudsStreamAndKeepMovingInConversation) {
+    stageNo = 6;
+    stageClock = 100;
+    const struct {
+        const char* what;
+        int halt, esc, dialogue;
+        bool moves;
+    } cases[] = {
+        {"flying", 0, 0, 0, true},
+        {"paused", 1, 0, 0, false},
+        {"Esc held", 0, 1, 0, false},
+        {"Esc held in a conversation", 0, 1, 1, true},
+        {"paused in a conversation", 1, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        playHalt = c.halt, keyHold[1] = static_cast<uint8_t>(c.esc), inDialogue = c.dialogue;
+        cloudScroll1 = 100, cloudScroll2 = 100, cloudScroll3 = 100, cloudScroll4 = 100;
+        frame();
+        EXPECT_EQ(cloudScroll1, c.moves ? 110 : 100) << c.what;
+        EXPECT_EQ(cloudScroll2, c.moves ? 116 : 100) << c.what;
+        EXPECT_EQ(cloudScroll3, c.moves ? 120 : 100) << c.what;
+        EXPECT_EQ(cloudScroll4, c.moves ? 120 : 100) << c.what;
+    }
+    playHalt = 0, keyHold[1] = 0, inDialogue = 0;
+    cloudScroll1 = 960, cloudScroll2 = 1280, cloudScroll3 = 1270, cloudScroll4 = 1280;
+    auto draws = frame();
+    EXPECT_EQ(cloudScroll1, 10);
+    EXPECT_EQ(cloudScroll2, 16);
+    EXPECT_EQ(cloudScroll3, 1290) << "wraps only once it has reached its limit";
+    EXPECT_EQ(cloudScroll4, 20);
+    const auto far = drawsOf(draws, "EX雲3");
+    ASSERT_EQ(far.size(), 3u);
+    EXPECT_EQ(far[2].y, 10 - 960);
+    std::vector<DrawCall> mirrored, plain;
+    for (const DrawCall& d : drawsOf(draws, "EX雲2")) (d.op == DrawOp::Mirrored ? mirrored : plain).push_back(d);
+    ASSERT_EQ(mirrored.size(), 3u);
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(mirrored[1].x, -120);
+    EXPECT_EQ(mirrored[1].y, 16 - 640);
+    EXPECT_EQ(plain[2].x, 110);
+    EXPECT_EQ(plain[2].y, 16 - 1280);
+    EXPECT_TRUE(drawsOf(draws, "EX雲").empty());
+
+    stageClock = 16500;
+    cloudScroll3 = 100, cloudScroll4 = 200;
+    draws = frame();
+    EXPECT_TRUE(drawsOf(draws, "EX雲3").empty());
+    EXPECT_EQ(drawsOf(draws, "EXSTAGE Bossbattle").size(), 1u);
+    const auto sideways = drawsOf(draws, "EX雲");
+    ASSERT_EQ(sideways.size(), 6u);
+    EXPECT_EQ(sideways[1].x, 120 - 640);
+    EXPECT_EQ(sideways[1].y, -50);
+    EXPECT_EQ(sideways[5].x, 1280 - 220);
+    EXPECT_EQ(sideways[5].y, 0);
+    ASSERT_EQ(drawsOf(draws, "torii").size(), 1u);
+    EXPECT_GT(firstIndex(draws, "torii"), firstIndex(draws, "EX雲"));
+}
+
+}  // namespace
