@@ -1,0 +1,351 @@
+// The five stage sceneries as Metasequoia models with their textures. Each is laid out for its stage
+// camera (see the scenery renderer): stage 1 and 4 are long strips the camera looks steeply down on,
+// stages 2 and 5 are tiles along z and stage 3 a tile along x; tiled models repeat exactly at their
+// tile length so that two copies leap-frogging each other show no joint.
+#include <algorithm>
+#include <cmath>
+
+#include "mqo_writer.h"
+#include "noise.h"
+#include "paint.h"
+#include "pictures.h"
+
+namespace {
+
+double smoothstep(double a, double b, double x) {
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+// A square texture that tiles: shade(u, v) sees u, v in 0..1 and should use periodic noise.
+void texture(const std::string& name, int size, const std::function<Rgb(double, double)>& shade,
+             const std::function<void(cairo_t*)>& overlay = nullptr) {
+    Canvas c = newCanvas(size, size);
+    shadePixels(c.surface, [&](int x, int y, double* out) {
+        const Rgb col = shade((x + 0.5) / size, (y + 0.5) / size);
+        out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = 1;
+    });
+    if (overlay) overlay(c.cr);
+    savePicture(c, name);
+}
+
+// ---------------------------------------------------------------- textures
+void stage1Textures() {
+    TileNoise n{8, 8, 1001};
+    texture("stage1_forest.png", 256, [&](double u, double v) {
+        // Tree crowns seen from above in moonlight.
+        const double crowns = fractal(n, u, v, 5);
+        const double detail = fractal(TileNoise{32, 32, 1002}, u, v, 2);
+        const double lit = smoothstep(0.45, 0.75, crowns);
+        return mix(mix(rgb255(6, 18, 20), rgb255(25, 60, 50), lit), rgb255(60, 110, 90), detail * lit * 0.5);
+    });
+    TileNoise w{4, 4, 1003};
+    texture("stage1_water.png", 128, [&](double u, double v) {
+        const double ripple = 0.5 + 0.5 * std::sin(2 * M_PI * (v * 6 + fractal(w, u, v, 3) * 2));
+        return mix(rgb255(10, 20, 60), rgb255(120, 150, 220), std::pow(ripple, 6) * 0.8);
+    });
+    TileNoise p{4, 8, 1004};
+    texture("stage1_pine.png", 64, [&](double u, double v) {
+        const double needles = fractal(p, u, v, 4);
+        return mix(rgb255(8, 30, 25), rgb255(40, 90, 70), needles * (1 - v * 0.5));
+    });
+}
+
+void stage2Textures() {
+    TileNoise n{4, 4, 2001};
+    texture("stage2_floor.png", 256, [&](double u, double v) {
+        // Two by two marble slabs, so the floor tiles repeat at every cell.
+        const bool dark = (u < 0.5) != (v < 0.5);
+        const double vein = std::pow(1 - std::fabs(std::sin((u + v) * 8 + fractal(n, u, v, 5) * 8)), 10);
+        const Rgb base = dark ? rgb255(25, 18, 35) : rgb255(70, 60, 85);
+        const double seam = (std::fabs(u - 0.5) < 0.006 || std::fabs(v - 0.5) < 0.006 || u < 0.006 || v < 0.006) ? 1 : 0;
+        return mix(mix(base, rgb255(150, 140, 170), vein * 0.4), rgb255(5, 5, 10), seam);
+    });
+    texture("stage2_carpet.png", 64, [&](double u, double v) {
+        const double edge = (u < 0.12 || u > 0.88) ? 1 : 0;
+        const double pattern = 0.5 + 0.5 * std::sin(v * 2 * M_PI * 4) * std::sin(u * 2 * M_PI * 2);
+        return mix(mix(rgb255(100, 10, 25), rgb255(140, 25, 40), pattern), rgb255(200, 160, 60), edge);
+    });
+    TileNoise s{8, 8, 2002};
+    texture("stage2_wall.png", 256, [&](double u, double v) {
+        // Stone blocks with a tall moonlit window in the middle.
+        const double row = v * 8, course = std::floor(row);
+        const double col = u * 4 + (static_cast<int>(course) % 2) * 0.5;
+        const double mortar = (row - course < 0.06 || col - std::floor(col) < 0.03) ? 1 : 0;
+        const Rgb stone = mix(rgb255(35, 30, 45), rgb255(60, 55, 70), fractal(s, u, v, 4));
+        const double wx = std::fabs(u - 0.5), inWindow = (wx < 0.16 && v > 0.18 && v < 0.85) ? 1 : 0;
+        const double arch = (v < 0.3 && (wx * wx + (v - 0.3) * (v - 0.3) * 1.0) > 0.16 * 0.16) ? 0 : 1;
+        const double glass = inWindow * arch;
+        const double lead = (std::fabs(u - 0.5) < 0.01 || std::fabs(v - 0.55) < 0.01) ? 1 : 0;
+        const Rgb window = mix(rgb255(60, 80, 160), rgb255(160, 170, 230), 1 - v);
+        return mix(mix(stone, rgb255(10, 8, 15), mortar), mix(window, rgb255(20, 20, 30), lead), glass);
+    });
+    texture("stage2_pillar.png", 64, [&](double u, double v) {
+        const double flute = 0.5 + 0.5 * std::cos(u * 2 * M_PI * 4);
+        const double band = (v < 0.08 || v > 0.92) ? 1 : 0;
+        return mix(mix(rgb255(45, 40, 60), rgb255(95, 90, 115), flute), rgb255(160, 130, 70), band);
+    });
+    texture("stage2_ceiling.png", 64, [&](double u, double v) {
+        const double beam = (u < 0.1 || u > 0.9 || v < 0.1 || v > 0.9) ? 1 : 0;
+        return mix(rgb255(15, 10, 25), rgb255(50, 35, 30), beam);
+    });
+}
+
+void stage3Textures() {
+    TileNoise g{8, 8, 3001};
+    texture("stage3_grass.png", 256, [&](double u, double v) {
+        const double a = fractal(g, u, v, 5), b = fractal(TileNoise{32, 32, 3002}, u, v, 2);
+        return mix(mix(rgb255(40, 80, 45), rgb255(90, 130, 70), a), rgb255(150, 170, 110), b * 0.3);
+    });
+    TileNoise r{6, 6, 3003};
+    texture("stage3_rock.png", 256, [&](double u, double v) {
+        const double a = fractal(r, u, v, 6);
+        const double strata = 0.5 + 0.5 * std::sin((v * 10 + a * 3) * 2 * M_PI);
+        return mix(rgb255(70, 70, 80), rgb255(140, 135, 140), a * 0.7 + strata * 0.3);
+    });
+    TileNoise w{4, 4, 3004};
+    texture("stage3_water.png", 128, [&](double u, double v) {
+        const double glint = fractal(w, u, v, 4);
+        return mix(rgb255(60, 90, 110), rgb255(190, 210, 220), smoothstep(0.6, 0.8, glint));
+    });
+    texture("stage3_tree.png", 64, [&](double u, double v) {
+        const double a = fractal(TileNoise{4, 8, 3005}, u, v, 4);
+        return mix(rgb255(25, 55, 35), rgb255(70, 110, 60), a);
+    });
+}
+
+void stage4Textures() {
+    TileNoise n{4, 4, 4001};
+    texture(
+        "stage4_plate.png", 128,
+        [&](double u, double v) {
+            const double rust = smoothstep(0.55, 0.8, fractal(n, u, v, 5));
+            const double seam = (u < 0.02 || v < 0.02) ? 1 : 0;
+            return mix(mix(rgb255(70, 80, 90), rgb255(110, 70, 45), rust * 0.6), rgb255(20, 25, 30), seam);
+        },
+        [](cairo_t* cr) {
+            for (const double x : {10.0, 118.0})
+                for (const double y : {10.0, 118.0}) {
+                    shadedDisc(cr, x, y, 4, rgb255(190, 200, 210), rgb255(50, 55, 60));
+                }
+        });
+    texture("stage4_grate.png", 64, [&](double u, double v) {
+        const double bar = (std::fmod(u * 8, 1.0) < 0.25 || std::fmod(v * 8, 1.0) < 0.25) ? 1 : 0;
+        return mix(rgb255(10, 30, 30), rgb255(90, 100, 105), bar);
+    });
+    texture("stage4_tower.png", 128, [&](double u, double v) {
+        // Iron wall with rows of lit slits.
+        const double slit = (std::fmod(v * 4, 1.0) > 0.45 && std::fmod(v * 4, 1.0) < 0.6 && std::fmod(u * 3, 1.0) > 0.2 &&
+                             std::fmod(u * 3, 1.0) < 0.8)
+                                ? 1
+                                : 0;
+        const Rgb wall = mix(rgb255(45, 50, 60), rgb255(75, 80, 90), fractal(n, u, v, 3));
+        return mix(wall, rgb255(255, 190, 90), slit);
+    });
+    texture("stage4_stripe.png", 64, [&](double u, double v) {
+        const bool yellow = std::fmod((u + v) * 4, 1.0) < 0.5;
+        return yellow ? rgb255(200, 160, 30) : rgb255(25, 25, 25);
+    });
+}
+
+void stage5Textures() {
+    TileNoise n{4, 4, 5001};
+    texture("stage5_cloud.png", 256, [&](double u, double v) {
+        // Cloud tops in the first light: pink and violet with pale highlights.
+        const double a = fractal(n, u, v, 6);
+        const double hi = smoothstep(0.55, 0.8, a);
+        return mix(mix(rgb255(60, 40, 90), rgb255(200, 130, 170), a), rgb255(255, 220, 200), hi * 0.7);
+    });
+    texture("stage5_rock.png", 64, [&](double u, double v) {
+        const double a = fractal(TileNoise{4, 4, 5002}, u, v, 4);
+        return mix(rgb255(50, 35, 60), rgb255(120, 90, 110), a);
+    });
+}
+
+// ---------------------------------------------------------------- geometry
+// A ground grid whose quads each map the whole (tiling) texture. height(x, z) and materialAt(x, z)
+// are sampled at corners and cell centres.
+void ground(MqoWriter& m, double x0, double x1, double z0, double z1, double step,
+            const std::function<double(double, double)>& height,
+            const std::function<int(double, double)>& materialAt) {
+    for (double z = z0; z < z1 - 1e-6; z += step)
+        for (double x = x0; x < x1 - 1e-6; x += step) {
+            const V3 a{x, height(x, z + step), z + step}, b{x + step, height(x + step, z + step), z + step};
+            const V3 c{x + step, height(x + step, z), z}, d{x, height(x, z), z};
+            m.quad(a, b, c, d, {0, 1, 0}, materialAt(x + step / 2, z + step / 2), fullUv);
+        }
+}
+
+// A flat ribbon following a path along z (x = centre(z)), for rivers and carpets.
+void ribbonZ(MqoWriter& m, double z0, double z1, double step, double halfWidth, double y,
+             const std::function<double(double)>& centre, int material) {
+    for (double z = z0; z < z1 - 1e-6; z += step) {
+        const double ca = centre(z + step), cb = centre(z);
+        const V3 a{ca - halfWidth, y, z + step}, b{ca + halfWidth, y, z + step};
+        const V3 c{cb + halfWidth, y, z}, d{cb - halfWidth, y, z};
+        m.quad(a, b, c, d, {0, 1, 0}, material, fullUv);
+    }
+}
+
+bool stage1(const std::string& dir) {
+    // Forest at night. Camera (67, 50, -50) looking steeply down; the model (scale 2) drifts towards
+    // the camera by some 1700 units over the stage and sinks 166 units at the middle of it.
+    MqoWriter m;
+    const int forest = m.material("forest", 1, 1, 1, "stage1_forest.png");
+    const int water = m.material("river", 1, 1, 1, "stage1_water.png");
+    const int pine = m.material("pine", 1, 1, 1, "stage1_pine.png");
+    auto river = [](double z) { return 35 + 45 * std::sin(z / 140.0) + 15 * std::sin(z / 53.0); };
+    TileNoise hillNoise{12, 30, 1101};
+    auto height = [&](double x, double z) {
+        const double valley = smoothstep(10, 40, std::fabs(x - river(z)));
+        return valley * (fractal(hillNoise, (x + 200) / 480.0, (z + 140) / 1280.0, 3) * 9 - 1.5);
+    };
+    m.beginObject("ground");
+    ground(m, -200, 280, -140, 1140, 20, height, [&](double, double) { return forest; });
+    m.beginObject("river");
+    ribbonZ(m, -140, 1140, 10, 9, 0.3, river, water);
+    m.beginObject("trees");
+    Rng rng(1102);
+    for (int k = 0; k < 700; ++k) {
+        const double x = rng.uniform(-190, 270), z = rng.uniform(-130, 1130);
+        const double size = rng.uniform(3, 6);
+        if (std::fabs(x - river(z)) < 16) continue;
+        m.pyramid({x, height(x, z) - 0.5, z}, size * 0.6, size * 2.2, pine);
+    }
+    return m.write(dir + "/stage1.mqo");
+}
+
+bool stage2(const std::string& dir) {
+    // The dark hall: one 160-unit length of it along -z (800 world units at scale 5), repeating every
+    // 40 units. Camera at world height 100 (20 units here) looking down the hall.
+    MqoWriter m;
+    const int floor = m.material("floor", 1, 1, 1, "stage2_floor.png");
+    const int carpet = m.material("carpet", 1, 1, 1, "stage2_carpet.png");
+    const int wall = m.material("wall", 1, 1, 1, "stage2_wall.png");
+    const int pillar = m.material("pillar", 1, 1, 1, "stage2_pillar.png");
+    const int ceiling = m.material("ceiling", 1, 1, 1, "stage2_ceiling.png");
+    m.beginObject("floor");
+    ground(m, -40, 40, -160, 0, 10, [](double, double) { return 0.0; }, [&](double, double) { return floor; });
+    ribbonZ(m, -160, 0, 10, 5, 0.05, [](double) { return 0.0; }, carpet);
+    m.beginObject("walls");
+    for (double z = -160; z < 0; z += 20) {
+        m.quad({-40, 60, z}, {-40, 60, z + 20}, {-40, 0, z + 20}, {-40, 0, z}, {1, 0, 0}, wall, fullUv);
+        m.quad({40, 60, z + 20}, {40, 60, z}, {40, 0, z}, {40, 0, z + 20}, {-1, 0, 0}, wall, fullUv);
+    }
+    m.beginObject("ceiling");
+    for (double z = -160; z < 0; z += 20)
+        for (double x = -40; x < 40; x += 20)
+            m.quad({x, 60, z}, {x + 20, 60, z}, {x + 20, 60, z + 20}, {x, 60, z + 20}, {0, -1, 0}, ceiling, fullUv);
+    m.beginObject("pillars");
+    for (double z = -20; z > -160; z -= 40)
+        for (const double x : {-26.0, 26.0}) {
+            m.box({x - 2.5, 0, z - 2.5}, {x + 2.5, 60, z + 2.5}, pillar, pillar);
+            // a beam across the hall from each pair of pillars
+            if (x < 0) m.box({-40, 52, z - 1.5}, {40, 56, z + 1.5}, pillar, pillar);
+        }
+    return m.write(dir + "/stage2.mqo");
+}
+
+bool stage3(const std::string& dir) {
+    // The misty valley, scrolling sideways: 1400 units along x (twice the 700-unit repeat, 350 world
+    // units at scale 0.5), so the two copies always cover the view. A river runs along the valley
+    // floor, mountains rise behind it into the fog.
+    MqoWriter m;
+    const int grass = m.material("grass", 1, 1, 1, "stage3_grass.png");
+    const int rock = m.material("rock", 1, 1, 1, "stage3_rock.png");
+    const int water = m.material("water", 1, 1, 1, "stage3_water.png");
+    const int tree = m.material("tree", 1, 1, 1, "stage3_tree.png");
+    TileNoise hills{7, 4, 3101};
+    auto height = [&](double x, double z) {
+        const double u = (x + 700) / 700.0, v = (-z) / 1200.0;  // u repeats every 700 units
+        const double n = fractal(hills, u, v, 4);
+        const double far = smoothstep(-420, -900, z);       // mountains behind the river
+        const double bank = smoothstep(30, 110, std::fabs(z + 360));  // the river's trough
+        return (bank * (10 + n * 40) + far * (120 + n * 260)) - (1 - bank) * 6;
+    };
+    m.beginObject("land");
+    ground(m, -700, 700, -1000, -40, 25, height,
+           [&](double x, double z) { return height(x, z) > 90 ? rock : grass; });
+    m.beginObject("river");
+    for (double x = -700; x < 700; x += 50)
+        m.quad({x, 2, -330}, {x + 50, 2, -330}, {x + 50, 2, -390}, {x, 2, -390}, {0, 1, 0}, water, fullUv);
+    m.beginObject("trees");
+    Rng rng(3102);
+    for (int k = 0; k < 160; ++k) {
+        // Place trees in one 700-unit period and repeat them, so the tile joins.
+        const double x = rng.uniform(-700, 0), z = rng.uniform(-300, -60);
+        const double size = rng.uniform(8, 16);
+        for (const double shift : {0.0, 700.0}) m.pyramid({x + shift, height(x, z) - 1, z}, size * 0.5, size * 2.4, tree);
+    }
+    return m.write(dir + "/stage3.mqo");
+}
+
+bool stage4(const std::string& dir) {
+    // The iron fortress: a deck of plates with a trench, towers and pipes. The camera looks steeply
+    // down from (11, 50, -50); the model (scale 1.5) moves 680 world units towards it over the stage.
+    MqoWriter m;
+    const int plate = m.material("plate", 1, 1, 1, "stage4_plate.png");
+    const int grate = m.material("grate", 1, 1, 1, "stage4_grate.png");
+    const int tower = m.material("tower", 1, 1, 1, "stage4_tower.png");
+    const int stripe = m.material("stripe", 1, 1, 1, "stage4_stripe.png");
+    auto trench = [](double z) { return 8 + 10 * std::sin(z / 90.0); };
+    m.beginObject("deck");
+    ground(m, -100, 120, -60, 580, 10,
+           [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? -8.0 : 0.0; },
+           [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? grate : plate; });
+    m.beginObject("trench-edges");
+    ribbonZ(m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) - 11.5; }, stripe);
+    ribbonZ(m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) + 11.5; }, stripe);
+    m.beginObject("towers");
+    Rng rng(4101);
+    for (int k = 0; k < 90; ++k) {
+        const double x = rng.uniform(-95, 110), z = rng.uniform(-50, 570);
+        if (std::fabs(x - trench(z)) < 22) continue;
+        const double w = rng.uniform(4, 10), d = rng.uniform(4, 12), h = rng.uniform(3, 16);
+        m.box({x - w / 2, 0, z - d / 2}, {x + w / 2, h, z + d / 2}, tower, plate);
+    }
+    m.beginObject("pipes");
+    for (const double x : {-60.0, -52.0, 70.0}) m.box({x - 1.5, 0, -60}, {x + 1.5, 3, 580}, stripe, tower);
+    return m.write(dir + "/stage4.mqo");
+}
+
+bool stage5(const std::string& dir) {
+    // The sea of clouds at dawn, one 400-unit tile along z repeating exactly; the camera at height 60
+    // looks almost level across it, the fog hides the far edge.
+    MqoWriter m;
+    const int cloud = m.material("cloud", 1, 1, 1, "stage5_cloud.png");
+    const int rock = m.material("rock", 1, 1, 1, "stage5_rock.png");
+    TileNoise swell{10, 4, 5101};
+    auto height = [&](double x, double z) {
+        return fractal(swell, (x + 500) / 1000.0, z / 400.0, 3) * 30 - 30;  // repeats every 400 in z
+    };
+    m.beginObject("clouds");
+    ground(m, -500, 500, 0, 400, 20, height, [&](double, double) { return cloud; });
+    m.beginObject("islands");
+    Rng rng(5102);
+    for (int k = 0; k < 6; ++k) {
+        const double x = rng.uniform(-250, 300), z = rng.uniform(40, 360), s = rng.uniform(6, 14);
+        m.box({x - s, -5, z - s}, {x + s, s * 0.8, z + s}, rock, rock);
+        m.pyramid({x, -5, z}, s, -s * 2.5, rock);
+    }
+    return m.write(dir + "/stage5.mqo");
+}
+
+}  // namespace
+
+bool generateModels(const std::string& outDir) {
+    const std::string dir = outDir + "/media";
+    const int failuresBefore = pictureFailures();
+    stage1Textures();
+    stage2Textures();
+    stage3Textures();
+    stage4Textures();
+    stage5Textures();
+    bool ok = pictureFailures() == failuresBefore;
+    ok = stage1(dir) && ok;
+    ok = stage2(dir) && ok;
+    ok = stage3(dir) && ok;
+    ok = stage4(dir) && ok;
+    ok = stage5(dir) && ok;
+    return ok;
+}
