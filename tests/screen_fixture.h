@@ -62,10 +62,12 @@ class ScreenTest : public WorldTest {
         const DrawCall* d = headlessDraws();
         return std::vector<DrawCall>(d, d + headlessDrawCount());
     }
-    static std::vector<DrawCall> textsDrawn() {
+    // The texts drawn, optionally only those at x.
+    static std::vector<DrawCall> textsDrawn(int atX = -1) {
         std::vector<DrawCall> out;
-        for (const DrawCall& d : recordedDraws())
-            if (d.op == DrawOp::Text) out.push_back(d);
+        const DrawCall* d = headlessDraws();
+        for (int i = 0; i < headlessDrawCount(); ++i)
+            if (d[i].op == DrawOp::Text && (atX < 0 || d[i].x == atX)) out.push_back(d[i]);
         return out;
     }
     static const DrawCall* findImage(int handle) {

@@ -14,12 +14,7 @@ class MusicRoom : public ScreenTest {
         gameState = 5;
     }
     // The texts a frame drew other than the sixteen titles on the wheel.
-    static std::vector<DrawCall> descriptionDrawn() {
-        std::vector<DrawCall> out;
-        for (const DrawCall& d : textsDrawn())
-            if (d.x == 30) out.push_back(d);
-        return out;
-    }
+    static std::vector<DrawCall> descriptionDrawn() { return textsDrawn(30); }
 };
 
 } // namespace
