@@ -82,14 +82,17 @@ TEST_F(CollideTest, BulletHitsWithinItsKindsRadius) {
         bool hits;
         int stateAfter;
     } cases[] = {
-        {4, 1, 8, 0, true, 0},                             // radius 8: the edge counts
-        {4, 1, 6, 6, false, 1},                            // 8.49 away
-        {4, 1, 8.001, 0, false, 1}, {4, 3, 0, 8, true, 0}, // still appearing, yet it kills
-        {4, 4, 0, 0, true, 4},                             // persistent: stays on the field
-        {4, 2, 0, 0, false, 2},                            // an erase puff is harmless
-        {35, 1, 60, 50, true, 0},                          // the big 80-pixel kind
-        {12, 1, 0.5, 0, false, 1},                         // no radius: only the exact centre
+        {4, 1, 8, 0, true, 0},  // radius 8: the edge counts
+        {4, 1, 6, 6, false, 1}, // 8.49 away
+        {4, 1, 8.001, 0, false, 1},
+        {4, 3, 0, 8, true, 0},     // still appearing, yet it kills
+        {4, 4, 0, 0, true, 4},     // persistent: stays on the field
+        {4, 2, 0, 0, false, 2},    // an erase puff is harmless
+        {35, 1, 60, 50, true, 0},  // the big 80-pixel kind
+        {12, 1, 0.5, 0, false, 1}, // no radius: only the exact centre
         {12, 1, 0, 0, true, 0},
+        {-7, 1, 0, 0, true, 0}, // a kind outside the radius table counts as radius 0
+        {25000, 1, 0.5, 0, false, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message()

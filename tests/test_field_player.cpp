@@ -476,6 +476,21 @@ TEST_F(WeaponTest, AFullShotPoolSkipsTheVolleysShots) {
     EXPECT_EQ(shotCooldown, 10);
 }
 
+TEST_F(WeaponTest, JoypadButtonNumbersOutsideThePadWordReadAsUnpressed) {
+    // Button numbers come from config.txt; a damaged file must not index past the hold table.
+    headlessSetPadConnected(1);
+    Player.weapon = 1;
+    padShot = 28, padStrong = -1, padMagic = 255, padSlow = 1000;
+    fireWeapons();
+    tryMagicAttack();
+    EXPECT_EQ(liveShotCount(), 0);
+    EXPECT_EQ(magicTimer, 0);
+    Player.x = 200;
+    hold({RIGHT_KEY});
+    movePlayer();
+    EXPECT_EQ(Player.x, 200 + S);
+}
+
 // ---------------------------------------------------------------- homing
 
 class HomingTest : public PlayerTest {
