@@ -86,7 +86,7 @@ uniform vec2 uFogRange;
 out vec4 outColour;
 void main() {
     vec4 t = uTextured != 0 ? texture(uTex, vUV) : vec4(1.0);
-    float light = clamp(uLighting.z + 0.4 * uLighting.y + uLighting.x * (0.35 + 0.65 * vLight), 0.0, 1.0);
+    float light = clamp(uLighting.z + 0.4 * uLighting.y + uLighting.x * (0.6 + 0.4 * vLight), 0.0, 1.0);
     vec4 c = t * vec4(uColour.rgb * light * uColour.a, uColour.a);
     if (c.a < 0.004) discard;
     if (uFog != 0) {
