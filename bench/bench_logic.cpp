@@ -1,0 +1,102 @@
+// Game-logic benchmark on the headless kit (no drawing cost, no sleeping):
+//  1. one play frame with 20000 live bullets that Ein's pool-wide ring loop walks every frame:
+//     median, 95th percentile and worst microseconds per frame;
+//  2. the whole of stage 1, first frame to the hand-over to stage 2, simulated: passes per second
+//     and how many times faster than real time (60 passes a second).
+// Run from the game folder to include the real asset loading: cd game && ../build/bench/bench_logic
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/game.h"
+#include "core/world.h"
+#include "field/player.h"
+#include "field/pools.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "render/render.h"
+#include "stages/stage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double microsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void startPlay() {
+    headlessReset();
+    resetWorld();
+    StartOptions start;
+    start.askFullScreen = 0;
+    startGame(start);
+    simInvulnerable = 1;
+    Player.weapon = 1;
+    gameState = 1;
+}
+
+void fullPoolFrame() {
+    startPlay();
+    // Ein's first phase, in the middle of her fight.
+    stageClock = 5103;
+    stageClockFrozen = 1;
+    bossPhase = 1;
+    Boss[1].hp = Boss[1].maxHp;
+    Boss[1].fightState = 1;
+    Boss[1].x = 200;
+    Boss[1].y = 100;
+    PatternClock[1].frame = 150;  // between volleys: the loop over the pool is the whole cost
+    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+        EnemyBulletRecord& b = EnemyBullet[i];
+        b.x = 10 + (i % 200) * 2.1;
+        b.y = 20 + (i / 200) * 2.0;
+        b.angle = 1.0;
+        b.speed = 0;
+        b.kind = 1 + i % 22;
+        b.colour = i % 10;
+        b.mode = 8;  // drifts its angle; never leaves, never spawns children
+        b.additive = i % 3 == 0;
+        b.state = 1;
+    }
+    Player.x = 212, Player.y = 420;  // below the bullets, so none is spent on hitting her
+    headlessSetKey(44, 1);
+    std::vector<double> times;
+    for (int frame = 0; frame < 600; ++frame) {
+        const auto start = Clock::now();
+        playFrameStep();
+        times.push_back(microsSince(start));
+    }
+    int live = 0;
+    for (const EnemyBulletRecord& b : EnemyBullet) live += b.state != 0;
+    std::sort(times.begin(), times.end());
+    std::printf("play frame, %d live bullets (target: worst under 1000 us)\n", live);
+    std::printf("  median %.0f us   p95 %.0f us   worst %.0f us\n", times[times.size() / 2],
+                times[times.size() * 95 / 100], times.back());
+}
+
+void wholeStageOne() {
+    startPlay();
+    headlessSetKey(29, 1);  // left Ctrl fast-forwards the conversations
+    long passes = 0;
+    const auto start = Clock::now();
+    while (stageNo == 1 && passes < 100000) {
+        headlessSetKey(44, passes % 2);  // Z: fires while held, turns a page on each press
+        if (runOnePass() != 0) break;
+        ++passes;
+    }
+    const double seconds = microsSince(start) / 1e6;
+    std::printf("stage 1 simulated: %ld passes (stage %d, clock %d) in %.2f s\n", passes, stageNo, stageClock,
+                seconds);
+    std::printf("  %.0f passes per second = %.0f times real time (target: at least 100)\n", passes / seconds,
+                passes / seconds / 60.0);
+}
+
+}  // namespace
+
+int main() {
+    fullPoolFrame();
+    wholeStageOne();
+    return 0;
+}
