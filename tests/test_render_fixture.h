@@ -32,7 +32,7 @@ inline std::string renderWavBytes(int ms) {
 
 class RenderTest : public WorldTest {
   protected:
-    std::map<int, std::string> names;  // fake picture handle -> file name it stands for
+    std::map<int, std::string> names; // fake picture handle -> file name it stands for
     int nextHandle = 20000;
 
     int picture(const std::string& name) {
@@ -50,7 +50,8 @@ class RenderTest : public WorldTest {
 
         // The headless kit records unknown handles as they are, which is all these tests need.
         for (int k = 1; k <= 35; ++k)
-            for (int c = 0; c < 10; ++c) bulletImage[k][c] = picture("shot" + std::to_string(k) + "/" + std::to_string(c));
+            for (int c = 0; c < 10; ++c)
+                bulletImage[k][c] = picture("shot" + std::to_string(k) + "/" + std::to_string(c));
         bulletImage[30][0] = picture("elater");
         bulletImage[32][0] = picture("laserbo-ru");
         bulletImage[33][0] = picture("elater2");
@@ -61,7 +62,8 @@ class RenderTest : public WorldTest {
         for (int k = 0; k < 4; ++k) enemyExplosionImage[k] = picture("hit" + std::to_string(k));
         for (int k = 0; k < 5; ++k) playerImage[k] = picture("chloe" + std::to_string(k + 1));
         for (int b = 1; b < BOSS_COUNT; ++b)
-            for (int f = 0; f < 4; ++f) Boss[b].frames[f] = picture("boss" + std::to_string(b) + "." + std::to_string(f + 1));
+            for (int f = 0; f < 4; ++f)
+                Boss[b].frames[f] = picture("boss" + std::to_string(b) + "." + std::to_string(f + 1));
         for (int k = 1; k <= 3; ++k) Item[k].kindImage = picture("mana" + std::to_string(k));
         Effect[5].kindImage = picture("hitmark");
         Effect[6].kindImage = picture("chhit");

@@ -33,7 +33,7 @@ class PlayFrameTest : public RenderTest {
     void expectFrameUnderHalt(int halt) {
         populate();
         playHalt = halt;
-        bossBob = 1;  // the next bob is an even one, which moves the boss
+        bossBob = 1; // the next bob is an even one, which moves the boss
         const double bossY = Boss[1].drawY;
         const float z = sceneryZ;
         const int beforePlayerFrame = playerFrame;
@@ -64,9 +64,9 @@ TEST_F(PlayFrameTest, LayersAreDrawnBackToFront) {
     ASSERT_NE(textStarting(draws, "00000000"), nullptr);
     EXPECT_EQ(draws[0].op, DrawOp::Model) << "the scenery is the first thing drawn";
 
-    const char* order[] = {"boss1.1", "enemy0",     "pshot1", "chloe1", "STAGE1", "mana2", "laserbo-ru",
-                           "shot1/3", "chhit",      "UI",     "win",    "gage",   "UI2",   "life",
-                           "gage3",   "hpgage",     "nein",   "resalt"};
+    const char* order[] = {"boss1.1",    "enemy0",  "pshot1", "chloe1", "STAGE1", "mana2",
+                           "laserbo-ru", "shot1/3", "chhit",  "UI",     "win",    "gage",
+                           "UI2",        "life",    "gage3",  "hpgage", "nein",   "resalt"};
     int previous = 0;
     for (const char* name : order) {
         const int at = firstIndex(draws, name);
@@ -112,7 +112,8 @@ TEST_F(PlayFrameTest, HitFlashBlinksWithTheShotCounter) {
     shotDrawCount = 5;
     auto draws = frame();
     EXPECT_EQ(drawsOf(draws, "enemy2")[0].blendMode, BLEND_ADD_X4);
-    EXPECT_EQ(drawsOf(draws, "enemy2")[1].blendMode, BLEND_NONE) << "the flash does not leak to the next enemy";
+    EXPECT_EQ(drawsOf(draws, "enemy2")[1].blendMode, BLEND_NONE)
+        << "the flash does not leak to the next enemy";
     shotDrawCount = 6;
     draws = frame();
     EXPECT_EQ(drawsOf(draws, "enemy2")[0].blendMode, BLEND_NONE);
@@ -122,7 +123,7 @@ TEST(LaserWidth, RisesHoldsAndFalls) {
     const struct {
         int t;
         float w;
-    } cases[] = {{1, 0.04f}, {12, 0.48f}, {24, 0.96f}, {25, 1.0f}, {74, 1.0f},
+    } cases[] = {{1, 0.04f}, {12, 0.48f}, {24, 0.96f}, {25, 1.0f},  {74, 1.0f},
                  {75, 1.0f}, {76, 0.96f}, {99, 0.04f}, {100, 0.0f}, {101, 0.0f}};
     for (const auto& c : cases) EXPECT_NEAR(laserWidth(c.t), c.w, 1e-5) << "t = " << c.t;
 }
@@ -181,7 +182,7 @@ TEST_F(PlayFrameTest, LaserHarmsOnlyInTheMiddleOfItsFiring) {
     for (int f = 1; f <= 150; ++f) {
         frame();
         Player.state = 0, Player.invincible = 0, Player.lives = 5, magicTimer = 0;
-        Player.x = 180, Player.y = 270, Player.cx = 200, Player.cy = 300;  // on the beam's axis
+        Player.x = 180, Player.y = 270, Player.cx = 200, Player.cy = 300; // on the beam's axis
         const int deaths = Player.deaths;
         collide();
         if (Player.deaths != deaths) harmful.push_back(f - 30);
@@ -232,7 +233,7 @@ TEST_F(PlayFrameTest, WitchSpriteFollowsBankingRespawnAndMarker) {
     const struct {
         const char* what;
         int state, invincible, key, padBit, dialogue, halt;
-        const char* picture;  // nullptr: not drawn
+        const char* picture; // nullptr: not drawn
         int blendMode, blendParam;
     } cases[] = {
         {"idle", 0, 0, 0, -1, 0, 0, "chloe2", BLEND_NONE, 0},
@@ -257,7 +258,7 @@ TEST_F(PlayFrameTest, WitchSpriteFollowsBankingRespawnAndMarker) {
         if (c.key) headlessSetKey(c.key, 1);
         Player.state = c.state, Player.invincible = c.invincible;
         inDialogue = c.dialogue, playHalt = c.halt;
-        playFrame = 5, playerFrame = 2;  // mid-cycle: no step this frame
+        playFrame = 5, playerFrame = 2; // mid-cycle: no step this frame
         const auto draws = frame();
         int drawn = 0;
         for (const char* name : {"chloe1", "chloe2", "chloe3", "chloe4", "chloe5"}) {
@@ -303,7 +304,7 @@ TEST_F(PlayFrameTest, CycleStepsEveryTwelfthPlayFrame) {
         const auto draws = frame();
         EXPECT_EQ(drawsOf(draws, expected[step]).size(), 1u) << "step " << step;
         playFrame += 1;
-        frame();  // a frame off the beat changes nothing
+        frame(); // a frame off the beat changes nothing
     }
     EXPECT_EQ(playerFrame, 1) << "the cycle wraps from 4 back to 1";
 }
@@ -336,14 +337,13 @@ TEST_F(PlayFrameTest, BossGaugeShowsTheBossBeingFought) {
         std::vector<int> alive;
         int shown;
     } cases[] = {
-        {1, {1}, 1},         {4, {4, 10}, 10}, {4, {4, 11}, 11}, {4, {10}, 10},
-        {6, {7}, 7},         {6, {8}, 8},      {2, {}, -1},
+        {1, {1}, 1}, {4, {4, 10}, 10}, {4, {4, 11}, 11}, {4, {10}, 10}, {6, {7}, 7}, {6, {8}, 8}, {2, {}, -1},
     };
     for (const auto& c : cases) {
         for (BossRecord& b : Boss) b.hp = 0, b.maxHp = 1000, b.phaseHp[1] = 0;
         stageNo = c.stage;
         bossPhase = 1;
-        for (int b : c.alive) Boss[b].hp = 500 + b;  // each boss its own column count
+        for (int b : c.alive) Boss[b].hp = 500 + b; // each boss its own column count
         EXPECT_EQ(shownBossIndex(), c.shown) << "stage " << c.stage;
         const auto draws = frame();
         const size_t columns = drawsOf(draws, "gage2").size() + drawsOf(draws, "gage3").size();
@@ -367,7 +367,8 @@ TEST_F(PlayFrameTest, BossGaugeMarksLaterPhasesAndFadesNearTheTop) {
     for (const DrawCall& d : draws)
         if (nameOf(d) == "gage2" || nameOf(d) == "gage3") columns.push_back(d);
     ASSERT_EQ(columns.size(), 399u);
-    const int threshold = static_cast<int>(std::ceil(2900.0 / 3700 * 399));  // first column of the later phases
+    const int threshold =
+        static_cast<int>(std::ceil(2900.0 / 3700 * 399)); // first column of the later phases
     for (int i = 0; i < 399; ++i) {
         EXPECT_EQ(nameOf(columns[i]), i < threshold ? "gage3" : "gage2") << "column " << i;
         EXPECT_EQ(columns[i].handle, i < threshold ? img.bossGauge3[i] : img.bossGauge2[i]);
@@ -500,7 +501,7 @@ TEST_F(PlayFrameTest, ExtraStageOverlaysFollowItsClock) {
 
     const struct {
         int clock;
-        std::vector<std::pair<int, int>> flashes;  // blend mode and parameter of each white field rectangle
+        std::vector<std::pair<int, int>> flashes; // blend mode and parameter of each white field rectangle
     } cases[] = {
         {14600, {}},
         {14700, {{BLEND_ADD, 33}}},
@@ -521,4 +522,4 @@ TEST_F(PlayFrameTest, ExtraStageOverlaysFollowItsClock) {
     }
 }
 
-}  // namespace
+} // namespace

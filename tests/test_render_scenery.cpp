@@ -47,6 +47,21 @@ TEST_F(SceneryTest, EachStageLoadsItsModelsAndReleasesThem) {
     }
 }
 
+TEST_F(SceneryTest, NextStageStartsItsLeapFrogAfresh) {
+    enterStage(2);
+    for (int f = 0; f < 2000; ++f) frame();
+    ASSERT_EQ(sceneryTile, 5);
+    // The hand-over puts the scroll back to 0 and loads the next stage's models.
+    sceneryZ = 0;
+    loadStageScenery(0);
+    loadStageScenery(3);
+    stageNo = 3;
+    const auto placed = models(frame());
+    EXPECT_EQ(sceneryTile, 1);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_FLOAT_EQ(placed[1].x, 350 - 350 + 1) << "stage 3's first copy starts in view";
+}
+
 TEST_F(SceneryTest, MissingModelDrawsNoScenery) {
     std::filesystem::remove("media/stage3.mqo");
     enterStage(3);
@@ -63,7 +78,7 @@ TEST_F(SceneryTest, CameraFogAndPlacementPerStage) {
         int fogOn, fog[3];
         float fogRange[2];
         float scale[2];
-        int fill;  // -1 none, else the fill colour
+        int fill; // -1 none, else the fill colour
     } cases[] = {
         {1, {67, 50, -50, 20.0f, 0, 0}, 0, {0, 0, 0}, {0, 0}, {2, 2}, -1},
         {2, {0, 100, 0, 0, 3.2415f, 0}, 1, {0, 0, 0}, {200, 400}, {7, 5}, 0},
@@ -270,7 +285,8 @@ TEST_F(SceneryTest, ExtraStageCloudsStreamAndKeepMovingInConversation) {
     ASSERT_EQ(far.size(), 3u);
     EXPECT_EQ(far[2].y, 10 - 960);
     std::vector<DrawCall> mirrored, plain;
-    for (const DrawCall& d : drawsOf(draws, "EX雲2")) (d.op == DrawOp::Mirrored ? mirrored : plain).push_back(d);
+    for (const DrawCall& d : drawsOf(draws, "EX雲2"))
+        (d.op == DrawOp::Mirrored ? mirrored : plain).push_back(d);
     ASSERT_EQ(mirrored.size(), 3u);
     ASSERT_EQ(plain.size(), 3u);
     EXPECT_EQ(mirrored[1].x, -120);
@@ -294,4 +310,4 @@ TEST_F(SceneryTest, ExtraStageCloudsStreamAndKeepMovingInConversation) {
     EXPECT_GT(firstIndex(draws, "torii"), firstIndex(draws, "EX雲"));
 }
 
-}  // namespace
+} // namespace

@@ -17,8 +17,8 @@ TEST_F(ScoreTest, TallyBonusDependsOnStartingLivesAndDeaths) {
     const unsigned white = makeColor(255, 255, 255), green = makeColor(0, 255, 0), red = makeColor(255, 0, 0);
     const struct {
         int startLives, deaths;
-        int scoreAfter;      // 1000 before the tally
-        const char* rate;    // nullptr: no rate line
+        int scoreAfter;   // 1000 before the tally
+        const char* rate; // nullptr: no rate line
         unsigned rateColour;
     } cases[] = {
         {1, 0, 2647914, "2.0", white}, {2, 0, 1986185, "1.5", white}, {3, 0, 1324457, "1.0", white},
@@ -99,7 +99,7 @@ TEST_F(ScoreTest, TallyPanelSlidesInShowsItsLinesAndSlidesOut) {
             EXPECT_STREQ(boss->text, "Boss point\t\t5000");
             const DrawCall* got = textStarting(draws, "取得ポイント");
             ASSERT_NE(got, nullptr);
-            EXPECT_STREQ(got->text, "取得ポイント\t\t907500");  // (100000 + 500000 + 5000) x 1.5
+            EXPECT_STREQ(got->text, "取得ポイント\t\t907500"); // (100000 + 500000 + 5000) x 1.5
             EXPECT_EQ(got->y, 330);
         }
     }
@@ -168,4 +168,4 @@ TEST_F(ScoreTest, HighScoreFollowsTheScoreOnTheSameFrame) {
     ASSERT_NE(textStarting(draws, "00000500"), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -86,7 +86,8 @@ void drawPlayerShots() {
         if (playHalt < 1) shotDrawCount += 1;
         if (s.radius == 99) {
             setBlend(BLEND_ADD, 200);
-            drawImageStretched(px(s.x - 20), px(s.y - 20), px(s.x + 20), px(s.y - 500), playerShotImage[4], 1);
+            drawImageStretched(px(s.x - 20), px(s.y - 20), px(s.x + 20), px(s.y - 500), playerShotImage[4],
+                               1);
             setBlend(BLEND_ADD, 255);
             drawImageRotated(px(s.x), px(s.y - 20), 1.0, s.angle + 1.570796, playerShotImage[5], 1);
             // The beam lives for one drawn frame: the weapon renews it while the button is held.
@@ -103,7 +104,7 @@ void drawPlayerShots() {
 }
 
 int cyclePicture() {
-    static const int cycle[4] = {0, 1, 0, 2};  // chloe1, chloe2, chloe1, chloe3
+    static const int cycle[4] = {0, 1, 0, 2}; // chloe1, chloe2, chloe1, chloe3
     const int step = playerFrame >= 1 && playerFrame <= 4 ? playerFrame : 1;
     return playerImage[cycle[step - 1]];
 }
@@ -203,8 +204,8 @@ void drawLaserBeam(const LaserRecord& l, int t) {
     if (l.style != 0 && l.style != 1) return;
     setBlend(BLEND_ADD, 160);
     const int pic = l.style == 0 ? bulletImage[30][0] : bulletImage[33][0];
-    drawImageRotatedAbout(px(l.x), px(l.y), 10, 20, laserWidth(t), l.length / 20, l.angle + 4.712388000000001, pic, 1,
-                          1);
+    drawImageRotatedAbout(px(l.x), px(l.y), 10, 20, laserWidth(t), l.length / 20, l.angle + 4.712388000000001,
+                          pic, 1, 1);
     setBlend(BLEND_NONE, 0);
 }
 
@@ -266,7 +267,7 @@ void drawMagicStreaks() {
     setClipArea(0, 0, 640, 480);
 }
 
-}  // namespace
+} // namespace
 
 float laserWidth(int t) {
     if (t < 25) return static_cast<float>(t * 0.04);

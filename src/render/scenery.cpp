@@ -153,7 +153,7 @@ void extraScenery() {
     if (c > 16400) drawImage(-90, 0, img.torii, 1);
 }
 
-}  // namespace
+} // namespace
 
 void loadStageScenery(int n) {
     if (n == 0) {
@@ -164,6 +164,9 @@ void loadStageScenery(int n) {
         return;
     }
     if (n < 1 || n > 5) return;
+    // A stage's scenery is loaded only as it begins (a new game or a hand-over), when its scroll
+    // starts from nothing; a leap-frog count left from the last stage would park the models far away.
+    sceneryTile = 0;
     sceneryModelA = loadModel(sceneryFile[n]);
     if (n == 2 || n == 3 || n == 5) sceneryModelB = loadModel(sceneryFile[n]);
 }

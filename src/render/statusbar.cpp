@@ -11,7 +11,7 @@ namespace {
 
 bool alive(int b) { return b >= 0 && b < BOSS_COUNT && Boss[b].hp > 0; }
 
-}  // namespace
+} // namespace
 
 int shownBossIndex() {
     if (!(alive(stageNo) || alive(10) || alive(7) || alive(8) || alive(11))) return -1;
