@@ -1,0 +1,298 @@
+// Renders the composed tracks with FluidSynth and Debian's General MIDI sound font and encodes them
+// as Ogg Vorbis. Every track must loop without a click: the loop body is rendered as its second pass,
+// after the last seconds of a first pass, so the release and reverb of the body's end already ring
+// into its start exactly as they will when the game jumps back to the loop start.
+#include "audio.h"
+#include "music_song.h"
+
+#include <fluidsynth.h>
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace audiogen {
+namespace {
+
+const char* const soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+struct Stereo {
+    std::vector<float> left, right;
+    explicit Stereo(size_t n = 0) : left(n), right(n) {}
+    size_t size() const { return left.size(); }
+};
+
+class Synth {
+  public:
+    bool open() {
+        settings = new_fluid_settings();
+        fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+        fluid_settings_setint(settings, "synth.polyphony", 512);
+        fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        // The chorus runs a free oscillator that would differ between the two sides of the loop seam.
+        fluid_settings_setint(settings, "synth.chorus.active", 0);
+        fluid_settings_setint(settings, "synth.reverb.active", 1);
+        fluid_settings_setnum(settings, "synth.reverb.room-size", 0.62);
+        fluid_settings_setnum(settings, "synth.reverb.damp", 0.35);
+        fluid_settings_setnum(settings, "synth.reverb.width", 0.9);
+        fluid_settings_setnum(settings, "synth.reverb.level", 0.7);
+        fluid_settings_setnum(settings, "synth.gain", 0.25);
+        synth = new_fluid_synth(settings);
+        if (!synth) {
+            std::fprintf(stderr, "veskaria-assetgen: cannot start the FluidSynth synthesiser\n");
+            return false;
+        }
+        if (fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
+            std::fprintf(stderr, "veskaria-assetgen: cannot load the sound font %s (package fluid-soundfont-gm)\n",
+                         soundFont);
+            return false;
+        }
+        return true;
+    }
+    ~Synth() {
+        if (synth)
+            delete_fluid_synth(synth);
+        if (settings)
+            delete_fluid_settings(settings);
+    }
+
+    // Plays the notes (times relative to the start of this render) into a fresh buffer of `length`.
+    Stereo render(const Score& score, std::vector<Note> notes, int64_t length) {
+        fluid_synth_system_reset(synth);
+        for (int ch = 0; ch < 16; ++ch) {
+            const ChannelSetup& c = score.channels[ch];
+            if (c.program < 0)
+                continue;
+            fluid_synth_bank_select(synth, ch, c.bank);
+            fluid_synth_program_change(synth, ch, c.program);
+            fluid_synth_cc(synth, ch, 7, c.volume);
+            fluid_synth_cc(synth, ch, 10, c.pan);
+            fluid_synth_cc(synth, ch, 91, c.reverb);
+            fluid_synth_cc(synth, ch, 93, 0);
+        }
+        struct Event {
+            int64_t at;
+            bool on;
+            int channel, key, velocity;
+        };
+        std::vector<Event> events;
+        for (const Note& n : notes) {
+            events.push_back({n.start, true, n.channel, n.key, n.velocity});
+            events.push_back({n.start + n.length, false, n.channel, n.key, 0});
+        }
+        // Releases before attacks at the same instant, so a repeated key starts a fresh note.
+        std::stable_sort(events.begin(), events.end(),
+                         [](const Event& a, const Event& b) { return a.at != b.at ? a.at < b.at : a.on < b.on; });
+        Stereo out(static_cast<size_t>(length));
+        int64_t pos = 0;
+        auto advance = [&](int64_t to) {
+            while (pos < to) {
+                int n = static_cast<int>(std::min<int64_t>(to - pos, 1 << 16));
+                fluid_synth_write_float(synth, n, out.left.data(), static_cast<int>(pos), 1, out.right.data(),
+                                        static_cast<int>(pos), 1);
+                pos += n;
+            }
+        };
+        for (const Event& e : events) {
+            if (e.at >= length)
+                break;
+            advance(std::max<int64_t>(e.at, 0));
+            if (e.on)
+                fluid_synth_noteon(synth, e.channel, e.key, e.velocity);
+            else
+                fluid_synth_noteoff(synth, e.channel, e.key);
+        }
+        advance(length);
+        return out;
+    }
+
+  private:
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+};
+
+// The file's samples: the intro as played, then the loop body's second pass.
+Stereo renderTrack(Synth& synth, const Score& score) {
+    const int64_t intro = score.introSamples, body = score.bodySamples;
+    const int64_t window = std::min<int64_t>(body, 6 * sampleRate / 64 * 64);
+
+    std::vector<Note> loop;
+    for (Note n : score.body) {
+        // The end of the first pass: enough for every release and the reverb to reach the seam.
+        if (n.start + n.length > body - window) {
+            Note first = n;
+            first.start = n.start - body + window;
+            if (first.start < 0)
+                first.length += first.start, first.start = 0;
+            loop.push_back(first);
+        }
+        n.start += window;
+        loop.push_back(n);
+    }
+    Stereo pass = synth.render(score, loop, window + body);
+
+    Stereo out(static_cast<size_t>(intro + body));
+    std::copy(pass.left.begin() + window, pass.left.end(), out.left.begin() + intro);
+    std::copy(pass.right.begin() + window, pass.right.end(), out.right.begin() + intro);
+    if (intro > 0) {
+        Stereo head = synth.render(score, score.intro, intro + 1);
+        std::copy(head.left.begin(), head.left.begin() + intro, out.left.begin());
+        std::copy(head.right.begin(), head.right.begin() + intro, out.right.begin());
+        // The body begins with its own end's tail rather than the intro's; bend the last moments of the
+        // intro onto that value so the first pass into the loop is as smooth as every later one.
+        float dl = pass.left[window] - head.left[intro], dr = pass.right[window] - head.right[intro];
+        int64_t ramp = std::min<int64_t>(intro, sampleRate / 25);
+        for (int64_t i = 0; i < ramp; ++i) {
+            float w = static_cast<float>(i + 1) / ramp;
+            out.left[intro - ramp + i] += dl * w;
+            out.right[intro - ramp + i] += dr * w;
+        }
+    }
+    return out;
+}
+
+// One loudness for every track, with the peaks kept clear of clipping after encoding.
+void normalise(Stereo& s) {
+    double sum = 0, peak = 1e-9;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s.left[i]) * s.left[i] + double(s.right[i]) * s.right[i];
+        peak = std::max({peak, double(std::fabs(s.left[i])), double(std::fabs(s.right[i]))});
+    }
+    double rms = std::sqrt(sum / (2.0 * std::max<size_t>(1, s.size())));
+    double gain = std::min(0.14 / std::max(rms, 1e-9), 0.84 / peak);
+    for (size_t i = 0; i < s.size(); ++i) {
+        s.left[i] = static_cast<float>(s.left[i] * gain);
+        s.right[i] = static_cast<float>(s.right[i] * gain);
+    }
+}
+
+bool encodeOgg(const std::string& path, const Stereo& s, const std::string& title, int serial) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 2, sampleRate, 0.35f) != 0) {
+        std::fprintf(stderr, "veskaria-assetgen: the Vorbis encoder refused its settings\n");
+        vorbis_info_clear(&vi);
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
+    vorbis_comment_add_tag(&vc, "ALBUM", "Veskaria");
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, serial);
+
+    std::vector<unsigned char> bytes;
+    ogg_page og;
+    ogg_packet op, header, comments, codebooks;
+    auto writePage = [&]() {
+        bytes.insert(bytes.end(), og.header, og.header + og.header_len);
+        bytes.insert(bytes.end(), og.body, og.body + og.body_len);
+    };
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    while (ogg_stream_flush(&os, &og))
+        writePage();
+
+    auto drain = [&]() {
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og))
+                    writePage();
+            }
+        }
+    };
+    const size_t chunk = 4096;
+    for (size_t at = 0; at < s.size(); at += chunk) {
+        int n = static_cast<int>(std::min(chunk, s.size() - at));
+        float** buf = vorbis_analysis_buffer(&vd, n);
+        std::memcpy(buf[0], s.left.data() + at, n * sizeof(float));
+        std::memcpy(buf[1], s.right.data() + at, n * sizeof(float));
+        vorbis_analysis_wrote(&vd, n);
+        drain();
+    }
+    vorbis_analysis_wrote(&vd, 0);
+    drain();
+    while (ogg_stream_flush(&os, &og))
+        writePage();
+
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "veskaria-assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok)
+        std::fprintf(stderr, "veskaria-assetgen: failed writing %s\n", path.c_str());
+    return ok;
+}
+
+}  // namespace
+}  // namespace audiogen
+
+bool generateMusic(const std::string& outDir) {
+    using namespace audiogen;
+    auto began = std::chrono::steady_clock::now();
+    std::filesystem::path dir = std::filesystem::path(outDir) / "music";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "veskaria-assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    std::vector<Score> scores = composeAllTracks();
+
+    // Longest first, on two threads: the synthesiser and the encoder each keep one core busy.
+    std::vector<int> order(scores.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return scores[a].introSamples + scores[a].bodySamples > scores[b].introSamples + scores[b].bodySamples;
+    });
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto worker = [&]() {
+        Synth synth;
+        if (!synth.open()) {
+            failed = true;
+            return;
+        }
+        for (size_t k; !failed && (k = next++) < order.size();) {
+            int track = order[k] + 1;
+            Stereo s = renderTrack(synth, scores[order[k]]);
+            normalise(s);
+            char name[32];
+            std::snprintf(name, sizeof name, "music%02d.ogg", track);
+            if (!encodeOgg((dir / name).string(), s, scores[order[k]].title, 0x56450000 + track))
+                failed = true;
+        }
+    };
+    std::thread second(worker);
+    worker();
+    second.join();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (!failed)
+        std::printf("veskaria-assetgen: %zu music tracks in %.1f s\n", scores.size(), seconds);
+    return !failed;
+}
