@@ -273,7 +273,8 @@ bool stage3(const std::string& dir) {
     Rng rng(3102);
     for (int k = 0; k < 160; ++k) {
         // Place trees in one 700-unit period and repeat them, so the tile joins.
-        const double x = rng.uniform(-700, 0), z = rng.uniform(-300, -60);
+        // Kept clear of the period's ends so no tree straddles the joint.
+        const double x = rng.uniform(-690, -10), z = rng.uniform(-300, -60);
         const double size = rng.uniform(8, 16);
         for (const double shift : {0.0, 700.0}) m.pyramid({x + shift, height(x, z) - 1, z}, size * 0.5, size * 2.4, tree);
     }

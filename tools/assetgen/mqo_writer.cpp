@@ -86,7 +86,7 @@ bool MqoWriter::write(const std::string& path) const {
                     "\tpich 0.5236\r\n\tortho 0\r\n\tzoom2 5.0000\r\n\tamb 0.250 0.250 0.250\r\n}\r\n");
     std::fprintf(f, "Material %zu {\r\n", materials.size());
     for (const Mat& m : materials) {
-        std::fprintf(f, "\t\"%s\" col(%.3f %.3f %.3f 1.000) dif(0.800) amb(0.600) emi(0.400) spc(0.000) power(5.00)",
+        std::fprintf(f, "\t\"%s\" col(%.3f %.3f %.3f 1.000) dif(0.800) amb(0.500) emi(0.000) spc(0.000) power(5.00)",
                      m.name.c_str(), m.r, m.g, m.b);
         if (!m.texture.empty()) std::fprintf(f, " tex(\"%s\")", m.texture.c_str());
         std::fprintf(f, "\r\n");
