@@ -165,6 +165,35 @@ TEST_F(StageOneTest, bossFliesInThenTheGaugeFillsOnePastMaxHp) {
     EXPECT_EQ(Boss[1].fightState, 1);
 }
 
+TEST_F(StageOneTest, handOverClearsTheFieldButNotLasersAndNothingRunsWhileHalted) {
+    stageClock = 5106;
+    stageClockFrozen = 1;
+    playHalt = 1;
+    runStage();
+    EXPECT_EQ(stageNo, 1);
+    EXPECT_EQ(stageClock, 5106);
+
+    playHalt = 0;
+    spawnEnemy(50, 20, 1, 100, 100, 1.0, 1);
+    const int bullet = fireBullet(100, 100, 1.0, 2, 4, 0, 1);
+    const int laser = fireLaser(100, 100, 300, 1.0, 0, 10, 100, 0);
+    bannerX = 300, sceneryZ = 12;
+    selectTrack(2);
+    runStage();
+    EXPECT_EQ(stageNo, 2);
+    EXPECT_EQ(stageClock, 0);
+    EXPECT_EQ(stageClockFrozen, 0);
+    EXPECT_EQ(bossPhase, 1);
+    EXPECT_EQ(bannerX, -100);
+    EXPECT_EQ(bannerY, 200);
+    EXPECT_EQ(sceneryZ, 0);
+    EXPECT_EQ(musicTrack, 0);
+    EXPECT_EQ(Enemy[50].state, 0);
+    EXPECT_EQ(EnemyBullet[bullet].state, 0);
+    ASSERT_NE(laser, NO_INDEX);
+    EXPECT_EQ(Laser[laser].state, 1);
+}
+
 // ---------------------------------------------------------------- the whole stage
 
 struct Timeline {
