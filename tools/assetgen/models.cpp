@@ -30,15 +30,55 @@ void texture(const std::string& name, int size, const std::function<Rgb(double, 
 }
 
 // ---------------------------------------------------------------- textures
+// A flame or lamp glow on black: drawn additive-like by being bright where it burns.
+void lampTexture(const std::string& name, Rgb core, Rgb halo) {
+    texture(name, 32, [&](double u, double v) {
+        const double d = std::hypot(u - 0.5, (v - 0.6) * 0.8);
+        const double a = smoothstep(0.5, 0.0, d);
+        return mix(rgb255(0, 0, 0), mix(halo, core, smoothstep(0.2, 0.0, d)), a);
+    });
+}
+
+// Draws `draw` at (x, y) and at its copies one texture width or height away, so shapes that cross
+// an edge come back on the other side and the texture tiles.
+void wrapped(double size, double x, double y, double reach, const std::function<void(double, double)>& draw) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const double px = x + dx * size, py = y + dy * size;
+            if (px + reach < 0 || px - reach > size || py + reach < 0 || py - reach > size) continue;
+            draw(px, py);
+        }
+}
+
 void stage1Textures() {
     TileNoise n{8, 8, 1001};
-    texture("stage1_forest.png", 256, [&](double u, double v) {
-        // Tree crowns seen from above in moonlight.
-        const double crowns = fractal(n, u, v, 5);
-        const double detail = fractal(TileNoise{32, 32, 1002}, u, v, 2);
-        const double lit = smoothstep(0.45, 0.75, crowns);
-        return mix(mix(rgb255(6, 18, 20), rgb255(25, 60, 50), lit), rgb255(60, 110, 90), detail * lit * 0.5);
-    });
+    texture(
+        "stage1_forest.png", 256,
+        [&](double u, double v) {
+            const double floorShade = fractal(n, u, v, 4);
+            return mix(rgb255(4, 10, 14), rgb255(14, 30, 28), floorShade);
+        },
+        [](cairo_t* cr) {
+            // Tree crowns seen from above, lit by the moon from the upper left.
+            Rng rng(1005);
+            for (int k = 0; k < 170; ++k) {
+                const double x = rng.uniform(0, 256), y = rng.uniform(0, 256), r = rng.uniform(6, 22);
+                const Rgb leaf = mix(rgb255(12, 36, 34), rgb255(34, 66, 44), rng.uniform(0, 1));
+                wrapped(256, x, y, r * 1.3, [&](double px, double py) {
+                    setColour(cr, rgb255(2, 6, 8), 0.55);
+                    cairo_arc(cr, px + r * 0.25, py + r * 0.3, r * 1.05, 0, 2 * M_PI);
+                    cairo_fill(cr);
+                    cairo_pattern_t* p = cairo_pattern_create_radial(px - r * 0.35, py - r * 0.4, r * 0.1, px, py, r);
+                    const Rgb hi = mix(leaf, rgb255(110, 150, 150), 0.3);
+                    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+                    cairo_pattern_add_color_stop_rgb(p, 1, leaf.r * 0.6, leaf.g * 0.6, leaf.b * 0.6);
+                    cairo_set_source(cr, p);
+                    cairo_arc(cr, px, py, r, 0, 2 * M_PI);
+                    cairo_fill(cr);
+                    cairo_pattern_destroy(p);
+                });
+            }
+        });
     TileNoise w{4, 4, 1003};
     texture("stage1_water.png", 128, [&](double u, double v) {
         const double ripple = 0.5 + 0.5 * std::sin(2 * M_PI * (v * 6 + fractal(w, u, v, 3) * 2));
@@ -85,6 +125,7 @@ void stage2Textures() {
         const double band = (v < 0.08 || v > 0.92) ? 1 : 0;
         return mix(mix(rgb255(45, 40, 60), rgb255(95, 90, 115), flute), rgb255(160, 130, 70), band);
     });
+    lampTexture("stage2_flame.png", rgb255(255, 250, 220), rgb255(255, 130, 30));
     texture("stage2_ceiling.png", 64, [&](double u, double v) {
         const double beam = (u < 0.1 || u > 0.9 || v < 0.1 || v > 0.9) ? 1 : 0;
         return mix(rgb255(15, 10, 25), rgb255(50, 35, 30), beam);
@@ -95,7 +136,7 @@ void stage3Textures() {
     TileNoise g{8, 8, 3001};
     texture("stage3_grass.png", 256, [&](double u, double v) {
         const double a = fractal(g, u, v, 5), b = fractal(TileNoise{32, 32, 3002}, u, v, 2);
-        return mix(mix(rgb255(40, 80, 45), rgb255(90, 130, 70), a), rgb255(150, 170, 110), b * 0.3);
+        return mix(mix(rgb255(36, 62, 46), rgb255(78, 104, 72), a), rgb255(140, 150, 120), b * 0.3);
     });
     TileNoise r{6, 6, 3003};
     texture("stage3_rock.png", 256, [&](double u, double v) {
@@ -142,6 +183,7 @@ void stage4Textures() {
         const Rgb wall = mix(rgb255(45, 50, 60), rgb255(75, 80, 90), fractal(n, u, v, 3));
         return mix(wall, rgb255(255, 190, 90), slit);
     });
+    lampTexture("stage4_lamp.png", rgb255(255, 220, 220), rgb255(255, 30, 20));
     texture("stage4_stripe.png", 64, [&](double u, double v) {
         const bool yellow = std::fmod((u + v) * 4, 1.0) < 0.5;
         return yellow ? rgb255(200, 160, 30) : rgb255(25, 25, 25);
@@ -149,12 +191,16 @@ void stage4Textures() {
 }
 
 void stage5Textures() {
-    TileNoise n{4, 4, 5001};
+    TileNoise n{3, 3, 5001};
     texture("stage5_cloud.png", 256, [&](double u, double v) {
-        // Cloud tops in the first light: pink and violet with pale highlights.
-        const double a = fractal(n, u, v, 6);
-        const double hi = smoothstep(0.55, 0.8, a);
-        return mix(mix(rgb255(60, 40, 90), rgb255(200, 130, 170), a), rgb255(255, 220, 200), hi * 0.7);
+        // Cloud tops before dawn: soft violet billows with pale rims.
+        const double a = fractal(n, u, v, 4);
+        const double rim = smoothstep(0.5, 0.72, a);
+        return mix(mix(rgb255(45, 35, 85), rgb255(130, 100, 160), a), rgb255(235, 200, 225), rim * 0.65);
+    });
+    texture("stage5_grass.png", 64, [&](double u, double v) {
+        const double a = fractal(TileNoise{4, 4, 5003}, u, v, 4);
+        return mix(rgb255(40, 60, 60), rgb255(120, 120, 110), a);
     });
     texture("stage5_rock.png", 64, [&](double u, double v) {
         const double a = fractal(TileNoise{4, 4, 5002}, u, v, 4);
@@ -163,16 +209,23 @@ void stage5Textures() {
 }
 
 // ---------------------------------------------------------------- geometry
-// A ground grid whose quads each map the whole (tiling) texture. height(x, z) and materialAt(x, z)
-// are sampled at corners and cell centres.
+// A ground grid over (x0..x1, z0..z1). Every `repeat` x `repeat` block of cells maps the whole
+// (tiling) texture once, so big grids need not show a small texture over and over. height(x, z) and
+// materialAt(x, z) are sampled at corners and cell centres.
 void ground(MqoWriter& m, double x0, double x1, double z0, double z1, double step,
             const std::function<double(double, double)>& height,
-            const std::function<int(double, double)>& materialAt) {
-    for (double z = z0; z < z1 - 1e-6; z += step)
-        for (double x = x0; x < x1 - 1e-6; x += step) {
+            const std::function<int(double, double)>& materialAt, int repeat = 1) {
+    const int nx = static_cast<int>(std::lround((x1 - x0) / step)), nz = static_cast<int>(std::lround((z1 - z0) / step));
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const double x = x0 + i * step, z = z0 + j * step;
             const V3 a{x, height(x, z + step), z + step}, b{x + step, height(x + step, z + step), z + step};
             const V3 c{x + step, height(x + step, z), z}, d{x, height(x, z), z};
-            m.quad(a, b, c, d, {0, 1, 0}, materialAt(x + step / 2, z + step / 2), fullUv);
+            // v runs down the texture as z falls, u across as x grows
+            const double u0 = static_cast<double>(i % repeat) / repeat, u1 = u0 + 1.0 / repeat;
+            const double v1 = 1.0 - static_cast<double>(j % repeat) / repeat, v0 = v1 - 1.0 / repeat;
+            const double uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+            m.quad(a, b, c, d, {0, 1, 0}, materialAt(x + step / 2, z + step / 2), uv);
         }
 }
 
@@ -206,42 +259,51 @@ bool stage1(const std::string& dir) {
     ribbonZ(m, -140, 1140, 10, 9, 0.3, river, water);
     m.beginObject("trees");
     Rng rng(1102);
-    for (int k = 0; k < 700; ++k) {
+    for (int k = 0; k < 1400; ++k) {
         const double x = rng.uniform(-190, 270), z = rng.uniform(-130, 1130);
-        const double size = rng.uniform(3, 6);
-        if (std::fabs(x - river(z)) < 16) continue;
+        const double size = rng.uniform(1.4, 2.8);
+        if (std::fabs(x - river(z)) < 14) continue;
         m.pyramid({x, height(x, z) - 0.5, z}, size * 0.6, size * 2.2, pine);
     }
     return m.write(dir + "/stage1.mqo");
 }
 
 bool stage2(const std::string& dir) {
-    // The dark hall: one 160-unit length of it along -z (800 world units at scale 5), repeating every
-    // 40 units. Camera at world height 100 (20 units here) looking down the hall.
+    // The dark hall: one 160-unit length of it along -z (800 world units at scale (7, 5, 5)), repeating
+    // every 20 units. The camera stands at world height 100 (20 units here), 12 units above the floor,
+    // looking down the hall between two rows of pillars with candles.
     MqoWriter m;
     const int floor = m.material("floor", 1, 1, 1, "stage2_floor.png");
     const int carpet = m.material("carpet", 1, 1, 1, "stage2_carpet.png");
     const int wall = m.material("wall", 1, 1, 1, "stage2_wall.png");
     const int pillar = m.material("pillar", 1, 1, 1, "stage2_pillar.png");
     const int ceiling = m.material("ceiling", 1, 1, 1, "stage2_ceiling.png");
+    const int flame = m.material("flame", 1, 1, 1, "stage2_flame.png", 1.0);
+    const double floorY = 8, ceilingY = 44, wallX = 22, pillarX = 15;
     m.beginObject("floor");
-    ground(m, -40, 40, -160, 0, 10, [](double, double) { return 0.0; }, [&](double, double) { return floor; });
-    ribbonZ(m, -160, 0, 10, 5, 0.05, [](double) { return 0.0; }, carpet);
+    ground(m, -wallX, wallX, -160, 0, 11, [&](double, double) { return floorY; }, [&](double, double) { return floor; });
+    ribbonZ(m, -160, 0, 10, 4, floorY + 0.05, [](double) { return 0.0; }, carpet);
     m.beginObject("walls");
     for (double z = -160; z < 0; z += 20) {
-        m.quad({-40, 60, z}, {-40, 60, z + 20}, {-40, 0, z + 20}, {-40, 0, z}, {1, 0, 0}, wall, fullUv);
-        m.quad({40, 60, z + 20}, {40, 60, z}, {40, 0, z}, {40, 0, z + 20}, {-1, 0, 0}, wall, fullUv);
+        m.quad({-wallX, ceilingY, z}, {-wallX, ceilingY, z + 20}, {-wallX, floorY, z + 20}, {-wallX, floorY, z}, {1, 0, 0}, wall, fullUv);
+        m.quad({wallX, ceilingY, z + 20}, {wallX, ceilingY, z}, {wallX, floorY, z}, {wallX, floorY, z + 20}, {-1, 0, 0}, wall, fullUv);
     }
     m.beginObject("ceiling");
     for (double z = -160; z < 0; z += 20)
-        for (double x = -40; x < 40; x += 20)
-            m.quad({x, 60, z}, {x + 20, 60, z}, {x + 20, 60, z + 20}, {x, 60, z + 20}, {0, -1, 0}, ceiling, fullUv);
+        for (double x = -wallX; x < wallX - 1e-6; x += 11)
+            m.quad({x, ceilingY, z}, {x + 11, ceilingY, z}, {x + 11, ceilingY, z + 20}, {x, ceilingY, z + 20}, {0, -1, 0}, ceiling, fullUv);
     m.beginObject("pillars");
-    for (double z = -20; z > -160; z -= 40)
-        for (const double x : {-26.0, 26.0}) {
-            m.box({x - 2.5, 0, z - 2.5}, {x + 2.5, 60, z + 2.5}, pillar, pillar);
-            // a beam across the hall from each pair of pillars
-            if (x < 0) m.box({-40, 52, z - 1.5}, {40, 56, z + 1.5}, pillar, pillar);
+    for (double z = -10; z > -160; z -= 20)
+        for (const double x : {-pillarX, pillarX}) {
+            m.box({x - 1, floorY, z - 1.5}, {x + 1, ceilingY, z + 1.5}, pillar, pillar);
+            // a plinth, a candle holder facing the hall and a beam across from each pair
+            m.box({x - 1.6, floorY, z - 2.1}, {x + 1.6, floorY + 2, z + 2.1}, pillar, pillar);
+            const double inward = x < 0 ? 1.0 : -1.0;
+            m.box({x + inward * 1.0 - 0.4, 22, z - 0.4}, {x + inward * 1.8 + 0.4, 22.6, z + 0.4}, pillar, pillar);
+            const double fx = x + inward * 1.4;
+            m.quad({fx - 0.8, 25.4, z}, {fx + 0.8, 25.4, z}, {fx + 0.8, 22.6, z}, {fx - 0.8, 22.6, z}, {0, 0, 1}, flame, fullUv);
+            m.quad({fx, 25.4, z - 0.8}, {fx, 25.4, z + 0.8}, {fx, 22.6, z + 0.8}, {fx, 22.6, z - 0.8}, {1, 0, 0}, flame, fullUv);
+            if (x < 0) m.box({-wallX, ceilingY - 4, z - 1}, {wallX, ceilingY - 2.5, z + 1}, pillar, pillar);
         }
     return m.write(dir + "/stage2.mqo");
 }
@@ -282,14 +344,16 @@ bool stage3(const std::string& dir) {
 }
 
 bool stage4(const std::string& dir) {
-    // The iron fortress: a deck of plates with a trench, towers and pipes. The camera looks steeply
-    // down from (11, 50, -50); the model (scale 1.5) moves 680 world units towards it over the stage.
+    // The iron fortress: a deck of plates with a trench, blocks, pipes and warning lamps. The camera
+    // looks steeply down from (11, 50, -50); the model (scale 1.5) moves 680 world units towards it
+    // over the stage, so the deck runs from z -60 to 580.
     MqoWriter m;
     const int plate = m.material("plate", 1, 1, 1, "stage4_plate.png");
     const int grate = m.material("grate", 1, 1, 1, "stage4_grate.png");
     const int tower = m.material("tower", 1, 1, 1, "stage4_tower.png");
     const int stripe = m.material("stripe", 1, 1, 1, "stage4_stripe.png");
-    auto trench = [](double z) { return 8 + 10 * std::sin(z / 90.0); };
+    const int lamp = m.material("lamp", 1, 1, 1, "stage4_lamp.png", 1.0);
+    auto trench = [](double z) { return 52 + 12 * std::sin(z / 90.0); };  // to the right of the field
     m.beginObject("deck");
     ground(m, -100, 120, -60, 580, 10,
            [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? -8.0 : 0.0; },
@@ -297,37 +361,49 @@ bool stage4(const std::string& dir) {
     m.beginObject("trench-edges");
     ribbonZ(m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) - 11.5; }, stripe);
     ribbonZ(m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) + 11.5; }, stripe);
-    m.beginObject("towers");
+    m.beginObject("blocks");
     Rng rng(4101);
-    for (int k = 0; k < 90; ++k) {
-        const double x = rng.uniform(-95, 110), z = rng.uniform(-50, 570);
-        if (std::fabs(x - trench(z)) < 22) continue;
-        const double w = rng.uniform(4, 10), d = rng.uniform(4, 12), h = rng.uniform(3, 16);
+    for (int k = 0; k < 420; ++k) {
+        const double x = rng.uniform(-60, 115), z = rng.uniform(-55, 575);
+        if (std::fabs(x - trench(z)) < 18) continue;
+        const double w = rng.uniform(2.5, 8), d = rng.uniform(2.5, 9), h = rng.uniform(1.5, 11);
         m.box({x - w / 2, 0, z - d / 2}, {x + w / 2, h, z + d / 2}, tower, plate);
+        if (rng.below(3) == 0) {
+            // a red lamp on the roof
+            const double s = 0.7;
+            m.quad({x - s, h + 0.05, z + s}, {x + s, h + 0.05, z + s}, {x + s, h + 0.05, z - s}, {x - s, h + 0.05, z - s}, {0, 1, 0}, lamp, fullUv);
+        }
     }
     m.beginObject("pipes");
-    for (const double x : {-60.0, -52.0, 70.0}) m.box({x - 1.5, 0, -60}, {x + 1.5, 3, 580}, stripe, tower);
+    for (const double x : {-22.0, -18.5, 90.0, 93.5}) m.box({x - 1.2, 0, -60}, {x + 1.2, 2.4, 580}, stripe, tower);
+    for (double z = -40; z < 580; z += 75) m.box({-100, 0, z - 1}, {120, 1.6, z + 1}, tower, tower);
     return m.write(dir + "/stage4.mqo");
 }
 
 bool stage5(const std::string& dir) {
-    // The sea of clouds at dawn, one 400-unit tile along z repeating exactly; the camera at height 60
-    // looks almost level across it, the fog hides the far edge.
+    // The sea of clouds before dawn, one 400-unit tile along z repeating exactly; the camera at height
+    // 60 looks almost level across it, the fog (300 to 500) hides the far edge. Rocks float above.
     MqoWriter m;
     const int cloud = m.material("cloud", 1, 1, 1, "stage5_cloud.png");
     const int rock = m.material("rock", 1, 1, 1, "stage5_rock.png");
-    TileNoise swell{10, 4, 5101};
+    const int grass = m.material("grass", 1, 1, 1, "stage5_grass.png");
+    TileNoise swell{6, 3, 5101}, puffs{14, 7, 5103};
     auto height = [&](double x, double z) {
-        return fractal(swell, (x + 500) / 1000.0, z / 400.0, 3) * 30 - 30;  // repeats every 400 in z
+        // repeats every 400 in z: both fields take z / 400 as their v
+        const double u = (x + 500) / 1000.0, v = z / 400.0;
+        const double mound = std::pow(fractal(puffs, u, v, 2), 2.0);
+        return fractal(swell, u, v, 3) * 24 + mound * 40 - 48;
     };
     m.beginObject("clouds");
-    ground(m, -500, 500, 0, 400, 20, height, [&](double, double) { return cloud; });
+    ground(m, -500, 500, 0, 400, 12.5, height, [&](double, double) { return cloud; }, 4);
     m.beginObject("islands");
     Rng rng(5102);
-    for (int k = 0; k < 6; ++k) {
-        const double x = rng.uniform(-250, 300), z = rng.uniform(40, 360), s = rng.uniform(6, 14);
-        m.box({x - s, -5, z - s}, {x + s, s * 0.8, z + s}, rock, rock);
-        m.pyramid({x, -5, z}, s, -s * 2.5, rock);
+    for (int k = 0; k < 5; ++k) {
+        // Kept inside the tile so none straddles the joint.
+        const double x = rng.uniform(-260, 320), z = rng.uniform(60, 340), r = rng.uniform(8, 16);
+        const double y = rng.uniform(5, 25);
+        m.cone({x, y, z}, r, r * 0.5, 8, grass, -1);
+        m.cone({x, y, z}, r, -r * 2.2, 8, rock, -1);
     }
     return m.write(dir + "/stage5.mqo");
 }

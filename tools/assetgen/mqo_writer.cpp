@@ -1,5 +1,6 @@
 #include "mqo_writer.h"
 
+#include <cmath>
 #include <cstdio>
 
 const double fullUv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
@@ -10,8 +11,9 @@ V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x
 double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 }  // namespace
 
-int MqoWriter::material(const std::string& name, double r, double g, double b, const std::string& texture) {
-    materials.push_back({name, texture, r, g, b});
+int MqoWriter::material(const std::string& name, double r, double g, double b, const std::string& texture,
+                        double emissive) {
+    materials.push_back({name, texture, r, g, b, emissive});
     return static_cast<int>(materials.size()) - 1;
 }
 
@@ -69,6 +71,23 @@ void MqoWriter::pyramid(V3 b, double hw, double height, int material) {
     }
 }
 
+void MqoWriter::cone(V3 b, double radius, double height, int sides, int material, int capMaterial) {
+    const V3 apex{b.x, b.y + height, b.z};
+    const double uv[6] = {0, 1, 1, 1, 0.5, 0};
+    for (int k = 0; k < sides; ++k) {
+        const double a0 = 2 * M_PI * k / sides, a1 = 2 * M_PI * (k + 1) / sides, am = (a0 + a1) / 2;
+        const V3 p{b.x + std::cos(a0) * radius, b.y, b.z + std::sin(a0) * radius};
+        const V3 q{b.x + std::cos(a1) * radius, b.y, b.z + std::sin(a1) * radius};
+        const V3 out{std::cos(am), 0, std::sin(am)};
+        triangle(p, q, apex, out, material, uv);
+        if (capMaterial >= 0) {
+            const double capUv[6] = {0.5 + 0.5 * std::cos(a0), 0.5 + 0.5 * std::sin(a0), 0.5 + 0.5 * std::cos(a1),
+                                     0.5 + 0.5 * std::sin(a1), 0.5, 0.5};
+            triangle(p, q, b, {0, height > 0 ? -1.0 : 1.0, 0}, capMaterial, capUv);
+        }
+    }
+}
+
 size_t MqoWriter::faceCount() const {
     size_t n = 0;
     for (const Obj& o : objects) n += o.faces.size();
@@ -86,8 +105,8 @@ bool MqoWriter::write(const std::string& path) const {
                     "\tpich 0.5236\r\n\tortho 0\r\n\tzoom2 5.0000\r\n\tamb 0.250 0.250 0.250\r\n}\r\n");
     std::fprintf(f, "Material %zu {\r\n", materials.size());
     for (const Mat& m : materials) {
-        std::fprintf(f, "\t\"%s\" col(%.3f %.3f %.3f 1.000) dif(0.800) amb(0.500) emi(0.000) spc(0.000) power(5.00)",
-                     m.name.c_str(), m.r, m.g, m.b);
+        std::fprintf(f, "\t\"%s\" col(%.3f %.3f %.3f 1.000) dif(0.800) amb(0.500) emi(%.3f) spc(0.000) power(5.00)",
+                     m.name.c_str(), m.r, m.g, m.b, m.emissive);
         if (!m.texture.empty()) std::fprintf(f, " tex(\"%s\")", m.texture.c_str());
         std::fprintf(f, "\r\n");
     }

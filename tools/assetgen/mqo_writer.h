@@ -12,7 +12,9 @@ struct V3 {
 
 class MqoWriter {
   public:
-    int material(const std::string& name, double r, double g, double b, const std::string& texture);
+    // emissive 1 makes a material shine at full brightness whatever the light (lamps, windows).
+    int material(const std::string& name, double r, double g, double b, const std::string& texture,
+                 double emissive = 0);
     void beginObject(const std::string& name);
     int vertex(V3 p);
     // A quad with corners in order around its edge; `front` is a direction the face shows towards.
@@ -23,13 +25,16 @@ class MqoWriter {
     void box(V3 lo, V3 hi, int sideMaterial, int topMaterial);
     // A four-sided pyramid standing on (x, y, z).
     void pyramid(V3 base, double halfWidth, double height, int material);
+    // A cone of `sides` faces standing on (x, y, z) (pointing down for a negative height), with a
+    // flat cap on its base when capMaterial is not -1.
+    void cone(V3 base, double radius, double height, int sides, int material, int capMaterial);
     bool write(const std::string& path) const;
     size_t faceCount() const;
 
   private:
     struct Mat {
         std::string name, texture;
-        double r, g, b;
+        double r, g, b, emissive;
     };
     struct Face {
         int n;
