@@ -1,0 +1,284 @@
+// Frame time of drawPlayFrame in a real window, on scenes taken from play:
+//   stage 1        the stage played from its start; the figures are those of its densest frames
+//                  (the 300 frames with the most live bullets);
+//   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
+//                  stage 1's scenery, moving every frame;
+//   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
+//                  whole-screen quads: what those pixels alone cost on this GL.
+// A frame is timed from one present to the next; "cpu" is the part spent inside drawPlayFrame (walking
+// the pools and filling the sprite batch), the rest is the GL work done at present. The game logic of a
+// played frame (stage script, movement, collisions, pool advance) is part of its cpu figure, since it
+// runs inside the same loop pass. The witch is made untouchable so no death cancels the
+// bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
+// VESKARIA_ASSET_DIR). Prints a table; not a test.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "assets/assets.h"
+#include "field/player.h"
+#include "field/pools.h"
+#include "platform/kit.h"
+#include "platform/sdl/sdl_test_hooks.h"
+#include "render/render.h"
+#include "stages/stage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+struct Sample {
+    double frameMs, cpuMs;
+    int bullets;
+};
+
+struct Row {
+    const char* scene;
+    size_t frames;
+    double median, p95, cpuShare;
+    int bullets, drawCalls;
+};
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(v.size() * p))];
+}
+
+Row summarise(const char* scene, const std::vector<Sample>& samples) {
+    std::vector<double> frame, cpu;
+    int bullets = 0;
+    for (const Sample& s : samples) {
+        frame.push_back(s.frameMs);
+        cpu.push_back(s.cpuMs);
+        bullets = std::max(bullets, s.bullets);
+    }
+    const double median = percentile(frame, 0.5);
+    return {scene, samples.size(), median, percentile(frame, 0.95), percentile(cpu, 0.5) / median, bullets,
+            sdlDrawCallsLastFrame()};
+}
+
+int liveBullets() {
+    int n = 0;
+    for (const EnemyBulletRecord& b : EnemyBullet) n += b.state == 1 || b.state == 2 || b.state == 4;
+    return n;
+}
+
+// One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
+// game runs them) and the present that hands the batch to GL.
+Clock::time_point lastPresent;
+Sample frame(bool logic, void (*extra)() = nullptr) {
+    setFontSize(20);
+    setDrawMode(1);
+    clearScreen();
+    const auto a = Clock::now();
+    if (logic)
+        playFrameStep();
+    else
+        drawPlayFrame();
+    if (extra) extra();
+    const auto b = Clock::now();
+    presentFrame();
+    pumpMessages();
+    const auto now = Clock::now();
+    Sample s{ms(lastPresent, now), ms(a, b), liveBullets()};
+    lastPresent = now;
+    return s;
+}
+
+void untouchable() {
+    for (int k = 0; k < 36; ++k) EnemyBullet[k].kindRadius = 0;
+}
+
+void newScene(int stage) {
+    newGameReset();
+    Player.weapon = 1;
+    Player.lives = 9;
+    gameState = 1;
+    playHalt = 0;
+    stageNo = stage;
+    loadStageScenery(0);
+    loadStageScenery(stage);
+}
+
+std::vector<Sample> stageOne() {
+    newScene(1);
+    std::vector<Sample> all;
+    while (stageClock < 2800) all.push_back(frame(true));
+    // The densest frames: the 300 with the most live bullets.
+    std::stable_sort(all.begin(), all.end(), [](const Sample& a, const Sample& b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+void startEin() {
+    newScene(1);
+    stageClock = 5103;
+    stageClockFrozen = 1;
+    BossRecord& ein = Boss[1];
+    ein.hp = ein.maxHp;
+    ein.fightState = 1;
+    ein.drawX = 200, ein.drawY = 100, ein.x = 228, ein.y = 148;
+    bossPhase = 1;
+}
+
+std::vector<Sample> einPhase(int phase) {
+    startEin();
+    if (phase == 2) {
+        Boss[1].hp = Boss[1].phaseHp[1];
+        while (bossPhase < 2) frame(true);
+    }
+    for (int f = 0; f < 60; ++f) frame(true);  // the pattern gets going
+    std::vector<Sample> out;
+    for (int f = 0; f < 400; ++f) out.push_back(frame(true));
+    return out;
+}
+
+// The bullet kinds patterns fire (the laser, erase and screen-sized pictures left out).
+const int loadKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 26, 27, 28, 34};
+constexpr int LOAD_FRAMES = 60, WARMUP = 5;
+
+double pixelsOf(int handle) {
+    int w = 0, h = 0;
+    imageSize(handle, &w, &h);
+    return double(w) * h;
+}
+
+double fullLoadPixels = 0;
+
+void fillFullLoad() {
+    newScene(1);
+    stageClock = 300;
+    fullLoadPixels = 0;
+    const int kinds = int(sizeof loadKinds / sizeof loadKinds[0]);
+    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+        EnemyBulletRecord& b = EnemyBullet[i];
+        b.kind = loadKinds[i % kinds];
+        b.colour = (i / kinds) % 10;
+        b.x = (i * 37) % 450;
+        b.y = (i * 91) % 480;
+        b.angle = i * 0.01;
+        b.speed = 0;
+        b.additive = i % 3 == 0;
+        b.state = i % 7 == 0 ? 2 : (i % 5 == 0 ? 4 : 1);
+        b.eraseAge = i % 10;
+        fullLoadPixels += pixelsOf(bulletImage[b.kind][b.colour]);
+    }
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        ItemRecord& it = Item[i];
+        it.active = 1;
+        it.kind = 1 + i % 3;
+        it.x = (i * 53) % 450;
+        it.y = (i * 29) % 480;
+        fullLoadPixels += pixelsOf(Item[it.kind].kindImage);
+    }
+}
+
+// Everything moves a little every frame, as in play.
+void moveFullLoad() {
+    for (EnemyBulletRecord& b : EnemyBullet) {
+        b.y += 1.5;
+        if (b.y > 480) b.y -= 480;
+        b.angle += 0.02;
+    }
+    for (ItemRecord& it : Item) {
+        it.y += 0.7;
+        if (it.y > 480) it.y -= 480;
+    }
+}
+
+std::vector<Sample> fullLoad() {
+    fillFullLoad();
+    std::vector<Sample> out;
+    for (int f = 0; f < LOAD_FRAMES + WARMUP; ++f) {
+        const Sample s = frame(false);
+        moveFullLoad();
+        if (f >= WARMUP) out.push_back(s);
+    }
+    return out;
+}
+
+int floorPicture = -1;
+int floorWhole = 0, floorRestRows = 0;
+
+void drawFloorQuads() {
+    setBlend(BLEND_ALPHA, 255);
+    for (int k = 0; k < floorWhole; ++k) drawImage(0, 0, floorPicture, 1);
+    if (floorRestRows > 0) drawImageStretched(0, 0, 640, floorRestRows, floorPicture, 1);
+    setBlend(BLEND_NONE, 0);
+}
+
+std::vector<Sample> fillFloor() {
+    newScene(1);
+    stageClock = 300;
+    const double screen = 640.0 * 480;
+    floorWhole = int(fullLoadPixels / screen);
+    floorRestRows = int((fullLoadPixels - floorWhole * screen) / 640);
+    std::vector<Sample> out;
+    for (int f = 0; f < LOAD_FRAMES + WARMUP; ++f) {
+        const Sample s = frame(false, drawFloorQuads);
+        if (f >= WARMUP) out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main() {
+    const char* env = std::getenv("VESKARIA_ASSET_DIR");
+    const std::string assets = fs::absolute(env && *env ? env : ".").string();
+    if (!fs::exists(fs::path(assets) / "media" / "UI.png")) {
+        std::fprintf(stderr, "no generated pictures in %s/media\n", assets.c_str());
+        return 1;
+    }
+    const std::string folder = "/tmp/veskaria-bench-playframe-" + std::to_string(getpid());
+    fs::create_directories(folder);
+    if (chdir(folder.c_str()) != 0) return 1;
+    for (const char* sub : {"media", "se", "music"})
+        if (fs::exists(fs::path(assets) / sub)) fs::create_directory_symlink(fs::path(assets) / sub, sub);
+
+    setWindowed(1);
+    setRunInBackground(1);
+    if (kitInit() != 0) return 1;
+    loadAssets();
+    setFontStyle(3);
+    setFontThickness(4);
+    setFontFace("梅明朝S3", 0);
+    untouchable();
+    std::vector<Row> rows;
+    lastPresent = Clock::now();
+
+    floorPicture = img.tally;  // a 640 x 480 picture with alpha, as the sprites have
+
+    rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
+    rows.push_back(summarise("Ein phase 1", einPhase(1)));
+    rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    const Row load = summarise("full load 20000 + 5000", fullLoad());
+    rows.push_back(load);
+    const Row floor = summarise("floor, same pixels", fillFloor());
+    rows.push_back(floor);
+    kitShutdown();
+
+    std::printf("drawPlayFrame frame time in ms from present to present; cpu = share of the frame spent in the play\n"
+                "frame's own code (played scenes include the frame's logic)\n");
+    std::printf("%-24s | %6s | %8s | %8s | %6s | %7s | %5s\n", "scene", "frames", "median", "p95", "cpu", "bullets",
+                "calls");
+    for (const Row& r : rows)
+        std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.0f%% | %7d | %5d\n", r.scene, r.frames, r.median, r.p95,
+                    100 * r.cpuShare, r.bullets, r.drawCalls);
+    std::printf("full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",
+                fullLoadPixels, fullLoadPixels / (640.0 * 480), load.median, floor.median,
+                100 * (load.median / floor.median - 1));
+    fs::remove_all(folder);
+    return 0;
+}
