@@ -279,9 +279,9 @@ bool stage2(const std::string& dir) {
     const int pillar = m.material("pillar", 1, 1, 1, "stage2_pillar.png");
     const int ceiling = m.material("ceiling", 1, 1, 1, "stage2_ceiling.png");
     const int flame = m.material("flame", 1, 1, 1, "stage2_flame.png", 1.0);
-    const double floorY = 8, ceilingY = 44, wallX = 22, pillarX = 15;
+    const double floorY = 8, ceilingY = 44, wallX = 20, pillarX = 14;
     m.beginObject("floor");
-    ground(m, -wallX, wallX, -160, 0, 11, [&](double, double) { return floorY; }, [&](double, double) { return floor; });
+    ground(m, -wallX, wallX, -160, 0, 10, [&](double, double) { return floorY; }, [&](double, double) { return floor; });
     ribbonZ(m, -160, 0, 10, 4, floorY + 0.05, [](double) { return 0.0; }, carpet);
     m.beginObject("walls");
     for (double z = -160; z < 0; z += 20) {
@@ -290,8 +290,8 @@ bool stage2(const std::string& dir) {
     }
     m.beginObject("ceiling");
     for (double z = -160; z < 0; z += 20)
-        for (double x = -wallX; x < wallX - 1e-6; x += 11)
-            m.quad({x, ceilingY, z}, {x + 11, ceilingY, z}, {x + 11, ceilingY, z + 20}, {x, ceilingY, z + 20}, {0, -1, 0}, ceiling, fullUv);
+        for (double x = -wallX; x < wallX - 1e-6; x += 10)
+            m.quad({x, ceilingY, z}, {x + 10, ceilingY, z}, {x + 10, ceilingY, z + 20}, {x, ceilingY, z + 20}, {0, -1, 0}, ceiling, fullUv);
     m.beginObject("pillars");
     for (double z = -10; z > -160; z -= 20)
         for (const double x : {-pillarX, pillarX}) {
