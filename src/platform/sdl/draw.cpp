@@ -237,6 +237,7 @@ struct Vertex {
 constexpr int MAX_QUADS = 1 << 17;
 constexpr int MAX_SEGMENTS = 16384;
 constexpr int MAX_MODEL_DRAWS = 256;
+constexpr int FLUSH_SLICE = 2048;
 
 enum SegmentKind : uint8_t { SEG_QUADS, SEG_CLEAR, SEG_MODEL };
 enum BlendState : uint8_t { BS_OVER, BS_OPAQUE, BS_SUBTRACT };
@@ -259,6 +260,7 @@ int modelDrawCount = 0;
 // Drawing state set by the game.
 int blendMode = BLEND_NONE, blendParam = 255;
 float tint[4] = {1, 1, 1, 1};  // what the blend mode multiplies each premultiplied texel by
+uint16_t whiteTint[4] = {16384, 16384, 16384, 16384};  // tint packed, for untinted pictures
 int16_t clipRect[4] = {0, 0, SCREEN_W, SCREEN_H};
 int filterMode = 0;
 bool drawOpaque = false;  // the current picture is drawn without its alpha
@@ -294,6 +296,7 @@ void computeTint() {
         break;
     default: tint[0] = tint[1] = tint[2] = tint[3] = 1; break;
     }
+    for (int i = 0; i < 4; ++i) whiteTint[i] = packTint(tint[i]);
 }
 
 Segment& segmentFor(uint8_t kind, int page, uint8_t blend) {
@@ -322,15 +325,15 @@ void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
     Segment& s = segmentFor(SEG_QUADS, page, blend);
     uint16_t r, g, b, a;
     if (colour == 0xFFFFFF) {
-        r = packTint(tint[0]);
-        g = packTint(tint[1]);
-        b = packTint(tint[2]);
+        r = whiteTint[0];
+        g = whiteTint[1];
+        b = whiteTint[2];
     } else {
         r = packTint(tint[0] * ((colour >> 16) & 255) / 255.0f);
         g = packTint(tint[1] * ((colour >> 8) & 255) / 255.0f);
         b = packTint(tint[2] * (colour & 255) / 255.0f);
     }
-    a = packTint(drawOpaque ? 1.0f : tint[3]);
+    a = drawOpaque ? uint16_t(16384) : whiteTint[3];
     Vertex* v = &vertices[quadCount * 4];
     for (int i = 0; i < 4; ++i) {
         v[i].x = xy[2 * i];
@@ -370,7 +373,7 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aCol;
 out vec2 vUV;
-out vec4 vCol;
+flat out vec4 vCol;
 void main() {
     vUV = aUV;
     vCol = aCol * 4.0;
@@ -379,7 +382,7 @@ void main() {
 )";
 const char* quadFragmentShader = R"(#version 330 core
 in vec2 vUV;
-in vec4 vCol;
+flat in vec4 vCol;
 uniform sampler2D uTex;
 out vec4 outColour;
 void main() { outColour = texture(uTex, vUV) * vCol; }
@@ -541,9 +544,15 @@ void flushFrame() {
             applyBlend(s.blend);
             boundBlend = s.blend;
         }
-        glDrawElements(GL_TRIANGLES, s.count * 6, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(size_t(s.first) * 6 * sizeof(GLuint)));
-        ++drawCallsThisFrame;
+        // Large batches go in slices with a flush after each: a software GL (llvmpipe) then starts
+        // rasterising one slice while it is still setting up the next.
+        for (int done = 0; done < s.count; done += FLUSH_SLICE) {
+            int n = s.count - done < FLUSH_SLICE ? s.count - done : FLUSH_SLICE;
+            glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(size_t(s.first + done) * 6 * sizeof(GLuint)));
+            ++drawCallsThisFrame;
+            if (s.count > FLUSH_SLICE) glFlush();
+        }
     }
     glBindSampler(0, 0);
     quadCount = segmentCount = modelDrawCount = 0;
