@@ -39,7 +39,6 @@ struct Stream {
     int32_t ringPos[RING];              // track position of each ring frame
     std::atomic<uint32_t> written, read;  // frames ever written / read
     std::atomic<bool> ended;              // the decoder reached the end of a sound that does not loop
-    std::mutex decoder;                   // the game thread and the feeder take turns at the decoder
 };
 
 struct Voice {
@@ -68,6 +67,8 @@ int loadMode = 0;
 SDL_AudioDeviceID device = 0;
 std::thread feeder;
 std::atomic<bool> feederRunning{false};
+// The game thread and the feeder take turns at the decoders (and at freeing a stream).
+std::mutex decoders;
 
 struct DeviceLock {
     DeviceLock() {
@@ -191,11 +192,9 @@ void feedStream(Sound& s, int limit) {
 }
 
 void feedAll() {
-    for (Sound& s : sounds) {
-        if (!s.used || !s.streamed || !s.voice[0].on) continue;
-        std::lock_guard<std::mutex> hold(s.stream->decoder);
-        if (s.voice[0].on) feedStream(s, RING);
-    }
+    std::lock_guard<std::mutex> hold(decoders);
+    for (Sound& s : sounds)
+        if (s.used && s.streamed && s.voice[0].on) feedStream(s, RING / 4);  // a quarter a pass: short turns
 }
 
 void feederLoop() {
@@ -337,7 +336,7 @@ bool isOgg(const char* file) {
 
 void startStream(Sound& s, int64_t from, bool loop) {
     Stream& st = *s.stream;
-    std::lock_guard<std::mutex> hold(st.decoder);
+    std::lock_guard<std::mutex> hold(decoders);
     {
         DeviceLock lock;
         s.voice[0].on = false;
@@ -359,11 +358,7 @@ void startStream(Sound& s, int64_t from, bool loop) {
 bool deleteSoundHandle(int handle) {
     Sound* s = soundOf(handle);
     if (!s) return false;
-    if (s->stream) {
-        std::lock_guard<std::mutex> hold(s->stream->decoder);
-        DeviceLock lock;
-        s->voice[0].on = false;
-    }
+    std::lock_guard<std::mutex> hold(decoders);
     {
         DeviceLock lock;
         for (Voice& v : s->voice) v.on = false;
