@@ -5,8 +5,8 @@
 #include "test_support.h"
 
 #include "app/input.h"
-#include "core/world.h"
 #include "assets/assets.h"
+#include "core/world.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 
@@ -36,9 +36,12 @@ class ScreenTest : public WorldTest {
         // Handles the headless kit does not know are still recorded, which is all a test needs.
         int next = 9000;
         img.titleBack = next++, img.titleFront = next++, img.weaponBack = next++;
-        for (int& h : img.selectLit) h = next++;
-        for (int& h : img.select) h = next++;
-        for (int& h : img.weaponEmblem) h = next++;
+        for (int &h : img.selectLit)
+            h = next++;
+        for (int &h : img.select)
+            h = next++;
+        for (int &h : img.weaponEmblem)
+            h = next++;
         img.option = next++, img.musicRoom = next++, img.musicRoomWindow = next++, img.musicBar = next++;
         musicSlot = -1;
     }
@@ -55,25 +58,28 @@ class ScreenTest : public WorldTest {
     // Holds exactly these keys (every other one up) until the next call.
     static void holdKeys(std::initializer_list<int> keys) {
         headlessReleaseAllKeys();
-        for (int k : keys) headlessSetKey(k, 1);
+        for (int k : keys)
+            headlessSetKey(k, 1);
     }
 
     static std::vector<DrawCall> recordedDraws() {
-        const DrawCall* d = headlessDraws();
+        const DrawCall *d = headlessDraws();
         return std::vector<DrawCall>(d, d + headlessDrawCount());
     }
     // The texts drawn, optionally only those at x.
     static std::vector<DrawCall> textsDrawn(int atX = -1) {
         std::vector<DrawCall> out;
-        const DrawCall* d = headlessDraws();
+        const DrawCall *d = headlessDraws();
         for (int i = 0; i < headlessDrawCount(); ++i)
-            if (d[i].op == DrawOp::Text && (atX < 0 || d[i].x == atX)) out.push_back(d[i]);
+            if (d[i].op == DrawOp::Text && (atX < 0 || d[i].x == atX))
+                out.push_back(d[i]);
         return out;
     }
-    static const DrawCall* findImage(int handle) {
-        const DrawCall* d = headlessDraws();
+    static const DrawCall *findImage(int handle) {
+        const DrawCall *d = headlessDraws();
         for (int i = 0; i < headlessDrawCount(); ++i)
-            if (d[i].op == DrawOp::Image && d[i].handle == handle) return &d[i];
+            if (d[i].op == DrawOp::Image && d[i].handle == handle)
+                return &d[i];
         return nullptr;
     }
 };

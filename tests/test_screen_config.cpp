@@ -47,26 +47,29 @@ TEST_F(ConfigScreen, LivesStayWithinOneToFive) {
     holdKeys({KEY_RIGHT});
     configScreenFrame();
     EXPECT_EQ(Player.lives, 4);
-    for (int i = 0; i < 100; ++i) configScreenFrame();
+    for (int i = 0; i < 100; ++i)
+        configScreenFrame();
     EXPECT_EQ(Player.lives, 5);
     holdKeys({KEY_LEFT});
-    for (int i = 0; i < 100; ++i) configScreenFrame();
+    for (int i = 0; i < 100; ++i)
+        configScreenFrame();
     EXPECT_EQ(Player.lives, 1);
     // Off the lives row left and right do nothing.
     optionCursor = 3;
     holdKeys({KEY_RIGHT});
-    for (int i = 0; i < 20; ++i) configScreenFrame();
+    for (int i = 0; i < 20; ++i)
+        configScreenFrame();
     EXPECT_EQ(Player.lives, 1);
     EXPECT_EQ(optionCursor, 3);
 }
 
 TEST_F(ConfigScreen, AssigningAButtonSwapsWithTheActionThatHeldIt) {
     struct Case {
-        const char* what;
+        const char *what;
         int row;
-        uint32_t padWord;  // with a joypad connected; 0: press `key` instead, with none
+        uint32_t padWord; // with a joypad connected; 0: press `key` instead, with none
         int key;
-        std::array<int, 5> after;  // shot, strong, magic, slow, stop
+        std::array<int, 5> after; // shot, strong, magic, slow, stop
     };
     const Case cases[] = {
         {"shot takes magic's button", 1, 1u << 6, 0, {6, 5, 4, 9, 13}},
@@ -77,7 +80,7 @@ TEST_F(ConfigScreen, AssigningAButtonSwapsWithTheActionThatHeldIt) {
         {"nothing on the lives row", 0, 1u << 7, 0, {4, 5, 6, 9, 13}},
         {"nothing on the save row", 6, 1u << 7, 0, {4, 5, 6, 9, 13}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         freshWorld();
         gameState = 6;
@@ -90,7 +93,8 @@ TEST_F(ConfigScreen, AssigningAButtonSwapsWithTheActionThatHeldIt) {
             holdKeys({c.key});
         }
         // Held for several frames: the repeated assignment changes nothing more.
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(configScreenFrame(), 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(configScreenFrame(), 0);
         EXPECT_EQ(buttons(), c.after);
         EXPECT_EQ(gameState, 6);
         EXPECT_EQ(optionCursor, c.row);
@@ -102,7 +106,7 @@ TEST_F(ConfigScreen, SaveWritesTheFileAndReturnsToTheTitle) {
     Player.lives = 5;
     padShot = 7, padStrong = 8, padMagic = 6, padSlow = 11, padStop = 12;
     optionCursor = 6;
-    optionDelay = 4;  // saving does not wait for the cursor delay
+    optionDelay = 4; // saving does not wait for the cursor delay
     holdKeys({KEY_Z});
     EXPECT_EQ(configScreenFrame(), -1);
     EXPECT_EQ(gameState, 0);
@@ -151,7 +155,7 @@ TEST_F(ConfigScreen, EscLeavesWithoutSaving) {
 
 TEST_F(ConfigScreen, StopButtonLeavesOnlyWithAJoypadConnected) {
     optionCursor = 0;
-    holdKeys({KEY_SPACE});  // mapped onto button 13, the stop button
+    holdKeys({KEY_SPACE}); // mapped onto button 13, the stop button
     EXPECT_EQ(configScreenFrame(), 0);
     EXPECT_EQ(gameState, 6);
     holdKeys({});
@@ -165,15 +169,15 @@ TEST_F(ConfigScreen, StopButtonLeavesOnlyWithAJoypadConnected) {
 TEST_F(ConfigScreen, RowsAreDimmedExceptTheCursorsAndHelpFollowsTheRow) {
     struct Case {
         int row;
-        const char* rowText;
-        std::vector<const char*> help;
+        const char *rowText;
+        std::vector<const char *> help;
     };
     const Case cases[] = {
         {0, "残機数 3", {"ゲーム中の残機数を変更します", "(EXstageは固定)", "←減　増→"}},
         {2, "強ショットボタン 4+5or5", {"ゲームパッドを割り当てます", "(キーボードは固定)"}},
         {6, "SAVE", {"設定を記録しタイトルに戻ります"}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
         optionCursor = c.row;
         headlessRecordDraws(1);
@@ -181,7 +185,7 @@ TEST_F(ConfigScreen, RowsAreDimmedExceptTheCursorsAndHelpFollowsTheRow) {
         configScreenFrame();
         const std::vector<DrawCall> texts = textsDrawn();
         int rowsSeen = 0, helpSeen = 0, escSeen = 0;
-        for (const DrawCall& d : texts) {
+        for (const DrawCall &d : texts) {
             if (d.x == 60) {
                 ++rowsSeen;
                 const int row = (static_cast<int>(d.y) - 100) / 25;
@@ -210,10 +214,10 @@ TEST_F(ConfigScreen, RowsAreDimmedExceptTheCursorsAndHelpFollowsTheRow) {
 TEST_F(ConfigScreen, ThroughTheLoopUnsavedLivesAreDroppedAndSavedOnesKept) {
     ASSERT_EQ(writeConfig(3, 4, 5, 6, 9, 13), 0);
     gameState = 0;
-    titleFrames = 1;  // the title track is already playing
+    titleFrames = 1; // the title track is already playing
     menuCursor = 3;
     holdKeys({KEY_Z});
-    runOnePass();  // the title's confirm runs the configuration screen's first frame in the same pass
+    runOnePass(); // the title's confirm runs the configuration screen's first frame in the same pass
     EXPECT_EQ(gameState, 6);
     EXPECT_EQ(Player.lives, 3);
 
@@ -221,7 +225,8 @@ TEST_F(ConfigScreen, ThroughTheLoopUnsavedLivesAreDroppedAndSavedOnesKept) {
     runOnePass();
     EXPECT_EQ(Player.lives, 4);
     holdKeys({});
-    for (int i = 0; i < 10; ++i) runOnePass();
+    for (int i = 0; i < 10; ++i)
+        runOnePass();
     holdKeys({KEY_ESC});
     runOnePass();
     EXPECT_EQ(gameState, 0);
@@ -235,8 +240,9 @@ TEST_F(ConfigScreen, ThroughTheLoopUnsavedLivesAreDroppedAndSavedOnesKept) {
     runOnePass();
     holdKeys({KEY_RIGHT});
     runOnePass();
-    holdKeys({KEY_UP});  // row 0 up to SAVE once the delay the lives change set has run out
-    for (int i = 0; i < 11; ++i) runOnePass();
+    holdKeys({KEY_UP}); // row 0 up to SAVE once the delay the lives change set has run out
+    for (int i = 0; i < 11; ++i)
+        runOnePass();
     ASSERT_EQ(gameState, 6);
     ASSERT_EQ(optionCursor, 6);
     holdKeys({KEY_Z});

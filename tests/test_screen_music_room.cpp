@@ -30,12 +30,12 @@ TEST_F(MusicRoom, HeldUpMovesTheCursorEveryTwentyFrames) {
     EXPECT_EQ(cursor[19], 1);
     EXPECT_EQ(cursor[20], 2);
     EXPECT_EQ(cursor[40], 3);
-    EXPECT_EQ(wheelScroll, 82);  // at rest on 80 for cursor 2, then one step towards 120
+    EXPECT_EQ(wheelScroll, 82); // at rest on 80 for cursor 2, then one step towards 120
 }
 
 TEST_F(MusicRoom, TheWheelTakesTheShortWayRoundBetweenFifteenAndZero) {
     struct Case {
-        const char* what;
+        const char *what;
         int cursor, wheel, key;
         int cursorAfter, wheelAfter, lowest, highest;
     };
@@ -45,7 +45,7 @@ TEST_F(MusicRoom, TheWheelTakesTheShortWayRoundBetweenFifteenAndZero) {
         {"3 up to 4", 3, 120, KEY_UP, 4, 160, 120, 160},
         {"4 down to 3", 4, 160, KEY_DOWN, 3, 120, 120, 160},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         freshWorld();
         gameState = 5;
@@ -78,16 +78,17 @@ TEST_F(MusicRoom, AtRestTheCursorsTrackStandsAtTheLeftOfTheWheel) {
         musicRoomFrame();
         const std::vector<DrawCall> texts = textsDrawn();
         ASSERT_EQ(texts.size(), 16u);
-        const DrawCall* left = &texts[0];
-        for (const DrawCall& d : texts)
-            if (d.x < left->x) left = &d;
+        const DrawCall *left = &texts[0];
+        for (const DrawCall &d : texts)
+            if (d.x < left->x)
+                left = &d;
         EXPECT_STREQ(left->text, musicRoomTitles[(12 - cursor + 16) % 16]);
         EXPECT_EQ(left->x, 175);
         EXPECT_NEAR(left->y, 255, 1);
         // Every title sits on its bar, five pixels in.
         int onBar = 0;
-        for (const DrawCall& t : texts)
-            for (const DrawCall& d : recordedDraws())
+        for (const DrawCall &t : texts)
+            for (const DrawCall &d : recordedDraws())
                 if (d.op == DrawOp::Image && d.handle == img.musicBar && d.x == t.x - 5 && d.y == t.y - 5)
                     ++onBar;
         EXPECT_EQ(onBar, 16);
@@ -103,7 +104,7 @@ TEST_F(MusicRoom, ZPlaysTheCursorsTrackInPlaceOfTheOneBefore) {
 
     optionCursor = 4;
     wheelScroll = 160;
-    optionDelay = 3;  // no playing while the cursor delay runs
+    optionDelay = 3; // no playing while the cursor delay runs
     holdKeys({KEY_Z});
     musicRoomFrame();
     EXPECT_EQ(musicSelected, -1);
@@ -116,7 +117,8 @@ TEST_F(MusicRoom, ZPlaysTheCursorsTrackInPlaceOfTheOneBefore) {
     musicRoomFrame();
     EXPECT_EQ(musicSelected, 4);
     EXPECT_EQ(headlessSound(previous).valid, 0) << "the old track must be released, not overlaid";
-    if (!haveMusic) GTEST_SKIP() << "no generated music in the game folder; track loading not checked";
+    if (!haveMusic)
+        GTEST_SKIP() << "no generated music in the game folder; track loading not checked";
     const SoundState track = headlessSound(musicSlot);
     EXPECT_EQ(std::filesystem::path(track.file).filename(), "music05.ogg");
     EXPECT_EQ(track.playing, 1);
@@ -157,7 +159,7 @@ TEST_F(MusicRoom, XLeavesForTheTitleAndForgetsTheChoice) {
     const int chosen = musicSlot;
     optionCursor = 7;
     musicSelected = 7;
-    optionDelay = 12;  // leaving does not wait for the cursor delay
+    optionDelay = 12; // leaving does not wait for the cursor delay
     holdKeys({KEY_X});
     EXPECT_EQ(musicRoomFrame(), -1);
     EXPECT_EQ(gameState, 0);

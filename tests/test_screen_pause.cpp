@@ -29,7 +29,8 @@ class PauseTest : public ScreenTest {
         musicSlot = loadSound("stage.wav");
         ASSERT_NE(musicSlot, -1);
         playSound(musicSlot, PLAY_LOOP, 1);
-        for (int i = 0; i < 30; ++i) presentFrame();  // half a second into the track
+        for (int i = 0; i < 30; ++i)
+            presentFrame(); // half a second into the track
         stoppedAt = headlessSound(musicSlot).positionMs;
         ASSERT_GT(stoppedAt, 0);
     }
@@ -47,12 +48,12 @@ class PauseTest : public ScreenTest {
 };
 
 struct TextAt {
-    const char* text;
+    const char *text;
     int x, y;
     unsigned colour;
 };
 
-void expectTexts(const std::vector<DrawCall>& drawn, const std::vector<TextAt>& expected) {
+void expectTexts(const std::vector<DrawCall> &drawn, const std::vector<TextAt> &expected) {
     ASSERT_EQ(drawn.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_STREQ(drawn[i].text, expected[i].text);
@@ -69,8 +70,9 @@ TEST_F(PauseTest, PauseShowsItsItemsFreezesTheClockAndStopsTheMusicWhereItWas) {
     shotDrawCount = 12;
     headlessRecordDraws(1);
     pauseScreenFrame();
-    expectTexts(textsDrawn(), {{"一時停止", 190, 200, white()}, {"解除", 200, 225, yellow()},
-                               {"ﾀｲﾄﾙへ", 200, 250, pale()}});
+    expectTexts(
+        textsDrawn(),
+        {{"一時停止", 190, 200, white()}, {"解除", 200, 225, yellow()}, {"ﾀｲﾄﾙへ", 200, 250, pale()}});
     EXPECT_EQ(stageClockFrozen, 1);
     EXPECT_EQ(shotDrawCount, 0);
     EXPECT_EQ(isSoundPlaying(musicSlot), 0);
@@ -85,26 +87,27 @@ TEST_F(PauseTest, PauseShowsItsItemsFreezesTheClockAndStopsTheMusicWhereItWas) {
     const SoundState track = headlessSound(musicSlot);
     EXPECT_EQ(track.playing, 1);
     EXPECT_EQ(track.playType, PLAY_LOOP);
-    EXPECT_EQ(track.positionMs, stoppedAt);  // resumed, not restarted
+    EXPECT_EQ(track.positionMs, stoppedAt); // resumed, not restarted
 }
 
 TEST_F(PauseTest, ResumingDuringABossFightKeepsTheStageClockHeld) {
     struct Case {
-        int stage, boss;  // boss record with hit points left, -1 for none
+        int stage, boss; // boss record with hit points left, -1 for none
         int frozen;
     };
     const Case cases[] = {
-        {1, -1, 0}, {1, 1, 1}, {4, 7, 1},  // stage 4's mid-boss
+        {1, -1, 0}, {1, 1, 1},  {4, 7, 1}, // stage 4's mid-boss
         {6, 10, 1}, {6, 11, 1}, {3, 2, 0}, // another stage's boss record does not count
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.stage * 100 + c.boss);
         freshWorld();
         gameState = 1;
         stageNo = c.stage;
         Player.lives = 2;
         playHalt = 1;
-        if (c.boss >= 0) Boss[c.boss].hp = 250.0;
+        if (c.boss >= 0)
+            Boss[c.boss].hp = 250.0;
         holdKeys({KEY_Z});
         pauseScreenFrame();
         EXPECT_EQ(playHalt, 0);
@@ -124,12 +127,12 @@ TEST_F(PauseTest, HeldUpTogglesEveryTenFramesAndTheJoypadNeedsOneConnected) {
     EXPECT_EQ(cursor[9], 1);
     EXPECT_EQ(cursor[10], 0);
     EXPECT_EQ(cursor[20], 1);
-    EXPECT_EQ(headlessSound(se.cursor).playCount, 0);  // the moves are silent
+    EXPECT_EQ(headlessSound(se.cursor).playCount, 0); // the moves are silent
 
     holdKeys({});
     menuCursor = 0;
     menuDelay = 0;
-    headlessSetPadButtons(0x8);  // joypad up
+    headlessSetPadButtons(0x8); // joypad up
     pauseScreenFrame();
     EXPECT_EQ(menuCursor, 0) << "no joypad connected";
     headlessSetPadConnected(1);

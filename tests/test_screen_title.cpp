@@ -18,12 +18,13 @@ TEST_F(TitleMenu, ScrollsTheBackgroundAndLightsOnlyTheSelectedLabel) {
     titleMenuFrame();
     EXPECT_EQ(titleScroll, 8);
     std::vector<int> backX;
-    for (const DrawCall& d : recordedDraws())
-        if (d.handle == img.titleBack) backX.push_back(static_cast<int>(d.x));
+    for (const DrawCall &d : recordedDraws())
+        if (d.handle == img.titleBack)
+            backX.push_back(static_cast<int>(d.x));
     EXPECT_EQ(backX, (std::vector<int>{-8, 632, 1272}));
     for (int i = 0; i < 5; ++i) {
-        const DrawCall* lit = findImage(img.selectLit[i]);
-        const DrawCall* unlit = findImage(img.select[i]);
+        const DrawCall *lit = findImage(img.selectLit[i]);
+        const DrawCall *unlit = findImage(img.select[i]);
         if (i == 2) {
             ASSERT_NE(lit, nullptr);
             EXPECT_EQ(unlit, nullptr);
@@ -37,7 +38,8 @@ TEST_F(TitleMenu, ScrollsTheBackgroundAndLightsOnlyTheSelectedLabel) {
         }
     }
     // The scroll runs 8, 16 ... 1280 and starts again at 8.
-    for (int frame = 2; frame <= 160; ++frame) titleMenuFrame();
+    for (int frame = 2; frame <= 160; ++frame)
+        titleMenuFrame();
     EXPECT_EQ(titleScroll, 1280);
     titleMenuFrame();
     EXPECT_EQ(titleScroll, 8);
@@ -61,7 +63,8 @@ TEST_F(TitleMenu, HeldUpMovesTheCursorEveryTenFramesAndWrapsToExit) {
 
     menuDelay = 0;
     holdKeys({KEY_DOWN});
-    for (int frame = 1; frame <= 11; ++frame) titleMenuFrame();
+    for (int frame = 1; frame <= 11; ++frame)
+        titleMenuFrame();
     EXPECT_EQ(menuCursor, 3);
 }
 
@@ -71,21 +74,21 @@ TEST_F(TitleMenu, ConfirmByItem) {
         int result, state, extra, cursorAfter;
     };
     const Case cases[] = {
-        {0, 0, 0, 3, 0, 0},  // normal game
-        {1, 0, 0, 0, 0, 1},  // extra stage locked: the confirm sounds and nothing else happens
-        {1, 1, 0, 3, 1, 0},  // extra stage unlocked
-        {2, 0, 0, 5, 0, 2},  // music room
-        {3, 0, 0, 6, 0, 3},  // configuration
-        {4, 0, 1, 0, 0, 4},  // exit
+        {0, 0, 0, 3, 0, 0}, // normal game
+        {1, 0, 0, 0, 0, 1}, // extra stage locked: the confirm sounds and nothing else happens
+        {1, 1, 0, 3, 1, 0}, // extra stage unlocked
+        {2, 0, 0, 5, 0, 2}, // music room
+        {3, 0, 0, 6, 0, 3}, // configuration
+        {4, 0, 1, 0, 0, 4}, // exit
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.cursor * 10 + c.unlocked);
         freshWorld();
         menuCursor = c.cursor;
         extraUnlocked = c.unlocked;
-        extraChosen = 1 - c.extra;  // so a confirm that leaves it alone shows
+        extraChosen = 1 - c.extra; // so a confirm that leaves it alone shows
         wheelScroll = 37;
-        menuDelay = 7;  // the confirm does not wait for the cursor delay
+        menuDelay = 7; // the confirm does not wait for the cursor delay
         const int confirms = headlessSound(se.confirm).playCount;
         holdKeys({KEY_Z});
         EXPECT_EQ(titleMenuFrame(), c.result);
@@ -117,9 +120,9 @@ TEST_F(TitleMenu, ShotButtonConfirmsWithoutAJoypadTest) {
 
 namespace {
 // The emblem drawn lowest on screen, which is the front of the ring (about x 170, y 220).
-const DrawCall* frontEmblem() {
-    const DrawCall* d = headlessDraws();
-    const DrawCall* front = nullptr;
+const DrawCall *frontEmblem() {
+    const DrawCall *d = headlessDraws();
+    const DrawCall *front = nullptr;
     for (int i = 0; i < headlessDrawCount(); ++i)
         if (d[i].op == DrawOp::Image && d[i].handle != img.weaponBack && (!front || d[i].y > front->y))
             front = &d[i];
@@ -132,9 +135,9 @@ TEST_F(WeaponSelect, CursorMoveLocksFor45FramesWhileTheRingTurnsTheShortWayIn40)
         int from, key, to;
     };
     // Every move between the three emblems, each the short way round.
-    const Case cases[] = {{0, KEY_LEFT, 1}, {1, KEY_LEFT, 2}, {2, KEY_LEFT, 0},
+    const Case cases[] = {{0, KEY_LEFT, 1},  {1, KEY_LEFT, 2},  {2, KEY_LEFT, 0},
                           {0, KEY_RIGHT, 2}, {2, KEY_RIGHT, 1}, {1, KEY_RIGHT, 0}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
         freshWorld();
         gameState = 4;
@@ -148,14 +151,16 @@ TEST_F(WeaponSelect, CursorMoveLocksFor45FramesWhileTheRingTurnsTheShortWayIn40)
             EXPECT_EQ(menuCursor, c.to) << "frame " << frame;
             // Steps measured round the ring, where 120 and 0 are the same position.
             int step = ((wheelScroll - before) % 120 + 120) % 120;
-            if (step > 60) step -= 120;
+            if (step > 60)
+                step -= 120;
             travelled += std::abs(step);
-            if (step * (c.key == KEY_LEFT ? 1 : -1) < 0) ++backwards;
+            if (step * (c.key == KEY_LEFT ? 1 : -1) < 0)
+                ++backwards;
         }
         EXPECT_EQ(backwards, 0);
         EXPECT_EQ(travelled, 40);
         EXPECT_EQ(wheelScroll % 120, 40 * c.to);
-        weaponSelectFrame();  // frame 46: the lock is over and the held key moves again
+        weaponSelectFrame(); // frame 46: the lock is over and the held key moves again
         EXPECT_NE(menuCursor, c.to);
     }
 }
@@ -172,20 +177,21 @@ TEST_F(WeaponSelect, SelectedEmblemRestsAtTheFrontUnblended) {
         headlessRecordDraws(1);
         headlessClearDraws();
         weaponSelectFrame();
-        const DrawCall* front = frontEmblem();
+        const DrawCall *front = frontEmblem();
         ASSERT_NE(front, nullptr);
         EXPECT_NEAR(front->x, 170, 1);
         EXPECT_NEAR(front->y, 220, 1);
         EXPECT_EQ(front->handle, img.weaponEmblem[cursor]);
         EXPECT_EQ(front->blendMode, BLEND_NONE);
         for (int other = 0; other < 3; ++other) {
-            if (other == cursor) continue;
-            const DrawCall* d = findImage(img.weaponEmblem[other]);
+            if (other == cursor)
+                continue;
+            const DrawCall *d = findImage(img.weaponEmblem[other]);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->blendMode, BLEND_ADD);
             EXPECT_EQ(d->blendParam, 50);
         }
-        const DrawCall* back = findImage(img.weaponBack);
+        const DrawCall *back = findImage(img.weaponBack);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->transparent, 0);
     }
@@ -197,11 +203,11 @@ TEST_F(WeaponSelect, ConfirmStartsTheGameAndEOrTheExtraItemSetsUpTheExtraStage) 
         int stage, lives, continues;
     };
     const Case cases[] = {
-        {0, 0, 1, 1, 4, 3},  // a normal game keeps the configured lives
-        {1, 0, 2, 6, 3, 0},  // started from the extra item
-        {0, 1, 0, 6, 3, 0},  // E forces it, locked or not
+        {0, 0, 1, 1, 4, 3}, // a normal game keeps the configured lives
+        {1, 0, 2, 6, 3, 0}, // started from the extra item
+        {0, 1, 0, 6, 3, 0}, // E forces it, locked or not
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.extraChosen * 10 + c.eHeld);
         freshWorld();
         gameState = 4;

@@ -17,10 +17,11 @@ constexpr int KEY_UP = 200, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_DOWN = 208;
 constexpr int PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8;
 constexpr int ROW_LIVES = 0, ROW_SAVE = 6, ROWS = 7;
 
-int* const rowButton[ROWS] = {nullptr, &padShot, &padStrong, &padMagic, &padSlow, &padStop, nullptr};
+int *const rowButton[ROWS] = {nullptr, &padShot, &padStrong, &padMagic, &padSlow, &padStop, nullptr};
 
 void moveRowCursor(int pad) {
-    if (optionDelay != 0) return;
+    if (optionDelay != 0)
+        return;
     if (keyDown(KEY_UP) || (pad & PAD_UP)) {
         optionCursor = optionCursor == 0 ? ROWS - 1 : optionCursor - 1;
         optionDelay = 10;
@@ -32,11 +33,14 @@ void moveRowCursor(int pad) {
 
 // Returns 1 when left or right was taken this frame.
 int changeLives(int pad) {
-    if (optionCursor != ROW_LIVES || optionDelay != 0) return 0;
+    if (optionCursor != ROW_LIVES || optionDelay != 0)
+        return 0;
     if (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT)) {
-        if (Player.lives < 5) Player.lives += 1;
+        if (Player.lives < 5)
+            Player.lives += 1;
     } else if (keyDown(KEY_LEFT) || (pad & PAD_LEFT)) {
-        if (Player.lives > 1) Player.lives -= 1;
+        if (Player.lives > 1)
+            Player.lives -= 1;
     } else {
         return 0;
     }
@@ -46,9 +50,11 @@ int changeLives(int pad) {
 
 // Button 12 wins over the others; among buttons 4..11 the highest held counts. 0 when none.
 int heldButton(int word) {
-    if (word & 0x1000) return 12;
+    if (word & 0x1000)
+        return 12;
     for (int bit = 11; bit >= 4; --bit)
-        if (word & (1 << bit)) return bit;
+        if (word & (1 << bit))
+            return bit;
     return 0;
 }
 
@@ -56,7 +62,8 @@ int heldButton(int word) {
 void assignButton(int row, int button) {
     int old = *rowButton[row];
     for (int r = 1; r <= 5; ++r)
-        if (*rowButton[r] == button) *rowButton[r] = old;
+        if (*rowButton[r] == button)
+            *rowButton[r] = old;
     *rowButton[row] = button;
 }
 
@@ -69,15 +76,30 @@ int leaveToTitle() {
 void drawRow(int row) {
     unsigned white = makeColor(255, 255, 255);
     int y = 100 + 25 * row;
-    if (row != optionCursor) setBlend(BLEND_ADD, 155);
+    if (row != optionCursor)
+        setBlend(BLEND_ADD, 155);
     switch (row) {
-    case 0: drawTextFormatted(60, y, white, "残機数 %d", Player.lives); break;
-    case 1: drawTextFormatted(60, y, white, "通常ショットボタン\t %d", padShot); break;
-    case 2: drawTextFormatted(60, y, white, "強ショットボタン %d+%dor%d", padShot, padStrong, padStrong); break;
-    case 3: drawTextFormatted(60, y, white, "魔撃ボタン %d", padMagic); break;
-    case 4: drawTextFormatted(60, y, white, "低速ボタン %d", padSlow); break;
-    case 5: drawTextFormatted(60, y, white, "停止ボタン %d", padStop); break;
-    case 6: drawTextFormatted(60, y, white, "SAVE"); break;
+    case 0:
+        drawTextFormatted(60, y, white, "残機数 %d", Player.lives);
+        break;
+    case 1:
+        drawTextFormatted(60, y, white, "通常ショットボタン\t %d", padShot);
+        break;
+    case 2:
+        drawTextFormatted(60, y, white, "強ショットボタン %d+%dor%d", padShot, padStrong, padStrong);
+        break;
+    case 3:
+        drawTextFormatted(60, y, white, "魔撃ボタン %d", padMagic);
+        break;
+    case 4:
+        drawTextFormatted(60, y, white, "低速ボタン %d", padSlow);
+        break;
+    case 5:
+        drawTextFormatted(60, y, white, "停止ボタン %d", padStop);
+        break;
+    case 6:
+        drawTextFormatted(60, y, white, "SAVE");
+        break;
     }
     setBlend(BLEND_NONE, 0);
 }
@@ -89,13 +111,15 @@ void drawTexts() {
         drawTextFormatted(20, 350, white, "ゲームパッドを割り当てます");
         drawTextFormatted(20, 370, white, "(キーボードは固定)");
     }
-    for (int row = 0; row < ROWS; ++row) drawRow(row);
+    for (int row = 0; row < ROWS; ++row)
+        drawRow(row);
     if (optionCursor == ROW_LIVES) {
         drawTextFormatted(20, 350, white, "ゲーム中の残機数を変更します");
         drawTextFormatted(20, 370, white, "(EXstageは固定)");
         drawTextFormatted(20, 390, white, "←減　増→");
     }
-    if (optionCursor == ROW_SAVE) drawTextFormatted(20, 350, white, "設定を記録しタイトルに戻ります");
+    if (optionCursor == ROW_SAVE)
+        drawTextFormatted(20, 350, white, "設定を記録しタイトルに戻ります");
 }
 
 } // namespace
@@ -106,7 +130,8 @@ int configScreenFrame() {
     drawImageRotated(320, 240, 1.0, 0.0, img.option, 1);
 
     moveRowCursor(pad);
-    if (optionDelay > 0) optionDelay -= 1;
+    if (optionDelay > 0)
+        optionDelay -= 1;
 
     int padConnected = padCount() >= 1;
     if (!changeLives(pad) && optionDelay == 0 &&
@@ -123,7 +148,8 @@ int configScreenFrame() {
 
     if (optionCursor >= 1 && optionCursor <= 5) {
         int button = heldButton(readPad(PAD_KEY | PAD_1));
-        if (button != 0) assignButton(optionCursor, button);
+        if (button != 0)
+            assignButton(optionCursor, button);
     }
 
     drawTexts();

@@ -14,7 +14,7 @@ int musicSelected = -1;
 
 // Index i stands at position i of the wheel; the wheel runs backwards through the track numbers, so
 // the title at the left-most point for cursor c is (12 - c) mod 16 and c plays track c + 1.
-const char* const musicRoomTitles[MUSIC_ROOM_TRACKS] = {
+const char *const musicRoomTitles[MUSIC_ROOM_TRACKS] = {
     "そして人は紅い夢を見る",
     "Veskariaの夜が更ける",
     "-PURGATORIUM-",
@@ -37,10 +37,11 @@ namespace {
 
 constexpr int KEY_Z = 44, KEY_X = 45, KEY_UP = 200, KEY_DOWN = 208;
 constexpr int PAD_DOWN = 0x1, PAD_UP = 0x8;
-constexpr int WHEEL_TURN = 640;  // one full turn of the wheel
+constexpr int WHEEL_TURN = 640; // one full turn of the wheel
 
 void moveTrackCursor(int pad) {
-    if (optionDelay != 0) return;
+    if (optionDelay != 0)
+        return;
     if (keyDown(KEY_UP) || (pad & PAD_UP)) {
         optionCursor = (optionCursor + 1) % MUSIC_ROOM_TRACKS;
         wheelDirection = 1;
@@ -57,11 +58,15 @@ void moveTrackCursor(int pad) {
 void turnWheel() {
     int rest = 40 * optionCursor;
     if (wheelDirection == 1) {
-        if (wheelScroll < rest || (optionCursor == 0 && wheelScroll >= 600)) wheelScroll += 2;
-        if (optionCursor == 0 && wheelScroll >= WHEEL_TURN) wheelScroll = 0;
+        if (wheelScroll < rest || (optionCursor == 0 && wheelScroll >= 600))
+            wheelScroll += 2;
+        if (optionCursor == 0 && wheelScroll >= WHEEL_TURN)
+            wheelScroll = 0;
     } else if (wheelDirection == -1) {
-        if (wheelScroll > rest) wheelScroll -= 2;
-        if (optionCursor == MUSIC_ROOM_TRACKS - 1 && wheelScroll == 0) wheelScroll = WHEEL_TURN;
+        if (wheelScroll > rest)
+            wheelScroll -= 2;
+        if (optionCursor == MUSIC_ROOM_TRACKS - 1 && wheelScroll == 0)
+            wheelScroll = WHEEL_TURN;
     }
 }
 
@@ -78,16 +83,19 @@ void drawWheel() {
 
 // Read anew every frame, so an edited text shows at once.
 void drawDescription() {
-    if (musicSelected < 0 || musicSelected >= MUSIC_ROOM_TRACKS) return;
+    if (musicSelected < 0 || musicSelected >= MUSIC_ROOM_TRACKS)
+        return;
     char path[64];
     std::snprintf(path, sizeof path, "./txt/musicroom/%d.txt", musicSelected + 1);
     int file = openTextFile(path);
-    if (file == 0) return;
+    if (file == 0)
+        return;
     char line[257];     // up to 256 bytes of Shift-JIS a line
     char text[257 * 3]; // each Shift-JIS byte becomes at most three bytes of UTF-8
     unsigned white = makeColor(255, 255, 255);
     for (int k = 0; !fileAtEnd(file); ++k) {
-        if (readLine(file, line, sizeof line) < 0) break;
+        if (readLine(file, line, sizeof line) < 0)
+            break;
         sjisToUtf8(line, text, sizeof text);
         drawText(30, 340 + 20 * k, text, white, 0);
     }
@@ -98,12 +106,13 @@ void drawDescription() {
 
 int musicRoomFrame() {
     pollInput();
-    setRunInBackground(1);  // the chosen track keeps playing while the window is in the background
+    setRunInBackground(1); // the chosen track keeps playing while the window is in the background
     int pad = readPad(PAD_1);
     drawImageRotated(320, 240, 1.0, 0.0, img.musicRoom, 1);
 
     moveTrackCursor(pad);
-    if (optionDelay > 0) optionDelay -= 1;
+    if (optionDelay > 0)
+        optionDelay -= 1;
 
     int padConnected = padCount() >= 1;
     if (optionDelay == 0 && (keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padConnected))) {

@@ -30,7 +30,8 @@ void toggleCursor(int up, int down) {
         menuCursor = (menuCursor + 1) % 2;
         menuDelay = 10;
     }
-    if (menuDelay > 0) menuDelay -= 1;
+    if (menuDelay > 0)
+        menuDelay -= 1;
 }
 
 int confirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padCount() >= 1); }
@@ -38,7 +39,8 @@ int confirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 &
 int bossFightOn() {
     const int bosses[] = {stageNo, 7, 8, 10, 11};
     for (int b : bosses)
-        if (b >= 0 && b < BOSS_COUNT && Boss[b].hp > 0) return 1;
+        if (b >= 0 && b < BOSS_COUNT && Boss[b].hp > 0)
+            return 1;
     return 0;
 }
 
@@ -58,7 +60,8 @@ void pauseScreenFrame() {
     drawTextFormatted(200, 250, itemColour(1), "ﾀｲﾄﾙへ");
     shotDrawCount = 0;
 
-    if (!confirmPressed()) return;
+    if (!confirmPressed())
+        return;
     if (menuCursor == 1) {
         gameState = 0;
         menuCursor = 0;
@@ -71,7 +74,8 @@ void pauseScreenFrame() {
         return;
     }
     // A boss fight keeps the stage clock held until the boss is beaten.
-    if (!bossFightOn()) stageClockFrozen = 0;
+    if (!bossFightOn())
+        stageClockFrozen = 0;
     playSound(musicSlot, PLAY_LOOP, 0);
     menuCursor = 0;
     playHalt = 0;
@@ -89,7 +93,8 @@ int continueScreenFrame() {
     stopSound(musicSlot);
     shotDrawCount = 0;
 
-    if (!confirmPressed()) return 0;
+    if (!confirmPressed())
+        return 0;
     if (menuCursor == 0) {
         if (Player.continuesLeft > 0) {
             Player.mana = 2000.0;

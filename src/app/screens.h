@@ -5,17 +5,17 @@
 // Title, weapon select, pause and continue share one cursor and one repeat delay.
 extern int menuCursor;
 extern int menuDelay;
-extern int titleScroll;  // 8..1280, offset of the scrolling title background
+extern int titleScroll; // 8..1280, offset of the scrolling title background
 // The emblem ring of the weapon select and the music room's wheel of titles turn with these.
 extern int wheelScroll;
-extern int wheelDirection;  // +1 or -1: the way the last cursor move turned it
+extern int wheelDirection; // +1 or -1: the way the last cursor move turned it
 // The configuration screen and the music room share their own cursor and delay.
 extern int optionCursor;
 extern int optionDelay;
-extern int musicSelected;  // track whose description the music room shows, -1 for none
+extern int musicSelected; // track whose description the music room shows, -1 for none
 
 constexpr int MUSIC_ROOM_TRACKS = 16;
-extern const char* const musicRoomTitles[MUSIC_ROOM_TRACKS];
+extern const char *const musicRoomTitles[MUSIC_ROOM_TRACKS];
 
 // Pressed this frame / held, for a joypad bit number that came from config.txt and may be anything.
 int padPressed(int bit);

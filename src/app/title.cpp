@@ -51,17 +51,22 @@ void moveTitleCursor(int pad) {
         menuCursor = (menuCursor + 1) % 5;
         menuDelay = 10;
     }
-    if (menuDelay > 0) menuDelay -= 1;
+    if (menuDelay > 0)
+        menuDelay -= 1;
 }
 
 // Turns the emblem ring one step towards its resting phase 40 * menuCursor, the short way round.
 void turnEmblemRing() {
     if (wheelDirection == 1) {
-        if (wheelScroll < 40 * menuCursor || (menuCursor == 0 && wheelScroll >= 80)) wheelScroll += 1;
-        if (wheelScroll == 120 && menuCursor == 0) wheelScroll = 0;
+        if (wheelScroll < 40 * menuCursor || (menuCursor == 0 && wheelScroll >= 80))
+            wheelScroll += 1;
+        if (wheelScroll == 120 && menuCursor == 0)
+            wheelScroll = 0;
     } else if (wheelDirection == -1) {
-        if (wheelScroll > 40 * menuCursor || (menuCursor == 2 && wheelScroll < 0)) wheelScroll -= 1;
-        if (wheelScroll == 0 && menuCursor == 2) wheelScroll = 120;
+        if (wheelScroll > 40 * menuCursor || (menuCursor == 2 && wheelScroll < 0))
+            wheelScroll -= 1;
+        if (wheelScroll == 0 && menuCursor == 2)
+            wheelScroll = 120;
     }
 }
 
@@ -69,7 +74,8 @@ void drawEmblem(int position, int handle, int selected) {
     double a = position * 2.0943946666666666 + wheelScroll * 0.05235986666666667;
     int x = static_cast<int>(std::sin(a) * 180 + 170);
     int y = static_cast<int>(std::cos(a) * 120 + 100);
-    if (!selected) setBlend(BLEND_ADD, 50);
+    if (!selected)
+        setBlend(BLEND_ADD, 50);
     drawImage(x, y, handle, 1);
     setBlend(BLEND_NONE, 0);
 }
@@ -89,19 +95,22 @@ void startChosenGame() {
     loadStageScenery(0);
     setSoundLoadMode(3);
     selectTrack(0);
-    if (stageNo >= 1 && stageNo <= 5) loadStageScenery(stageNo);
+    if (stageNo >= 1 && stageNo <= 5)
+        loadStageScenery(stageNo);
 }
 
 } // namespace
 
 int padPressed(int bit) {
-    if (bit < 0 || bit >= static_cast<int>(sizeof padHold)) return 0;
+    if (bit < 0 || bit >= static_cast<int>(sizeof padHold))
+        return 0;
     return padHold[bit];
 }
 
 int titleMenuFrame() {
     pollInput();
-    if (titleScroll >= 1280) titleScroll = 0;
+    if (titleScroll >= 1280)
+        titleScroll = 0;
     titleScroll += 8;
     int pad = readPad(PAD_1);
 
@@ -109,7 +118,8 @@ int titleMenuFrame() {
     drawTitleItems();
     moveTitleCursor(pad);
 
-    if (keyHold[KEY_Z] != 1 && padPressed(padShot) != 1) return 0;
+    if (keyHold[KEY_Z] != 1 && padPressed(padShot) != 1)
+        return 0;
     playSound(se.confirm, PLAY_BACK, 1);
     wheelScroll = 0;
     switch (menuCursor) {
@@ -161,7 +171,8 @@ void weaponSelectFrame() {
         playSound(se.cursor, PLAY_BACK, 1);
         wheelDirection = 1;
     }
-    if (menuDelay > 0) menuDelay -= 1;
+    if (menuDelay > 0)
+        menuDelay -= 1;
 
     drawImage(0, 0, img.weaponBack, 0);
     turnEmblemRing();
