@@ -35,8 +35,9 @@ class EinTest : public WorldTest {
         bossPhase = 1;
         breakTimer = 0;
         playFrame = 1;
-        Enemy[1].type = 1;  // the last enemy to hold record 1 in stage 1 was a small one
-        for (int i = 0; i < 4; ++i) Effect[7 + i].kindImage = BOM_IMAGES[i];
+        Enemy[1].type = 1; // the last enemy to hold record 1 in stage 1 was a small one
+        for (int i = 0; i < 4; ++i)
+            Effect[7 + i].kindImage = BOM_IMAGES[i];
         headlessRecordDraws(1);
     }
 
@@ -51,14 +52,16 @@ class EinTest : public WorldTest {
     static int explosionDraws() {
         int n = 0;
         for (int i = 0; i < headlessDrawCount(); ++i) {
-            const DrawCall& d = headlessDraws()[i];
-            if (d.op == DrawOp::Rotated && d.handle >= BOM_IMAGES[0] && d.handle <= BOM_IMAGES[3]) ++n;
+            const DrawCall &d = headlessDraws()[i];
+            if (d.op == DrawOp::Rotated && d.handle >= BOM_IMAGES[0] && d.handle <= BOM_IMAGES[3])
+                ++n;
         }
         return n;
     }
     static int activeItems() {
         int n = 0;
-        for (const ItemRecord& it : Item) n += it.active;
+        for (const ItemRecord &it : Item)
+            n += it.active;
         return n;
     }
 };
@@ -80,12 +83,18 @@ TEST_F(EinTest, phasesThatRunOutOfTimeBreakWithHp999ThenZero) {
             phase2Over = n;
             EXPECT_EQ(Boss[1].hp, 0);
         }
-        if (phase == 1 && bossPhase == 2) phase2Start = n + 1;
-        if (stageClock != clock) fightOver = n;
-        if (phase == 1 && Boss[1].hp <= 1000) firstBreakExplosions += explosionDraws();
-        if (phase == 2 && Boss[1].hp <= 1) lastBreakExplosions += explosionDraws();
-        if (n == phase1Over + 1) firstBreakDrop = activeItems() - items;
-        if (phase2Over >= 0 && n == phase2Over + 1) lastBreakDrop = activeItems() - items;
+        if (phase == 1 && bossPhase == 2)
+            phase2Start = n + 1;
+        if (stageClock != clock)
+            fightOver = n;
+        if (phase == 1 && Boss[1].hp <= 1000)
+            firstBreakExplosions += explosionDraws();
+        if (phase == 2 && Boss[1].hp <= 1)
+            lastBreakExplosions += explosionDraws();
+        if (n == phase1Over + 1)
+            firstBreakDrop = activeItems() - items;
+        if (phase2Over >= 0 && n == phase2Over + 1)
+            lastBreakDrop = activeItems() - items;
     }
     // playFrame is 1 + n on frame n; a phase's seconds tick on multiples of 60 and the phase ends
     // when they go below zero, on the 41st tick.
@@ -113,7 +122,7 @@ TEST_F(EinTest, breakClearsTheFieldAndGlidesHome) {
     Boss[1].drawX = 300, Boss[1].drawY = 50;
     Boss[1].x = 328, Boss[1].y = 98;
     const int persistent = fireBullet(100, 100, 0, 3, 6, 3, 4, 9999, 1, 0);
-    Boss[1].hp = 900;  // the blow that ends phase 1
+    Boss[1].hp = 900; // the blow that ends phase 1
     Boss[1].fightState = 1;
     frame();
     // The boss can no longer be hit, and even persistent bullets are erased.
@@ -123,8 +132,9 @@ TEST_F(EinTest, breakClearsTheFieldAndGlidesHome) {
     // Restarted every frame, the 200-frame glide covers 399/40000 of the way each frame.
     EXPECT_NEAR(Boss[1].drawX, 300 - 100 * 399.0 / 40000, 1e-9);
     EXPECT_NEAR(Boss[1].drawY, 50 + 50 * 399.0 / 40000, 1e-9);
-    EXPECT_EQ(Boss[1].bonusShown, 200000);  // broken on its first frame: the full bonus
-    for (int n = 1; n < 200; ++n) frame();
+    EXPECT_EQ(Boss[1].bonusShown, 200000); // broken on its first frame: the full bonus
+    for (int n = 1; n < 200; ++n)
+        frame();
     EXPECT_EQ(bossPhase, 2);
     EXPECT_EQ(Boss[1].fightState, 1);
     EXPECT_EQ(breakTimer, 0);
@@ -132,15 +142,18 @@ TEST_F(EinTest, breakClearsTheFieldAndGlidesHome) {
 }
 
 TEST_F(EinTest, aBlowThroughBothThresholdsRunsTwoBreaksAndSkipsTheEmitters) {
-    for (int n = 0; n < 10; ++n) frame();
+    for (int n = 0; n < 10; ++n)
+        frame();
     Boss[1].hp = 0.5;
     bool emitters = false;
     int over = -1;
     for (int n = 10; n < 450 && over < 0; ++n) {
         const int clock = stageClock;
         frame();
-        for (const EnemyBulletRecord& b : EnemyBullet) emitters |= b.kind == 6 && b.state == 4;
-        if (stageClock != clock) over = n;
+        for (const EnemyBulletRecord &b : EnemyBullet)
+            emitters |= b.kind == 6 && b.state == 4;
+        if (stageClock != clock)
+            over = n;
     }
     EXPECT_FALSE(emitters);
     EXPECT_EQ(over, 10 + 400 - 1);
@@ -148,21 +161,23 @@ TEST_F(EinTest, aBlowThroughBothThresholdsRunsTwoBreaksAndSkipsTheEmitters) {
 }
 
 TEST_F(EinTest, ringsBrakeThenTurnOnTheWitch120And240DegreesAway) {
-    const int foreign = fireBullet(50, 50, 0.3, 2, 2, 9, 1);  // a stage enemy's bullet left on the field
+    const int foreign = fireBullet(50, 50, 0.3, 2, 2, 9, 1); // a stage enemy's bullet left on the field
     einRings();
     std::vector<int> layer(4, -1);
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
-        const EnemyBulletRecord& b = EnemyBullet[i];
-        if (b.state == 1 && b.kind == 2 && b.mode >= 1 && b.mode <= 3 && layer[b.mode] < 0) layer[b.mode] = i;
+        const EnemyBulletRecord &b = EnemyBullet[i];
+        if (b.state == 1 && b.kind == 2 && b.mode >= 1 && b.mode <= 3 && layer[b.mode] < 0)
+            layer[b.mode] = i;
     }
     int count = 0;
-    for (const EnemyBulletRecord& b : EnemyBullet) count += b.state == 1 && b.additive == 1;
-    EXPECT_EQ(count, 48);  // three rings of sixteen
+    for (const EnemyBulletRecord &b : EnemyBullet)
+        count += b.state == 1 && b.additive == 1;
+    EXPECT_EQ(count, 48); // three rings of sixteen
     const int colours[4] = {0, 0, 3, 5};
     for (int m = 1; m <= 3; ++m) {
         ASSERT_GE(layer[m], 0);
         EXPECT_EQ(EnemyBullet[layer[m]].colour, colours[m]);
-        EXPECT_NEAR(EnemyBullet[layer[m]].speed, 2.95, 1e-12);  // fired at 3 and braked by the same call
+        EXPECT_NEAR(EnemyBullet[layer[m]].speed, 2.95, 1e-12); // fired at 3 and braked by the same call
     }
     advancePools();
 
@@ -171,7 +186,7 @@ TEST_F(EinTest, ringsBrakeThenTurnOnTheWitch120And240DegreesAway) {
     for (int call = 1; call < 70; ++call) {
         einRings();
         for (int m = 1; m <= 3; ++m) {
-            const EnemyBulletRecord& b = EnemyBullet[layer[m]];
+            const EnemyBulletRecord &b = EnemyBullet[layer[m]];
             if (turnedOn[m] < 0 && b.mode == 7) {
                 turnedOn[m] = call;
                 EXPECT_NEAR(b.angle, aimAtPlayer(b.x, b.y) + offset[m], 1e-12) << "layer " << m;
@@ -195,22 +210,28 @@ TEST_F(EinTest, ringsVolleysArcsAndTheCycle) {
     for (int call = 0; call <= 301; ++call) {
         const int f = PatternClock[1].frame;
         int before = 0;
-        for (const EnemyBulletRecord& b : EnemyBullet) before += b.state != 0;
+        for (const EnemyBulletRecord &b : EnemyBullet)
+            before += b.state != 0;
         const double aim = aimAtPlayer(Boss[1].x, Boss[1].y);
         einRings();
         int after = 0;
-        for (const EnemyBulletRecord& b : EnemyBullet) after += b.state != 0;
-        if (after > before && f != 220) volleys.push_back(f);
+        for (const EnemyBulletRecord &b : EnemyBullet)
+            after += b.state != 0;
+        if (after > before && f != 220)
+            volleys.push_back(f);
         if (f == 220) {
             std::vector<double> angles;
-            for (const EnemyBulletRecord& b : EnemyBullet)
-                if (b.state == 1 && b.mode == 8) angles.push_back(b.angle);
+            for (const EnemyBulletRecord &b : EnemyBullet)
+                if (b.state == 1 && b.mode == 8)
+                    angles.push_back(b.angle);
             arcs = int(angles.size());
             std::vector<double> expected;
             for (int i = 0; i <= 100; ++i)
-                if (i % 33 > 5) expected.push_back(aim + i * 0.06283184 - 0.001);
+                if (i % 33 > 5)
+                    expected.push_back(aim + i * 0.06283184 - 0.001);
             ASSERT_EQ(angles.size(), expected.size());
-            for (size_t i = 0; i < angles.size(); ++i) EXPECT_NEAR(angles[i], expected[i], 1e-12);
+            for (size_t i = 0; i < angles.size(); ++i)
+                EXPECT_NEAR(angles[i], expected[i], 1e-12);
         }
         advancePools();
     }
@@ -221,30 +242,34 @@ TEST_F(EinTest, ringsVolleysArcsAndTheCycle) {
 
 TEST_F(EinTest, emittersCircleAndSeedChildren) {
     // Phase 1 leaves every record it touched out of mode 0.
-    for (EnemyBulletRecord& b : EnemyBullet) b.mode = 3;
+    for (EnemyBulletRecord &b : EnemyBullet)
+        b.mode = 3;
     bossPhase = 2;
     Boss[1].hp = 1000;
     einEmitters();
     std::vector<int> emitters, rings, children;
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
-        const EnemyBulletRecord& b = EnemyBullet[i];
-        if (b.state == 4 && b.kind == 6) emitters.push_back(i);
-        if (b.state == 4 && b.kind == 5) rings.push_back(i);
-        if (b.state == 1 && b.kind == 11) children.push_back(i);
+        const EnemyBulletRecord &b = EnemyBullet[i];
+        if (b.state == 4 && b.kind == 6)
+            emitters.push_back(i);
+        if (b.state == 4 && b.kind == 5)
+            rings.push_back(i);
+        if (b.state == 1 && b.kind == 11)
+            children.push_back(i);
     }
     ASSERT_EQ(emitters.size(), 6u);
     EXPECT_EQ(rings.size(), 10u);
     ASSERT_EQ(children.size(), 6u);
     for (int e = 0; e < 6; ++e) {
-        const EnemyBulletRecord& em = EnemyBullet[emitters[e]];
+        const EnemyBulletRecord &em = EnemyBullet[emitters[e]];
         EXPECT_NEAR(em.angle, e * 1.0471973333333333 - 0.03, 1e-12);
         EXPECT_EQ(em.minAge, 9999);
-        const EnemyBulletRecord& ch = EnemyBullet[children[e]];
+        const EnemyBulletRecord &ch = EnemyBullet[children[e]];
         EXPECT_EQ(ch.x, em.x);
         EXPECT_EQ(ch.speed, 1);
         EXPECT_EQ(ch.minAge, 5);
         EXPECT_EQ(ch.mode, 1);
-        EXPECT_NEAR(ch.angle, em.angle, 1e-12);  // f = 0
+        EXPECT_NEAR(ch.angle, em.angle, 1e-12); // f = 0
     }
     const int e1 = emitters[1];
     const double x0 = EnemyBullet[e1].x, y0 = EnemyBullet[e1].y;
@@ -256,10 +281,12 @@ TEST_F(EinTest, emittersCircleAndSeedChildren) {
         const int f = PatternClock[1].frame;
         int newRings = 0, newChildren = 0;
         std::vector<char> was(ENEMY_BULLET_COUNT);
-        for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) was[i] = EnemyBullet[i].state != 0;
+        for (int i = 0; i < ENEMY_BULLET_COUNT; ++i)
+            was[i] = EnemyBullet[i].state != 0;
         einEmitters();
         for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
-            if (was[i] || EnemyBullet[i].state == 0) continue;
+            if (was[i] || EnemyBullet[i].state == 0)
+                continue;
             newRings += EnemyBullet[i].kind == 5;
             newChildren += EnemyBullet[i].kind == 11;
         }
@@ -272,7 +299,7 @@ TEST_F(EinTest, emittersCircleAndSeedChildren) {
             // The child leaves along the emitter's heading turned by f x 30 degrees / 5.
             int found = 0;
             for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
-                const EnemyBulletRecord& b = EnemyBullet[i];
+                const EnemyBulletRecord &b = EnemyBullet[i];
                 if (!was[i] && b.kind == 11 && b.x == EnemyBullet[e1].x && b.y == EnemyBullet[e1].y) {
                     EXPECT_NEAR(b.angle, 5 * 0.5235986666666667 / 5 + EnemyBullet[e1].angle, 1e-12);
                     ++found;
@@ -281,7 +308,7 @@ TEST_F(EinTest, emittersCircleAndSeedChildren) {
             EXPECT_EQ(found, 1);
         }
     }
-    EXPECT_EQ(tenRings, 2);  // f = 120 and 240
+    EXPECT_EQ(tenRings, 2); // f = 120 and 240
     // Speed 3 turning 0.03 a frame: a circle of radius 100, so at most 200 from where it began.
     EXPECT_NEAR(farthest, 200, 0.5);
     EXPECT_NEAR(EnemyBullet[e1].angle, 1.0471973333333333 - 0.03 * 241, 1e-9);
@@ -289,11 +316,11 @@ TEST_F(EinTest, emittersCircleAndSeedChildren) {
 
 TEST(BossStartValues, everyBossAsANewGameHasIt) {
     resetPools();
-    for (BossRecord& b : Boss) {
+    for (BossRecord &b : Boss) {
         b.clock = 7, b.moveStep = 3, b.moveAnchorX = 5, b.moveCoef[9] = 1, b.hp = 55, b.fightState = 0;
     }
     setBossStartValues();
-    const BossRecord& ein = Boss[1];
+    const BossRecord &ein = Boss[1];
     EXPECT_EQ(ein.x, 274);
     EXPECT_EQ(ein.y, -25);
     EXPECT_EQ(ein.drawX, 250);
@@ -327,4 +354,4 @@ TEST(BossStartValues, everyBossAsANewGameHasIt) {
     EXPECT_EQ(Boss[6].hp, 55);
 }
 
-}  // namespace
+} // namespace

@@ -15,10 +15,10 @@
 
 namespace {
 
-const char* const IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
+const char *const IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
 
 // Width in half-width units: ASCII is one, everything else two.
-int halfWidths(const std::string& s) {
+int halfWidths(const std::string &s) {
     int w = 0;
     for (size_t i = 0; i < s.size();) {
         const unsigned char c = s[i];
@@ -31,7 +31,7 @@ int halfWidths(const std::string& s) {
 
 struct ExpectedPage {
     int page;
-    const char* speaker;
+    const char *speaker;
     int lines;
 };
 struct ExpectedScene {
@@ -94,26 +94,33 @@ const std::vector<ExpectedScene> sceneShapes = {
       {11, "ジン", 3}},
      12},
     {18, {{0, "クロエ", 2}, {1, "？？？", 1}}, 2},
-    {19, {{3, "？？？", 2}, {4, "クロエ", 2}, {5, "アズサ", 2}, {6, "クロエ", 2}, {7, "アズサ", 3}, {8, "アズサ", 2}},
+    {19,
+     {{3, "？？？", 2},
+      {4, "クロエ", 2},
+      {5, "アズサ", 2},
+      {6, "クロエ", 2},
+      {7, "アズサ", 3},
+      {8, "アズサ", 2}},
      9},
     {20, {{10, "アズサ", 2}, {11, "クロエ", 2}, {12, "アズサ", 2}, {13, "クロエ", 3}, {14, "アズサ", 1}}, 15},
 };
 
 TEST(DialogueScript, everySceneHasItsSpeakersLinesAndColours) {
-    for (const ExpectedScene& want : sceneShapes) {
-        const DialogueScene& s = dialogueScene[want.scene];
+    for (const ExpectedScene &want : sceneShapes) {
+        const DialogueScene &s = dialogueScene[want.scene];
         SCOPED_TRACE("scene " + std::to_string(want.scene));
         EXPECT_EQ(s.endPage, want.end);
         ASSERT_EQ(s.pageCount, int(want.pages.size()));
         for (int i = 0; i < s.pageCount; ++i) {
-            const DialoguePage& p = s.pages[i];
+            const DialoguePage &p = s.pages[i];
             SCOPED_TRACE("page " + std::to_string(p.page));
             EXPECT_EQ(p.page, want.pages[i].page);
             EXPECT_STREQ(p.speaker, want.pages[i].speaker);
             int lines = 0;
-            for (const char* line : p.line) {
+            for (const char *line : p.line) {
                 const std::string l = line;
-                if (l.empty() || l == " ") continue;
+                if (l.empty() || l == " ")
+                    continue;
                 ++lines;
                 EXPECT_EQ(l.compare(0, 3, IDEOGRAPHIC_SPACE), 0) << l;
                 EXPECT_LE(halfWidths(l), 40) << l;
@@ -121,8 +128,10 @@ TEST(DialogueScript, everySceneHasItsSpeakersLinesAndColours) {
             EXPECT_EQ(lines, want.pages[i].lines);
             const bool chloe = std::strcmp(p.speaker, "クロエ") == 0;
             int r = chloe ? 255 : 0, b = chloe ? 0 : 255;
-            if (want.scene == 2 && p.page == 6) b = 225;
-            if (want.scene == 10 && p.page == 1) r = 255, b = 0;
+            if (want.scene == 2 && p.page == 6)
+                b = 225;
+            if (want.scene == 10 && p.page == 1)
+                r = 255, b = 0;
             EXPECT_EQ(p.r, r);
             EXPECT_EQ(p.g, 0);
             EXPECT_EQ(p.b, b);
@@ -131,7 +140,8 @@ TEST(DialogueScript, everySceneHasItsSpeakersLinesAndColours) {
             EXPECT_EQ(p.secondSpeaker, second);
             if (second) {
                 std::string label;
-                for (int k = 0; k < 14; ++k) label += IDEOGRAPHIC_SPACE;
+                for (int k = 0; k < 14; ++k)
+                    label += IDEOGRAPHIC_SPACE;
                 EXPECT_EQ(std::string(p.line[2]), label + "クロエ");
             }
         }
@@ -155,7 +165,8 @@ class DialogueTest : public WorldTest {
     static std::vector<DrawCall> texts() {
         std::vector<DrawCall> out;
         for (int i = 0; i < headlessDrawCount(); ++i)
-            if (headlessDraws()[i].op == DrawOp::Text) out.push_back(headlessDraws()[i]);
+            if (headlessDraws()[i].op == DrawOp::Text)
+                out.push_back(headlessDraws()[i]);
         return out;
     }
 };
@@ -165,8 +176,9 @@ TEST_F(DialogueTest, zTurnsOnePagePerTapEvery30FramesHeldAndEveryFrameWithCtrl) 
     auto run = [&](int frames, bool z, bool ctrl) {
         for (int n = 0; n < frames; ++n) {
             const int page = dialoguePage;
-            frame(5, z, ctrl);  // a long scene; the page numbers below stay short of its end
-            if (dialoguePage != page) turns.push_back(n);
+            frame(5, z, ctrl); // a long scene; the page numbers below stay short of its end
+            if (dialoguePage != page)
+                turns.push_back(n);
         }
     };
     dialoguePage = 3;
@@ -203,7 +215,7 @@ TEST_F(DialogueTest, padButtonTurnsOnlyOnItsFirstFrameAndOnlyWithAPadConnected) 
 
 TEST_F(DialogueTest, theCooldownCarriesIntoTheNextScene) {
     dialoguePage = 2;
-    frame(1, true);  // the last page of scene 1 turns; the scene ends
+    frame(1, true); // the last page of scene 1 turns; the scene ends
     EXPECT_EQ(dialoguePage, 4);
     int waited = 0;
     while (dialoguePage == 4 && waited < 100) {
@@ -229,9 +241,9 @@ TEST_F(DialogueTest, aPageDrawsItsLabelAndThreeLines) {
     }
 
     // The page turned in this frame is already the one drawn.
-    frame(2, true);  // page 0 is not scene 2's: nothing drawn before the press...
+    frame(2, true); // page 0 is not scene 2's: nothing drawn before the press...
     EXPECT_TRUE(texts().empty());
-    dialoguePage = 9;  // ...nor a page past a scene's range
+    dialoguePage = 9; // ...nor a page past a scene's range
     advanceCooldown = 5;
     frame(2, false);
     EXPECT_TRUE(texts().empty());
@@ -252,15 +264,15 @@ TEST_F(DialogueTest, sceneEndsMoveTheStageOn) {
     };
     // Starting from clock 100, frozen, inDialogue 1, breakTimer 77, track 0.
     const Case cases[] = {
-        {1, 2, 101, 4, 0, 1, 1, 77},     // opening: on to the introduction's first page
-        {13, 1, 102, 3, 0, 1, 1, 77},    // stage 5's opening moves the clock two steps
-        {16, 2, 102, 4, 0, 1, 1, 77},    // and so does the extra stage's first
-        {3, 11, 101, 12, 0, 1, 1, 77},   // closing: the page stays
-        {2, 8, 101, 10, 3, 1, 0, 0},     // introduction: boss music, control back
-        {17, 11, 101, 13, 15, 1, 0, 0},  //
-        {15, 1, 100, 3, 14, 0, 0, 77},   // the extra stage's timeline resumes
+        {1, 2, 101, 4, 0, 1, 1, 77},    // opening: on to the introduction's first page
+        {13, 1, 102, 3, 0, 1, 1, 77},   // stage 5's opening moves the clock two steps
+        {16, 2, 102, 4, 0, 1, 1, 77},   // and so does the extra stage's first
+        {3, 11, 101, 12, 0, 1, 1, 77},  // closing: the page stays
+        {2, 8, 101, 10, 3, 1, 0, 0},    // introduction: boss music, control back
+        {17, 11, 101, 13, 15, 1, 0, 0}, //
+        {15, 1, 100, 3, 14, 0, 0, 77},  // the extra stage's timeline resumes
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene));
         stageClock = 100, stageClockFrozen = 1, inDialogue = 1, breakTimer = 77, advanceCooldown = 0;
         selectTrack(0);
@@ -275,4 +287,4 @@ TEST_F(DialogueTest, sceneEndsMoveTheStageOn) {
     }
 }
 
-}  // namespace
+} // namespace

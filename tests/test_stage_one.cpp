@@ -43,7 +43,7 @@ class StageOneTest : public WorldTest {
 TEST_F(StageOneTest, wavesAppearWhereTheTimelinePutsThem) {
     struct Spawn {
         int clock, index, x, y, type, hp;
-        double angle, speed;  // speed as the frame's own braking leaves it
+        double angle, speed; // speed as the frame's own braking leaves it
     };
     const Spawn spawns[] = {
         {360, 1, 50, -50, 1, 20, DOWN, 2},
@@ -65,12 +65,13 @@ TEST_F(StageOneTest, wavesAppearWhereTheTimelinePutsThem) {
         {3700, 82, 170, -10, 0, 50, DOWN_LEFT, 2 - 0.03},
         {4400, 97, 360, -40, 0, 50, DOWN_LEFT, 2},
     };
-    for (const Spawn& s : spawns) {
+    for (const Spawn &s : spawns) {
         if (stageClock != s.clock) {
-            if (stageClock > 0) advancePools();
+            if (stageClock > 0)
+                advancePools();
             runTo(s.clock);
         }
-        const EnemyRecord& e = Enemy[s.index];
+        const EnemyRecord &e = Enemy[s.index];
         SCOPED_TRACE("enemy " + std::to_string(s.index) + " at " + std::to_string(s.clock));
         EXPECT_EQ(e.state, 1);
         EXPECT_EQ(e.x, s.x);
@@ -103,10 +104,13 @@ TEST_F(StageOneTest, columnEnemiesFireOnlyBelowY180AndTheFirstTwoNever) {
     Enemy[5].y = 181;
     runTo(441);
     int fromFive = 0, fromOthers = 0;
-    for (const EnemyBulletRecord& b : EnemyBullet) {
-        if (b.state == 0) continue;
-        if (b.x == Enemy[5].x + 10 && b.y == 191) ++fromFive;
-        else ++fromOthers;
+    for (const EnemyBulletRecord &b : EnemyBullet) {
+        if (b.state == 0)
+            continue;
+        if (b.x == Enemy[5].x + 10 && b.y == 191)
+            ++fromFive;
+        else
+            ++fromOthers;
     }
     EXPECT_EQ(fromFive, 3);
     EXPECT_EQ(fromOthers, 0);
@@ -118,7 +122,7 @@ TEST_F(StageOneTest, sentinelLeavingErasesBulletsUntil2850ButDestroyedLeavesThem
         bool erased;
     };
     const Case cases[] = {{2200, 0, true}, {2850, 0, true}, {2851, 0, false}, {2200, 2, false}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE("clock " + std::to_string(c.clock) + ", state " + std::to_string(c.sentinelState));
         clearPlayfield();
         Enemy[41].state = c.sentinelState;
@@ -136,12 +140,13 @@ TEST_F(StageOneTest, bossFliesInThenTheGaugeFillsOnePastMaxHp) {
     img.speechWindow = 4242;
     stageClock = 5100;
     stageClockFrozen = 1;
-    stage1Frame();  // set-up
+    stage1Frame(); // set-up
     EXPECT_EQ(stageClock, 5101);
     EXPECT_EQ(Boss[1].hp, 1);
     EXPECT_EQ(Boss[1].fightState, 2);
     EXPECT_EQ(bossPhase, 1);
-    for (int n = 0; n < 100; ++n) stage1Frame();
+    for (int n = 0; n < 100; ++n)
+        stage1Frame();
     EXPECT_NEAR(Boss[1].drawX, 200, 1e-9);
     EXPECT_NEAR(Boss[1].drawY, 100, 1e-9);
     EXPECT_NEAR(Boss[1].x, 228, 1e-9);
@@ -156,7 +161,8 @@ TEST_F(StageOneTest, bossFliesInThenTheGaugeFillsOnePastMaxHp) {
     EXPECT_EQ(Boss[1].drawX, 200);
 
     stageClock = 5102;
-    for (int n = 0; n < 47; ++n) stage1Frame();
+    for (int n = 0; n < 47; ++n)
+        stage1Frame();
     EXPECT_EQ(Boss[1].hp, 2351);
     EXPECT_EQ(stageClock, 5102);
     stage1Frame();
@@ -197,7 +203,7 @@ TEST_F(StageOneTest, handOverClearsTheFieldButNotLasersAndNothingRunsWhileHalted
 // ---------------------------------------------------------------- the whole stage
 
 struct Timeline {
-    std::map<int, long> clockReached;  // stageClock value -> pass at whose end it first held
+    std::map<int, long> clockReached; // stageClock value -> pass at whose end it first held
     long gaugeFull = -1, phase1Break = -1, phase2 = -1, phase2Break = -1;
     long tallyOn = -1, bonusPass = -1, handOver = -1;
     long bonusAdded = 0, bonusExpected = 0;
@@ -206,18 +212,25 @@ struct Timeline {
 
 double tallyRate(int startLives) {
     switch (startLives) {
-    case 1: return 2.0;
-    case 2: return 1.5;
-    case 4: return 0.7;
-    case 5: return 0.5;
-    default: return 1.0;
+    case 1:
+        return 2.0;
+    case 2:
+        return 1.5;
+    case 4:
+        return 0.7;
+    case 5:
+        return 0.5;
+    default:
+        return 1.0;
     }
 }
 
 std::string inputScript(int weapon) {
     std::string s = "# confirm on the title, pick a weapon, then hold Z\n5 z\n";
-    if (weapon == 2) s += "20 left\n";
-    if (weapon == 3) s += "20 right\n";
+    if (weapon == 2)
+        s += "20 left\n";
+    if (weapon == 3)
+        s += "20 right\n";
     return s + "80 z\n90-100000 z\n";
 }
 
@@ -239,24 +252,32 @@ Timeline playStageOne(int weapon, long maxPasses) {
     }
     for (long pass = 1; pass <= maxPasses; ++pass) {
         headlessReleaseAllKeys();
-        for (const SimInputRule& rule : options.input)
+        for (const SimInputRule &rule : options.input)
             if (pass >= rule.from && pass <= rule.to)
-                for (int code : rule.scanCodes) headlessSetKey(code, 1);
+                for (int code : rule.scanCodes)
+                    headlessSetKey(code, 1);
 
         const int phase = bossPhase, fight = Boss[1].fightState, tallyFrameBefore = tallyFrame;
         const int scoreBefore = score;
-                // What the tally will add, from the values it reads.
+        // What the tally will add, from the values it reads.
         const double base = 100000.0 + (Player.deaths == 0 ? 500000.0 : 0.0) + Boss[1].bonusShown;
         const long expected = long(score + base * tallyRate(Player.startLives)) - score;
-        if (runOnePass() != 0) break;
+        if (runOnePass() != 0)
+            break;
 
-        if (stageNo == 1 && gameState == 1 && !t.clockReached.count(stageClock)) t.clockReached[stageClock] = pass;
+        if (stageNo == 1 && gameState == 1 && !t.clockReached.count(stageClock))
+            t.clockReached[stageClock] = pass;
         // The witch's shots may already land in the pass the gauge fills, so watch the state change.
-        if (stageNo == 1 && fight == 2 && Boss[1].fightState == 1) t.gaugeFull = pass;
-        if (phase == 1 && fight == 1 && Boss[1].fightState == 0) t.phase1Break = pass;
-        if (phase == 1 && bossPhase == 2) t.phase2 = pass;
-        if (phase == 2 && fight == 1 && Boss[1].fightState == 0) t.phase2Break = pass;
-        if (tallyShown == 1 && t.tallyOn < 0) t.tallyOn = pass;
+        if (stageNo == 1 && fight == 2 && Boss[1].fightState == 1)
+            t.gaugeFull = pass;
+        if (phase == 1 && fight == 1 && Boss[1].fightState == 0)
+            t.phase1Break = pass;
+        if (phase == 1 && bossPhase == 2)
+            t.phase2 = pass;
+        if (phase == 2 && fight == 1 && Boss[1].fightState == 0)
+            t.phase2Break = pass;
+        if (tallyShown == 1 && t.tallyOn < 0)
+            t.tallyOn = pass;
         if (tallyFrameBefore == 49 && tallyFrame == 50) {
             t.bonusPass = pass;
             t.bonusAdded = score - scoreBefore;
@@ -282,7 +303,8 @@ TEST_P(WholeStageOne, playsFromTheTitleToStageTwo) {
     std::printf("weapon %d: clock 1 at pass %ld, 5098 at %ld, fight from %ld, phase 1 broken at %ld, phase 2 "
                 "broken at %ld, bonus %ld at %ld, stage 2 at %ld, deaths %d\n",
                 GetParam(), t.clockReached.at(1), t.clockReached.count(5098) ? t.clockReached.at(5098) : -1,
-                t.gaugeFull, t.phase1Break, t.phase2Break, t.bonusAdded, t.bonusPass, t.handOver, Player.deaths);
+                t.gaugeFull, t.phase1Break, t.phase2Break, t.bonusAdded, t.bonusPass, t.handOver,
+                Player.deaths);
     auto at = [&](int clock) { return t.clockReached.count(clock) ? t.clockReached.at(clock) : -1; };
 
     // The timeline runs one clock step per play frame up to the boss sequence.
@@ -292,7 +314,7 @@ TEST_P(WholeStageOne, playsFromTheTitleToStageTwo) {
     EXPECT_EQ(at(5099), start + 5098);
     // Opening: Z held turns a page at once and then every 30 frames; three turns end it.
     EXPECT_EQ(at(5100), at(5099) + 60);
-    EXPECT_EQ(at(5101), at(5100) + 1);  // set-up
+    EXPECT_EQ(at(5101), at(5100) + 1); // set-up
     // 100 frames of fly-in, then the introduction: the cooldown left by the opening's last turn
     // holds the first of its five turns for 30 frames.
     EXPECT_EQ(at(5102), at(5101) + 100 + 150);
@@ -337,4 +359,4 @@ TEST_F(WorldTest, simulatorReachesStageTwoWithTheSameScript) {
     EXPECT_NE(json.find("\"stageNo\": 2"), std::string::npos) << json.substr(0, 300);
 }
 
-}  // namespace
+} // namespace

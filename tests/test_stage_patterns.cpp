@@ -18,11 +18,12 @@
 namespace {
 
 // A silent one-second 8 kHz mono WAV, so the tests can count how often the fire sound is started.
-void writeSilentWav(const std::string& path) {
+void writeSilentWav(const std::string &path) {
     const uint32_t rate = 8000, bytes = 8000;
     std::string w = "RIFF";
     auto le32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            w += char((v >> (8 * i)) & 0xff);
     };
     auto le16 = [&](uint16_t v) { w += char(v & 0xff), w += char(v >> 8); };
     le32(36 + bytes);
@@ -53,7 +54,8 @@ class PatternTest : public WorldTest {
     static std::vector<int> liveBullets() {
         std::vector<int> out;
         for (int i = 0; i < ENEMY_BULLET_COUNT; ++i)
-            if (EnemyBullet[i].state != 0) out.push_back(i);
+            if (EnemyBullet[i].state != 0)
+                out.push_back(i);
         return out;
     }
 
@@ -65,7 +67,8 @@ class PatternTest : public WorldTest {
         for (int n = 0; n < calls; ++n) {
             pattern();
             const size_t now = liveBullets().size();
-            if (now > before) fired.push_back(n);
+            if (now > before)
+                fired.push_back(n);
             advancePools();
             before = liveBullets().size();
         }
@@ -84,7 +87,7 @@ TEST_F(PatternTest, aimedTripleFiresOneAimedVolleyPerEnemyLife) {
     std::vector<int> b = liveBullets();
     ASSERT_EQ(b.size(), 3u);
     for (int j = -1; j <= 1; ++j) {
-        const EnemyBulletRecord& r = EnemyBullet[b[j + 1]];
+        const EnemyBulletRecord &r = EnemyBullet[b[j + 1]];
         EXPECT_NEAR(wrapAngle(r.angle - (aim + j * 0.5)), 0.0, 1e-12) << "bullet " << j;
         EXPECT_EQ(r.speed, 2);
         EXPECT_EQ(r.kind, 2);
@@ -119,7 +122,7 @@ TEST_F(PatternTest, aimedRingFiresTenWayRingsAtItsClockRhythm) {
     std::vector<int> b = liveBullets();
     ASSERT_EQ(b.size(), 10u);
     for (int j = 0; j <= 9; ++j) {
-        const EnemyBulletRecord& r = EnemyBullet[b[j]];
+        const EnemyBulletRecord &r = EnemyBullet[b[j]];
         EXPECT_NEAR(wrapAngle(r.angle - (aim + j * 3.141592 / 5)), 0.0, 1e-12);
         EXPECT_EQ(r.x, 320);
         EXPECT_EQ(r.y, 120);
@@ -138,12 +141,12 @@ TEST_F(PatternTest, aimedFanFiresFiveWayFans) {
     placeEnemy(82, 150, 50);
     const double aim = aimAtPlayer(170, 70);
     std::vector<int> fired = firingCalls(120, [] { aimedFan(82); });
-    EXPECT_EQ(fired, (std::vector<int>{0, 25, 65, 105}));  // the reset at 40 makes a 41-frame cycle
+    EXPECT_EQ(fired, (std::vector<int>{0, 25, 65, 105})); // the reset at 40 makes a 41-frame cycle
 
     std::vector<int> b = liveBullets();
     ASSERT_EQ(b.size(), 20u);
     for (int j = -2; j <= 2; ++j) {
-        const EnemyBulletRecord& r = EnemyBullet[b[j + 2]];
+        const EnemyBulletRecord &r = EnemyBullet[b[j + 2]];
         EXPECT_NEAR(wrapAngle(r.angle - (aim + j * 0.4)), 0.0, 1e-12);
         EXPECT_EQ(r.kind, 4);
         EXPECT_EQ(r.colour, 9);
@@ -166,7 +169,7 @@ TEST_F(PatternTest, gapRingLeavesTheAimOpenThenStreamsNineSpeeds) {
     std::vector<int> ring = liveBullets();
     ASSERT_EQ(ring.size(), 19u);
     for (int i = 1; i <= 19; ++i) {
-        const EnemyBulletRecord& r = EnemyBullet[ring[i - 1]];
+        const EnemyBulletRecord &r = EnemyBullet[ring[i - 1]];
         EXPECT_NEAR(wrapAngle(r.angle - (aim + i * 0.3141592)), 0.0, 1e-12);
         EXPECT_GT(std::fabs(wrapAngle(r.angle - aim)), 0.3) << "the aimed direction stays open";
         EXPECT_EQ(r.kind, 4);
@@ -180,7 +183,7 @@ TEST_F(PatternTest, gapRingLeavesTheAimOpenThenStreamsNineSpeeds) {
     int n = 0;
     for (int s = 1; s <= 9; ++s) {
         for (int j = -1; j <= 1; ++j, ++n) {
-            const EnemyBulletRecord& r = EnemyBullet[stream[n]];
+            const EnemyBulletRecord &r = EnemyBullet[stream[n]];
             EXPECT_NEAR(r.speed, 2 + 0.1 * s, 1e-12);
             EXPECT_NEAR(wrapAngle(r.angle - (aim + j * 0.15)), 0.0, 1e-12);
             EXPECT_EQ(r.kind, 8);
@@ -201,7 +204,7 @@ TEST_F(PatternTest, sentinelRingBrakesSwirlsAndFliesOn) {
     // Follow one ring bullet through its ageing steps (one per call).
     const int t = ring[8];
     const double angle0 = EnemyBullet[t].angle;
-    EXPECT_NEAR(EnemyBullet[t].speed, 4.9, 1e-9);  // the same call already braked it once
+    EXPECT_NEAR(EnemyBullet[t].speed, 4.9, 1e-9); // the same call already braked it once
     EXPECT_EQ(EnemyBullet[t].age, 1);
     for (int step = 1; step < 50; ++step) {
         advancePools();
@@ -227,7 +230,7 @@ TEST_F(PatternTest, sentinelRingBrakesSwirlsAndFliesOn) {
 
 TEST_F(PatternTest, sentinelBurstsAimAlongRecordOnesSavedAimAndAgeEveryBullet) {
     placeEnemy(41, 200, 100);
-    EnemyBullet[1].aimScratch = 1.0;  // left over from an earlier game's pattern
+    EnemyBullet[1].aimScratch = 1.0; // left over from an earlier game's pattern
     // Somebody else's bullet: the sentinel's loop brakes it too.
     const int foreign = fireBullet(50, 50, 0.5, 2, 2, 9, 1);
     PatternClock[41].frame = 40;
@@ -238,8 +241,9 @@ TEST_F(PatternTest, sentinelBurstsAimAlongRecordOnesSavedAimAndAgeEveryBullet) {
 
     int bursts = 0;
     for (int i : liveBullets()) {
-        if (i == foreign) continue;
-        const EnemyBulletRecord& r = EnemyBullet[i];
+        if (i == foreign)
+            continue;
+        const EnemyBulletRecord &r = EnemyBullet[i];
         ++bursts;
         EXPECT_EQ(r.kind, 11);
         EXPECT_EQ(r.mode, 5);
@@ -273,4 +277,4 @@ TEST_F(PatternTest, sentinelBurstsAimAlongRecordOnesSavedAimAndAgeEveryBullet) {
     EXPECT_EQ(PatternClock[41].frame, 0);
 }
 
-}  // namespace
+} // namespace

@@ -9,13 +9,15 @@
 #include "stages/stage.h"
 
 void runStage() {
-    if (playHalt != 0) return;
+    if (playHalt != 0)
+        return;
     // Each test reads stageNo afresh, so a stage that hands over lets the next one run this frame.
-    if (stageNo == 1) stage1Frame();
+    if (stageNo == 1)
+        stage1Frame();
 }
 
-void bossSequence(const BossSequence& s) {
-    BossRecord& boss = Boss[s.boss];
+void bossSequence(const BossSequence &s) {
+    BossRecord &boss = Boss[s.boss];
     const int step = stageClock - s.base;
     switch (step) {
     case 0:
@@ -64,7 +66,8 @@ void bossSequence(const BossSequence& s) {
         break;
     case 7:
         Player.state = 3;
-        if (breakTimer == 0) tallyShown = 1;
+        if (breakTimer == 0)
+            tallyShown = 1;
         breakTimer += 1;
         if (breakTimer == 300) {
             stageClock += 1;
@@ -85,7 +88,8 @@ void bossSequence(const BossSequence& s) {
         stageNo += 1;
         clearPlayfield();
         loadStageScenery(0);
-        if (stageNo <= 5) loadStageScenery(stageNo);
+        if (stageNo <= 5)
+            loadStageScenery(stageNo);
         break;
     default:
         break;

@@ -2,7 +2,7 @@
 // conversations, the boss sequence that closes a stage, and the phase machinery of every boss.
 #pragma once
 
-extern int stageNo;  // 1..5, 6 = extra stage
+extern int stageNo; // 1..5, 6 = extra stage
 extern int stageClock;
 extern int stageClockFrozen;
 extern int breakTimer;
@@ -10,12 +10,12 @@ extern int bossPhase;
 extern int inDialogue;
 extern int dialoguePage;
 extern int extraChosen;
-extern int advanceCooldown;  // frames until the next page may turn; kept across pages and scenes
+extern int advanceCooldown; // frames until the next page may turn; kept across pages and scenes
 
 void resetStageGlobals();
 
 // ---------------------------------------------------------------- firing
-void playShotSound();  // the enemy fire sound, once, from its start
+void playShotSound(); // the enemy fire sound, once, from its start
 
 // The stage music every script starts at clock 10: streamed, looped from the start.
 void startStageMusic(int track);
@@ -24,42 +24,42 @@ void startStageMusic(int track);
 constexpr int DIALOGUE_SCENES = 20;
 
 struct DialoguePage {
-    int page;             // value of dialoguePage that shows this page
-    const char* speaker;  // label
-    int r, g, b;          // label colour
-    const char* line[3];  // each non-empty line starts with an ideographic space
-    int secondSpeaker;    // 1: line[2] is Chloe's label answering in the same breath, drawn in her colour
+    int page;            // value of dialoguePage that shows this page
+    const char *speaker; // label
+    int r, g, b;         // label colour
+    const char *line[3]; // each non-empty line starts with an ideographic space
+    int secondSpeaker;   // 1: line[2] is Chloe's label answering in the same breath, drawn in her colour
 };
 enum DialogueEnd { END_CONTINUE, END_BOSS_MUSIC, END_RESUME };
 struct DialogueScene {
-    const DialoguePage* pages;
+    const DialoguePage *pages;
     int pageCount;
-    int endPage;    // the page value that triggers the end action
-    int endAction;  // DialogueEnd
-    int clockStep;  // END_CONTINUE: how far the clock moves on
-    int nextPage;   // END_CONTINUE: page the following scene starts from (-1 leaves it)
-    int track;      // END_BOSS_MUSIC / END_RESUME: the track started
+    int endPage;   // the page value that triggers the end action
+    int endAction; // DialogueEnd
+    int clockStep; // END_CONTINUE: how far the clock moves on
+    int nextPage;  // END_CONTINUE: page the following scene starts from (-1 leaves it)
+    int track;     // END_BOSS_MUSIC / END_RESUME: the track started
 };
-extern const DialogueScene dialogueScene[DIALOGUE_SCENES + 1];  // 1..20
+extern const DialogueScene dialogueScene[DIALOGUE_SCENES + 1]; // 1..20
 
 void runDialogue(int scene);
-void drawSpeechWindow();  // the conversation window at (0, 270)
+void drawSpeechWindow(); // the conversation window at (0, 270)
 
 // ---------------------------------------------------------------- boss framework
 // How one boss's breaks differ from the others.
 struct BossBreakRule {
     int phases;
-    double goalX, goalY;    // where the home glide brings the sprite's corner
-    int clockEveryFrame;    // 1: restart the glide every frame (a smooth approach)
-    int hpFloor;            // 1: hp never drops below 1 during a break
-    int zeroPatternAlways;  // 1: the pattern clock is held at 0 on every break frame
-    int clockAtEnd;         // 1: clock = 1 when the break ends
+    double goalX, goalY;   // where the home glide brings the sprite's corner
+    int clockEveryFrame;   // 1: restart the glide every frame (a smooth approach)
+    int hpFloor;           // 1: hp never drops below 1 during a break
+    int zeroPatternAlways; // 1: the pattern clock is held at 0 on every break frame
+    int clockAtEnd;        // 1: clock = 1 when the break ends
 };
-extern const BossBreakRule stageBossBreak[5];  // bosses 1..4
+extern const BossBreakRule stageBossBreak[5]; // bosses 1..4
 
-void setBossStartValues();  // every boss record as a new game has it
+void setBossStartValues(); // every boss record as a new game has it
 void bossBookkeeping(int b);
-void bossBreak(int b, const BossBreakRule& rule);
+void bossBreak(int b, const BossBreakRule &rule);
 void bossExplosion(int b);
 
 // The chain that ends stages 1-4: conversation, fly-in, introduction, gauge fill, fight, closing
@@ -70,7 +70,7 @@ struct BossSequence {
     int openingScene, introScene, closingScene;
     void (*fight)();
 };
-void bossSequence(const BossSequence& s);
+void bossSequence(const BossSequence &s);
 
 // ---------------------------------------------------------------- stage 1
 void stage1Frame();

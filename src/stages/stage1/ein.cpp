@@ -5,11 +5,13 @@
 #include "stages/stage.h"
 
 void einFight() {
-    BossRecord& ein = Boss[1];
+    BossRecord &ein = Boss[1];
     const int p = bossPhase;
     if (p <= 2 && ein.hp > ein.phaseHp[p]) {
-        if (p == 1) einRings();
-        if (p == 2) einEmitters();
+        if (p == 1)
+            einRings();
+        if (p == 2)
+            einEmitters();
         bossBookkeeping(1);
         return;
     }
@@ -17,8 +19,8 @@ void einFight() {
 }
 
 void einRings() {
-    PatternClockRecord& pc = PatternClock[1];
-    const BossRecord& ein = Boss[1];
+    PatternClockRecord &pc = PatternClock[1];
+    const BossRecord &ein = Boss[1];
     pc.running = 1;
     const int f = pc.frame;
 
@@ -26,17 +28,20 @@ void einRings() {
         static const int ringColour[4] = {0, 0, 3, 5};
         for (int i = 1; i <= 3; ++i) {
             for (int j = 0; j <= 15; ++j) {
-                const double a = f <= 40 ? f * 0.1 + j * 0.41887893333333337 : j * 0.41887893333333337 - f * 0.1;
+                const double a =
+                    f <= 40 ? f * 0.1 + j * 0.41887893333333337 : j * 0.41887893333333337 - f * 0.1;
                 fireBullet(ein.x, ein.y, a, 3, 2, ringColour[i], 1, 0, 1, i);
                 playShotSound();
             }
         }
     }
-    if (f >= 181 && f <= 219) spawnChargeEffect(1);
+    if (f >= 181 && f <= 219)
+        spawnChargeEffect(1);
     if (f == 220) {
         const double aim = aimAtPlayer(ein.x, ein.y);
         for (int i = 0; i <= 100; ++i) {
-            if (i % 33 <= 5) continue;
+            if (i % 33 <= 5)
+                continue;
             const int colour = i < 33 ? 0 : (i < 66 ? 3 : 5);
             fireBullet(ein.x, ein.y, aim + i * 0.06283184, 1, 4, colour, 1, 0, 0, 8);
             playShotSound();
@@ -44,11 +49,13 @@ void einRings() {
     }
 
     // Every record, free ones too: anything still in mode 0 is braked like the rings.
-    for (EnemyBulletRecord& b : EnemyBullet) {
-        if (b.state == 1) b.age += 1;
+    for (EnemyBulletRecord &b : EnemyBullet) {
+        if (b.state == 1)
+            b.age += 1;
         if (b.mode <= 3 && b.speed >= 0) {
             b.speed -= 0.05;
-            if (b.speed <= 0) b.mode += 3;
+            if (b.speed <= 0)
+                b.mode += 3;
         }
         if (b.mode == 4) {
             b.angle = aimAtPlayer(b.x, b.y);
@@ -62,19 +69,21 @@ void einRings() {
             b.angle = aimAtPlayer(b.x, b.y) + 4.188789333333333;
             b.mode = 7;
         }
-        if (b.mode == 7) b.speed += 0.05;
-        if (b.mode == 8) b.angle -= 0.001;
+        if (b.mode == 7)
+            b.speed += 0.05;
+        if (b.mode == 8)
+            b.angle -= 0.001;
     }
 
     if (pc.frame >= 300) {
         pc.aux += 1;
-        pc.frame = -1;  // the pool advance brings it to 0 for the next cycle
+        pc.frame = -1; // the pool advance brings it to 0 for the next cycle
     }
 }
 
 void einEmitters() {
-    PatternClockRecord& pc = PatternClock[1];
-    const BossRecord& ein = Boss[1];
+    PatternClockRecord &pc = PatternClock[1];
+    const BossRecord &ein = Boss[1];
     pc.running = 1;
     const int f = pc.frame;
 
@@ -92,9 +101,11 @@ void einEmitters() {
     }
 
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
-        EnemyBulletRecord& b = EnemyBullet[i];
-        if (b.state == 1) b.age += 1;
-        if (b.mode == 0) b.angle -= 0.03;  // speed 3 turning 0.03 a frame: a circle of radius 100
+        EnemyBulletRecord &b = EnemyBullet[i];
+        if (b.state == 1)
+            b.age += 1;
+        if (b.mode == 0)
+            b.angle -= 0.03; // speed 3 turning 0.03 a frame: a circle of radius 100
         if (f % 5 == 0 && b.mode == 0) {
             const double x = b.x, y = b.y, a = f * 0.5235986666666667 / 5 + b.angle;
             fireBullet(x, y, a, 1, 11, 3, 1, 5, 0, 1);
