@@ -144,13 +144,16 @@ TEST_F(PauseTest, ToTheTitleStopsTheMusicAndSavesNothing) {
     playHalt = 1;
     hiScore = 5000000;
     menuCursor = 1;
+    const int track = musicSlot;
     holdKeys({KEY_Z});
     pauseScreenFrame();
     EXPECT_EQ(gameState, 0);
     EXPECT_EQ(playHalt, 0);
     EXPECT_EQ(menuCursor, 0);
     EXPECT_EQ(menuDelay, 10);
-    EXPECT_EQ(isSoundPlaying(musicSlot), 0);
+    // Stopped and released, so the title's own track does not load over a live handle.
+    EXPECT_EQ(headlessSound(track).playing, 0);
+    EXPECT_EQ(headlessSound(track).valid, 0);
     EXPECT_FALSE(fileExists("system.dat"));
     EXPECT_EQ(hiScore, 5000000);
 }
