@@ -201,12 +201,14 @@ void menuLabels(bool lit) {
             cairo_rectangle(cr, 0, 10, 200, 36);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
-            starPath(cr, 14, 28, 8, 3.5, 5, 0);
+            starPath(cr, 13, 28, 7, 3, 5, 0);
             setColour(cr, gold);
             cairo_fill(cr);
         }
-        TextStyle s = style(latin + " Bold", 26, lit ? rgb255(255, 250, 225) : rgb255(150, 140, 190), 2.5);
-        drawText(cr, labels[i], 28, 12, s);
+        // The unlit strip stands at x 460, so only its first 180 columns are on screen: the label
+        // has to end well before that.
+        TextStyle s = style(latin + " Bold", 21, lit ? rgb255(255, 250, 225) : rgb255(150, 140, 190), 2.5);
+        drawText(cr, labels[i], 26, 14, s);
     });
 }
 
@@ -271,7 +273,8 @@ void weaponSelect() {
         setColour(cr, gold, 0.4);
         cairo_set_line_width(cr, 1.5);
         cairo_save(cr);
-        cairo_translate(cr, 320, 220);
+        // the path of the emblem centres: corner (sin a x 180 + 170, cos a x 120 + 100) + (150, 105)
+        cairo_translate(cr, 320, 205);
         cairo_scale(cr, 1.5, 1);
         cairo_arc(cr, 0, 0, 120, 0, 2 * M_PI);
         cairo_restore(cr);
@@ -346,20 +349,16 @@ void statusStrip() {
         cairo_pattern_destroy(p);
     });
     saveSingle("life.png", 12, 14, [](cairo_t* cr) {
-        // a little witch hat
-        cairo_move_to(cr, 1, 12);
-        cairo_line_to(cr, 11, 12);
-        cairo_line_to(cr, 8, 10);
-        cairo_line_to(cr, 7, 1);
-        cairo_line_to(cr, 4, 10);
-        cairo_close_path(cr);
-        setColour(cr, rgb255(20, 10, 30));
+        // a bright star per life; they stand 10 pixels apart, so they overlap a little
+        glow(cr, 6, 7, 6, rgb255(255, 150, 200), 0.6);
+        starPath(cr, 6, 7.5, 6, 2.6, 5, 0);
+        setColour(cr, rgb255(60, 10, 30));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke_preserve(cr);
-        setColour(cr, rgb255(120, 80, 220));
+        setColour(cr, rgb255(255, 120, 170));
         cairo_fill(cr);
-        setColour(cr, crimson);
-        cairo_rectangle(cr, 4, 9, 5, 1.5);
+        starPath(cr, 6, 7.5, 3, 1.3, 5, 0);
+        setColour(cr, rgb255(255, 230, 240));
         cairo_fill(cr);
     });
 }
@@ -466,9 +465,13 @@ void fullScreens() {
     saveSingle("speekwindow.png", 450, 180, [](cairo_t* cr) {
         // Drawn at (0, 270): the speaker's name comes at y 340, the lines at 360 to 400.
         panel(cr, 14, 60, 422, 112, 0.78);
-        roundedRect(cr, 22, 66, 110, 24, 4);
-        setColour(cr, rgb255(60, 30, 90), 0.8);
-        cairo_fill(cr);
+        // The speaker's name is drawn in pure red or pure blue at (30, 340): a pale plate under it.
+        roundedRect(cr, 22, 67, 120, 24, 4);
+        setColour(cr, rgb255(236, 228, 240), 0.92);
+        cairo_fill_preserve(cr);
+        setColour(cr, gold);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
     });
     saveSingle("end.png", 640, 480, [](cairo_t* cr) {
         // Dawn over the land after the last battle; the left half stays dark for the epilogue text.
@@ -522,7 +525,8 @@ void fullScreens() {
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
         cairo_stroke(cr);
-        moon(cr, 560, 240, 60);
+        // light from the hub of the wheel, off the right edge; the titles pass in front of it
+        glow(cr, 700, 265, 260, rgb255(120, 90, 200), 0.45);
     });
     saveSingle("musicroomwind.png", 640, 480, [](cairo_t* cr) {
         // Over the wheel: the heading, a pointer at the chosen title (left-most bar, y 250) and the
@@ -534,8 +538,8 @@ void fullScreens() {
         cairo_close_path(cr);
         setColour(cr, gold);
         cairo_fill(cr);
-        panel(cr, 12, 328, 616, 142, 0.88);
-        drawText(cr, "↑↓ choose   Z play   X back", 620, 52, style(gothic, 14, rgb255(200, 190, 230), 2, 2));
+        panel(cr, 12, 328, 616, 142, 0.97);
+        drawText(cr, "↑↓ choose   Z play   X back", 28, 52, style(gothic, 14, rgb255(200, 190, 230), 2, 0));
     });
     saveSingle("musicbar.png", 420, 30, [](cairo_t* cr) {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 420, 0);
@@ -562,38 +566,37 @@ void credits() {
         int kind;  // 0 heading, 1 entry, 2 small, 3 space
     };
     static const Line lines[] = {
-        {"Veskaria～The Iron Veil～", 0}, {"", 3}, {"", 3},
+        {"Veskaria～The Iron Veil～", 0}, {"", 3},
         {"Made by", 2}, {"The Veskaria team", 0}, {"", 3},
         {"Story, stages and bullet patterns", 2}, {"The Veskaria team", 1}, {"", 3},
         {"Pictures, scenery and models", 2}, {"drawn by our own generator with cairo and pango", 1}, {"", 3},
         {"Music and sound effects", 2}, {"composed and synthesised in code by the team", 1},
-        {"rendered with FluidSynth", 1}, {"encoded with libvorbis", 1}, {"", 3},
-        {"Sound font", 2}, {"FluidR3_GM (fluid-soundfont-gm)", 1}, {"by Frank Wen and contributors", 1}, {"", 3},
-        {"Built with", 2}, {"SDL2", 1}, {"OpenGL / Mesa", 1}, {"cairo", 1}, {"pango", 1}, {"FreeType", 1},
-        {"fontconfig", 1}, {"FluidSynth", 1}, {"libvorbis", 1}, {"libpng", 1}, {"GoogleTest", 1},
-        {"CMake and Ninja", 1}, {"", 3},
-        {"Fonts", 2}, {"IPA Mincho, Ume fonts, DejaVu", 1}, {"", 3},
-        {"Running on", 2}, {"Debian GNU/Linux", 1}, {"", 3}, {"", 3},
-        {"Thank you for playing", 0}, {"", 3},
-        {"Chloe will fly again under the Veskarian night.", 1},
+        {"rendered with FluidSynth, encoded with libvorbis", 1}, {"", 3},
+        {"Sound font", 2}, {"FluidR3_GM (fluid-soundfont-gm)", 1}, {"", 3},
+        {"Built with", 2}, {"SDL2    OpenGL / Mesa", 1}, {"cairo    pango    FreeType    fontconfig", 1},
+        {"FluidSynth    libvorbis    libpng", 1}, {"GoogleTest    CMake    Ninja", 1}, {"", 3},
+        {"Fonts", 2}, {"IPA Mincho    Ume fonts    DejaVu", 1}, {"", 3},
+        {"Running on", 2}, {"Debian GNU/Linux", 1},
     };
-    double y = 520;
+    // The first screen is empty sky: the credits rise into view, and they end before the last screen.
+    double y = 500;
     for (const Line& line : lines) {
         if (line.kind == 3) {
-            y += 34;
+            y += 40;
             continue;
         }
         const double px = line.kind == 0 ? 34 : line.kind == 1 ? 24 : 18;
         const Rgb fill = line.kind == 0 ? moonlight : line.kind == 1 ? white : gold;
         const std::string font = line.kind == 0 ? latin + " Bold Italic" : line.kind == 2 ? latin + " Italic" : serif;
         drawText(cr, line.text, 320, y, style(font, px, fill, 2.5, 1));
-        y += px * 1.6;
+        y += px * 1.7;
     }
     // The last screen (rows 1760..2240) stays still at the end: a moon over the forest.
-    moon(cr, 320, 1960, 70);
+    drawText(cr, "Thank you for playing", 320, 1800, style(latin + " Bold Italic", 34, moonlight, 2.5, 1));
+    moon(cr, 320, 1950, 60);
+    drawText(cr, "～ fin ～", 320, 2030, style(serif, 30, moonlight, 3, 1));
     Rng trees(62);
     for (int k = 0; k < 45; ++k) pineTree(cr, k * 15 + trees.uniform(-4, 4), 2240, trees.uniform(50, 110), rgb255(10, 8, 22));
-    drawText(cr, "～ fin ～", 320, 2080, style(serif, 30, moonlight, 3, 1));
     savePicture(c, "rowl.png");
 }
 
