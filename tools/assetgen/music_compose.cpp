@@ -508,7 +508,12 @@ Score Song::finish() {
     double nominal = 60.0 / bodyBpm / 4.0 * sampleRate;
     score.bodySamples = std::llround(bodyTicks * nominal / 64.0) * 64;
     double bodyTick = static_cast<double>(score.bodySamples) / bodyTicks;
-    auto toBlock = [](double samples) { return static_cast<int64_t>(std::llround(samples / 64.0)) * 64; };
+    // Every note sounds two blocks after its beat: a few milliseconds nobody hears, but it keeps the
+    // downbeat's attack off the loop start itself, so the join is a stretch of steady sound.
+    const int64_t onsetDelay = 128;
+    auto toBlock = [&](double samples) {
+        return static_cast<int64_t>(std::llround(samples / 64.0)) * 64 + onsetDelay;
+    };
     for (const TimedNote& n : bodyNotes) {
         int64_t a = toBlock(n.tick * bodyTick), b = std::max(a + 64, toBlock((n.tick + n.ticks) * bodyTick));
         score.body.push_back({a, b - a, n.channel, n.key, n.velocity});

@@ -89,6 +89,9 @@ class Synth {
         // Releases before attacks at the same instant, so a repeated key starts a fresh note.
         std::stable_sort(events.begin(), events.end(),
                          [](const Event& a, const Event& b) { return a.at != b.at ? a.at < b.at : a.on < b.on; });
+        // Whole 64-sample blocks only, so no half-used block of this render leaks into the next one.
+        const int64_t wanted = length;
+        length = (length + 63) / 64 * 64;
         Stereo out(static_cast<size_t>(length));
         int64_t pos = 0;
         auto advance = [&](int64_t to) {
@@ -109,6 +112,8 @@ class Synth {
                 fluid_synth_noteoff(synth, e.channel, e.key);
         }
         advance(length);
+        out.left.resize(static_cast<size_t>(wanted));
+        out.right.resize(static_cast<size_t>(wanted));
         return out;
     }
 
@@ -118,9 +123,16 @@ class Synth {
 };
 
 // The file's samples: the intro as played, then the loop body's second pass.
+//
+// The second pass starts with the release and reverb tail of the first, as every loop will. The
+// synthesiser's reverb modulates its delay lines with a free-running oscillator, though, so the tail
+// that rings into a third pass is not bit-identical to the one in the second: the start of the body is
+// therefore crossfaded from the third pass (which continues the end of the file exactly) into the
+// second. The notes of both are the same to the sample, only the reverb's shimmer differs.
 Stereo renderTrack(Synth& synth, const Score& score) {
     const int64_t intro = score.introSamples, body = score.bodySamples;
     const int64_t window = std::min<int64_t>(body, 6 * sampleRate / 64 * 64);
+    const int64_t fade = std::min<int64_t>(body, 16384);
 
     std::vector<Note> loop;
     for (Note n : score.body) {
@@ -132,21 +144,31 @@ Stereo renderTrack(Synth& synth, const Score& score) {
                 first.length += first.start, first.start = 0;
             loop.push_back(first);
         }
+        if (n.start < fade) {
+            Note third = n;
+            third.start += window + body;
+            loop.push_back(third);
+        }
         n.start += window;
         loop.push_back(n);
     }
-    Stereo pass = synth.render(score, loop, window + body);
+    Stereo pass = synth.render(score, loop, window + body + fade);
 
     Stereo out(static_cast<size_t>(intro + body));
-    std::copy(pass.left.begin() + window, pass.left.end(), out.left.begin() + intro);
-    std::copy(pass.right.begin() + window, pass.right.end(), out.right.begin() + intro);
+    std::copy(pass.left.begin() + window, pass.left.begin() + window + body, out.left.begin() + intro);
+    std::copy(pass.right.begin() + window, pass.right.begin() + window + body, out.right.begin() + intro);
+    for (int64_t i = 0; i < fade; ++i) {
+        float w = static_cast<float>((i + 0.5) / fade);
+        out.left[intro + i] = (1 - w) * pass.left[window + body + i] + w * pass.left[window + i];
+        out.right[intro + i] = (1 - w) * pass.right[window + body + i] + w * pass.right[window + i];
+    }
     if (intro > 0) {
         Stereo head = synth.render(score, score.intro, intro + 1);
         std::copy(head.left.begin(), head.left.begin() + intro, out.left.begin());
         std::copy(head.right.begin(), head.right.begin() + intro, out.right.begin());
         // The body begins with its own end's tail rather than the intro's; bend the last moments of the
         // intro onto that value so the first pass into the loop is as smooth as every later one.
-        float dl = pass.left[window] - head.left[intro], dr = pass.right[window] - head.right[intro];
+        float dl = out.left[intro] - head.left[intro], dr = out.right[intro] - head.right[intro];
         int64_t ramp = std::min<int64_t>(intro, sampleRate / 25);
         for (int64_t i = 0; i < ramp; ++i) {
             float w = static_cast<float>(i + 1) / ramp;
@@ -270,6 +292,13 @@ bool generateMusic(const std::string& outDir) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return scores[a].introSamples + scores[a].bodySamples > scores[b].introSamples + scores[b].bodySamples;
     });
+    if (const char* only = getenv("VESKARIA_MUSIC_ONLY")) {
+        std::vector<int> keep;
+        for (int t : order)
+            if (std::strstr(only, ("," + std::to_string(t + 1) + ",").c_str()))
+                keep.push_back(t);
+        order = keep;
+    }
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto worker = [&]() {
@@ -282,6 +311,16 @@ bool generateMusic(const std::string& outDir) {
             int track = order[k] + 1;
             Stereo s = renderTrack(synth, scores[order[k]]);
             normalise(s);
+            if (getenv("VESKARIA_MUSIC_DUMP")) {
+                char dn[64];
+                std::snprintf(dn, sizeof dn, "/tmp/music%02d.f32", track);
+                FILE* df = std::fopen(dn, "wb");
+                for (size_t i = 0; i < s.size(); ++i) {
+                    std::fwrite(&s.left[i], 4, 1, df);
+                    std::fwrite(&s.right[i], 4, 1, df);
+                }
+                std::fclose(df);
+            }
             char name[32];
             std::snprintf(name, sizeof name, "music%02d.ogg", track);
             if (!encodeOgg((dir / name).string(), s, scores[order[k]].title, 0x56450000 + track))
