@@ -36,17 +36,19 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 struct Sample {
-    double frameMs, cpuMs;
+    double frameMs, cpuMs, submitMs;
     int bullets;
 };
 
 struct Row {
     const char* scene;
     size_t frames;
-    double median, p95, cpuShare;
+    double median, p95, cpuShare, submitMs;
     int bullets, drawCalls;
 };
 
@@ -56,15 +58,22 @@ double percentile(std::vector<double> v, double p) {
 }
 
 Row summarise(const char* scene, const std::vector<Sample>& samples) {
-    std::vector<double> frame, cpu;
+    std::vector<double> frame, cpu, submit;
     int bullets = 0;
     for (const Sample& s : samples) {
         frame.push_back(s.frameMs);
         cpu.push_back(s.cpuMs);
+        submit.push_back(s.submitMs);
         bullets = std::max(bullets, s.bullets);
     }
     const double median = percentile(frame, 0.5);
-    return {scene, samples.size(), median, percentile(frame, 0.95), percentile(cpu, 0.5) / median, bullets,
+    return {scene,
+            samples.size(),
+            median,
+            percentile(frame, 0.95),
+            percentile(cpu, 0.5) / median,
+            percentile(submit, 0.5),
+            bullets,
             sdlDrawCallsLastFrame()};
 }
 
@@ -88,10 +97,12 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
         drawPlayFrame();
     if (extra) extra();
     const auto b = Clock::now();
+    sdlFlushDraws(); // the batch handed to GL; the picture itself is finished by the present
+    const auto c = Clock::now();
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
-    Sample s{ms(lastPresent, now), ms(a, b), liveBullets()};
+    Sample s{ms(lastPresent, now), ms(a, b), ms(b, c), liveBullets()};
     lastPresent = now;
     return s;
 }
@@ -116,7 +127,8 @@ std::vector<Sample> stageOne() {
     std::vector<Sample> all;
     while (stageClock < 2800) all.push_back(frame(true));
     // The densest frames: the 300 with the most live bullets.
-    std::stable_sort(all.begin(), all.end(), [](const Sample& a, const Sample& b) { return a.bullets > b.bullets; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample& a, const Sample& b) { return a.bullets > b.bullets; });
     all.resize(std::min<size_t>(all.size(), 300));
     return all;
 }
@@ -138,14 +150,15 @@ std::vector<Sample> einPhase(int phase) {
         Boss[1].hp = Boss[1].phaseHp[1];
         while (bossPhase < 2) frame(true);
     }
-    for (int f = 0; f < 60; ++f) frame(true);  // the pattern gets going
+    for (int f = 0; f < 60; ++f) frame(true); // the pattern gets going
     std::vector<Sample> out;
     for (int f = 0; f < 400; ++f) out.push_back(frame(true));
     return out;
 }
 
 // The bullet kinds patterns fire (the laser, erase and screen-sized pictures left out).
-const int loadKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 26, 27, 28, 34};
+const int loadKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                         15, 16, 17, 18, 19, 20, 21, 22, 24, 26, 27, 28, 34};
 constexpr int LOAD_FRAMES = 60, WARMUP = 5;
 
 double pixelsOf(int handle) {
@@ -208,6 +221,19 @@ std::vector<Sample> fullLoad() {
     return out;
 }
 
+// The frame with empty pools: the status strip alone, and with stage 1's scenery behind it.
+std::vector<Sample> emptyFrame(int stage) {
+    newScene(1);
+    stageNo = stage;
+    stageClock = 300;
+    std::vector<Sample> out;
+    for (int f = 0; f < LOAD_FRAMES + WARMUP; ++f) {
+        const Sample s = frame(false);
+        if (f >= WARMUP) out.push_back(s);
+    }
+    return out;
+}
+
 int floorPicture = -1;
 int floorWhole = 0, floorRestRows = 0;
 
@@ -232,7 +258,7 @@ std::vector<Sample> fillFloor() {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     const char* env = std::getenv("VESKARIA_ASSET_DIR");
@@ -258,8 +284,10 @@ int main() {
     std::vector<Row> rows;
     lastPresent = Clock::now();
 
-    floorPicture = img.tally;  // a 640 x 480 picture with alpha, as the sprites have
+    floorPicture = img.tally; // a 640 x 480 picture with alpha, as the sprites have
 
+    rows.push_back(summarise("strip only", emptyFrame(0)));
+    rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
     rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
     rows.push_back(summarise("Ein phase 1", einPhase(1)));
     rows.push_back(summarise("Ein phase 2", einPhase(2)));
@@ -269,13 +297,14 @@ int main() {
     rows.push_back(floor);
     kitShutdown();
 
-    std::printf("drawPlayFrame frame time in ms from present to present; cpu = share of the frame spent in the play\n"
-                "frame's own code (played scenes include the frame's logic)\n");
-    std::printf("%-24s | %6s | %8s | %8s | %6s | %7s | %5s\n", "scene", "frames", "median", "p95", "cpu", "bullets",
-                "calls");
+    std::printf(
+        "drawPlayFrame frame time in ms from present to present; cpu = share of the frame spent in the play\n"
+        "frame's own code (played scenes include the frame's logic)\n");
+    std::printf("%-24s | %6s | %8s | %8s | %6s | %9s | %7s | %5s\n", "scene", "frames", "median", "p95",
+                "cpu", "submit ms", "bullets", "calls");
     for (const Row& r : rows)
-        std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.0f%% | %7d | %5d\n", r.scene, r.frames, r.median, r.p95,
-                    100 * r.cpuShare, r.bullets, r.drawCalls);
+        std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.1f%% | %9.2f | %7d | %5d\n", r.scene, r.frames,
+                    r.median, r.p95, 100 * r.cpuShare, r.submitMs, r.bullets, r.drawCalls);
     std::printf("full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",
                 fullLoadPixels, fullLoadPixels / (640.0 * 480), load.median, floor.median,
                 100 * (load.median / floor.median - 1));

@@ -86,10 +86,11 @@ class RenderScreens : public testing::Test {
     void SetUp() override {
         if (!ready) GTEST_SKIP() << "no generated pictures in " << assetDir();
         // The witch stands still, so she is made untouchable: a death would cancel every bullet.
-        for (int k = 0; k < 36; ++k) savedRadius[k] = EnemyBullet[k].kindRadius, EnemyBullet[k].kindRadius = 0;
+        for (int k = 0; k < 36; ++k)
+            savedRadius[k] = EnemyBullet[k].kindRadius, EnemyBullet[k].kindRadius = 0;
         newGameReset();
         Player.weapon = 1;
-        Player.lives = 9;  // a stray bullet must not bring up the continue offer
+        Player.lives = 9; // a stray bullet must not bring up the continue offer
         gameState = 1;
         playHalt = 0;
         tallyShown = 0;
@@ -136,7 +137,8 @@ class RenderScreens : public testing::Test {
             image.width = 640;
             image.height = 480;
             image.format = PNG_FORMAT_RGBA;
-            EXPECT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pic.rgba.data(), 0, nullptr)) << file;
+            EXPECT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pic.rgba.data(), 0, nullptr))
+                << file;
         }
         return pic;
     }
@@ -177,7 +179,8 @@ class RenderScreens : public testing::Test {
 
 TEST_F(RenderScreens, StageOneInFlight) {
     enterStage(1);
-    for (int f = 0; f < 1760; ++f) step();
+    stageClock = 1390; // just before the waves of aimed triples and gap rings come in
+    for (int f = 0; f < 370; ++f) step();
     volley();
     step();
     const Picture pic = shoot("stage1-play");
@@ -194,7 +197,7 @@ TEST_F(RenderScreens, EinsFightShowsHerGauge) {
     EXPECT_GT(liveBullets(), 20);
     EXPECT_GT(rings.colours(20, 10, 419, 40), 8u) << "the boss gauge spans the top of the field";
 
-    Boss[1].hp = Boss[1].phaseHp[1];  // break the first phase
+    Boss[1].hp = Boss[1].phaseHp[1]; // break the first phase
     for (int f = 0; f < 200 + 300 && bossPhase < 2; ++f) step();
     ASSERT_EQ(bossPhase, 2);
     for (int f = 0; f < 300; ++f) step();
@@ -222,8 +225,8 @@ TEST_F(RenderScreens, EachStageHasItsScenery) {
         int stage, clock;
         const char* name;
     } scenes[] = {
-        {1, 300, "scenery-1"},     {2, 300, "scenery-2"},       {3, 300, "scenery-3"},
-        {4, 1000, "scenery-4"},    {5, 1000, "scenery-5"},      {5, 4700, "scenery-5-sun"},
+        {1, 300, "scenery-1"},     {2, 300, "scenery-2"},          {3, 300, "scenery-3"},
+        {4, 1000, "scenery-4"},    {5, 1000, "scenery-5"},         {5, 4700, "scenery-5-sun"},
         {6, 2000, "extra-clouds"}, {6, 16100, "extra-bossbattle"},
     };
     for (const auto& s : scenes) {
@@ -238,4 +241,4 @@ TEST_F(RenderScreens, EachStageHasItsScenery) {
     }
 }
 
-}  // namespace
+} // namespace
