@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,23 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int FRAMES = 40, WARMUP = 5, FRAMES_OF_SPRITE = 8;
+constexpr int FRAMES = 60, WARMUP = 5, FRAMES_OF_SPRITE = 8;
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// CPU time of the whole process, GL worker threads included: on a busy machine it shows the work
+// done better than the wall clock does.
+double cpuMs() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+// CPU time of this thread alone: the batch's own cost, whatever else the machine runs.
+double threadMs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 struct Stats {
     double median, p95;
@@ -67,66 +82,70 @@ inline void place(int i, int t, double* x, double* y, double* angle) {
 }
 
 struct KitResult {
-    Stats frame;
+    Stats frame, floor;
+    double frameCpu, floorCpu;  // medians
     double fillMs, submitMs;  // medians
     int drawCalls;
 };
 
-KitResult runKit(int n, const int* frames) {
-    std::vector<double> frameTimes, fill, submit;
-    auto last = Clock::now();
-    for (int t = 0; t < FRAMES + WARMUP; ++t) {
-        clearScreen();
-        setBlend(BLEND_ALPHA, 255);
-        auto a = Clock::now();
-        for (int i = 0; i < n; ++i) {
-            double x, y, angle;
-            place(i, t, &x, &y, &angle);
-            drawImageRotated(x, y, 1.0, angle, frames[i % FRAMES_OF_SPRITE], 1);
-        }
-        auto b = Clock::now();
-        sdlFlushDraws();
-        auto c = Clock::now();
-        setBlend(BLEND_NONE, 255);
-        presentFrame();
-        pumpMessages();
-        auto now = Clock::now();
-        if (t >= WARMUP) {
-            frameTimes.push_back(ms(last, now));
-            fill.push_back(ms(a, b));
-            submit.push_back(ms(b, c));
-        }
-        last = now;
-    }
-    return {stats(frameTimes), stats(fill).median, stats(submit).median, sdlDrawCallsLastFrame()};
-}
-
-Stats runFloor(int n, int screenPicture) {
-    // The same blended pixel count as n 24 x 24 sprites, as whole-screen quads plus one part.
+// Our batch and the fill floor take turns frame by frame, so a change in the machine's load
+// hits both alike.
+KitResult runKitAndFloor(int n, const int* frames, int screenPicture) {
+    // The floor: the same blended pixel count as n 24 x 24 sprites, as whole-screen quads plus one part.
     double pixels = double(n) * 24 * 24, screen = 640.0 * 480;
     int whole = int(pixels / screen);
     int restRows = int((pixels - whole * screen) / 640);
-    std::vector<double> frameTimes;
-    auto last = Clock::now();
+    std::vector<double> frameTimes, floorTimes, fill, submit, frameCpu, floorCpu;
+    int calls = 0;
     for (int t = 0; t < FRAMES + WARMUP; ++t) {
+        double cpu0 = cpuMs();
+        auto start = Clock::now();
         clearScreen();
+        setDrawMode(1);  // bilinear, as the game draws
+        setBlend(BLEND_ALPHA, 255);
+        // Where the sprites go is the game's business, not the batch's: worked out before the clock.
+        static double xs[20000], ys[20000], angles[20000];
+        for (int i = 0; i < n; ++i) place(i, t, &xs[i], &ys[i], &angles[i]);
+        double a = threadMs();
+        for (int i = 0; i < n; ++i) drawImageRotated(xs[i], ys[i], 1.0, angles[i], frames[i % FRAMES_OF_SPRITE], 1);
+        double b = threadMs();
+        sdlFlushDraws();
+        double c = threadMs();
+        setBlend(BLEND_NONE, 255);
+        presentFrame();
+        pumpMessages();
+        auto end = Clock::now();
+        double cpu1 = cpuMs();
+        calls = sdlDrawCallsLastFrame();
+
+        clearScreen();
+        setDrawMode(1);
         setBlend(BLEND_ALPHA, 255);
         for (int k = 0; k < whole; ++k) drawImage(0, 0, screenPicture, 1);
         if (restRows > 0) drawImageStretched(0, 0, 640, restRows, screenPicture, 1);
         setBlend(BLEND_NONE, 255);
         presentFrame();
         pumpMessages();
-        auto now = Clock::now();
-        if (t >= WARMUP) frameTimes.push_back(ms(last, now));
-        last = now;
+        auto floorEnd = Clock::now();
+        double cpu2 = cpuMs();
+        if (t >= WARMUP) {
+            frameCpu.push_back(cpu1 - cpu0);
+            floorCpu.push_back(cpu2 - cpu1);
+            frameTimes.push_back(ms(start, end));
+            floorTimes.push_back(ms(end, floorEnd));
+            fill.push_back(b - a);
+            submit.push_back(c - b);
+        }
     }
-    return stats(frameTimes);
+    return {stats(frameTimes), stats(floorTimes), stats(frameCpu).median, stats(floorCpu).median,
+            stats(fill).median,  stats(submit).median, calls};
 }
 
-Stats runNaive(int n, SDL_Renderer* renderer, SDL_Texture* texture) {
-    std::vector<double> frameTimes;
-    auto last = Clock::now();
+Stats runNaive(int n, SDL_Renderer* renderer, SDL_Texture* texture, double* cpu) {
+    std::vector<double> frameTimes, cpuTimes;
     for (int t = 0; t < FRAMES + WARMUP; ++t) {
+        double cpu0 = cpuMs();
+        auto start = Clock::now();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (int i = 0; i < n; ++i) {
@@ -140,10 +159,12 @@ Stats runNaive(int n, SDL_Renderer* renderer, SDL_Texture* texture) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        auto now = Clock::now();
-        if (t >= WARMUP) frameTimes.push_back(ms(last, now));
-        last = now;
+        if (t >= WARMUP) {
+            frameTimes.push_back(ms(start, Clock::now()));
+            cpuTimes.push_back(cpuMs() - cpu0);
+        }
     }
+    *cpu = stats(cpuTimes).median;
     return stats(frameTimes);
 }
 
@@ -164,14 +185,11 @@ int main() {
     loadImageStrip("/tmp/veskaria-bench-bullets.png", FRAMES_OF_SPRITE, FRAMES_OF_SPRITE, 1, 24, 24, frames);
     int screenPicture = loadImage("/tmp/veskaria-bench-screen.png");
     KitResult kit[3];
-    Stats floorStats[3];
-    for (int k = 0; k < 3; ++k) {
-        kit[k] = runKit(counts[k], frames);
-        floorStats[k] = runFloor(counts[k], screenPicture);
-    }
+    for (int k = 0; k < 3; ++k) kit[k] = runKitAndFloor(counts[k], frames, screenPicture);
     kitShutdown();
 
     SDL_Init(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // bilinear, like the batch
     SDL_Window* window = SDL_CreateWindow("naive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info{};
@@ -182,7 +200,8 @@ int main() {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     Stats naive[3];
-    for (int k = 0; k < 3; ++k) naive[k] = runNaive(counts[k], renderer, texture);
+    double naiveCpu[3];
+    for (int k = 0; k < 3; ++k) naive[k] = runNaive(counts[k], renderer, texture, &naiveCpu[k]);
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(surface);
     SDL_DestroyRenderer(renderer);
@@ -192,12 +211,19 @@ int main() {
     std::printf("Frame time in ms (median / 95th percentile) over %d frames; GL renderer of the naive path: %s\n",
                 FRAMES, info.name);
     std::printf("%6s | %15s | %15s | %15s | %8s | %8s | %10s | %10s | %5s\n", "N", "batch", "fill floor", "naive",
-                "vs floor", "vs naive", "fill ms", "submit ms", "calls");
+                "vs floor", "vs naive", "fill ms*", "submit ms*", "calls");
     for (int k = 0; k < 3; ++k)
         std::printf("%6d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%% | %7.2fx | %10.3f | %10.3f | %5d\n",
-                    counts[k], kit[k].frame.median, kit[k].frame.p95, floorStats[k].median, floorStats[k].p95,
-                    naive[k].median, naive[k].p95, 100 * (kit[k].frame.median / floorStats[k].median - 1),
+                    counts[k], kit[k].frame.median, kit[k].frame.p95, kit[k].floor.median, kit[k].floor.p95,
+                    naive[k].median, naive[k].p95, 100 * (kit[k].frame.median / kit[k].floor.median - 1),
                     naive[k].median / kit[k].frame.median, kit[k].fillMs, kit[k].submitMs, kit[k].drawCalls);
+    std::printf("\nProcess CPU time per frame in ms (all threads, medians)\n%6s | %8s | %8s | %8s | %8s | %8s\n", "N",
+                "batch", "floor", "naive", "vs floor", "vs naive");
+    for (int k = 0; k < 3; ++k)
+        std::printf("%6d | %8.2f | %8.2f | %8.2f | %+7.1f%% | %7.2fx\n", counts[k], kit[k].frameCpu, kit[k].floorCpu,
+                    naiveCpu[k], 100 * (kit[k].frameCpu / kit[k].floorCpu - 1), naiveCpu[k] / kit[k].frameCpu);
+    std::printf("* CPU time of the drawing thread, medians. Submit includes the software GL's own vertex\n"
+                "  processing and triangle set-up, which a hardware GL does on the GPU.\n");
     std::printf("CPU side of the batch per 20000 sprites: %.3f ms (fill %.3f + submit %.3f)\n",
                 kit[2].fillMs + kit[2].submitMs, kit[2].fillMs, kit[2].submitMs);
     return 0;
