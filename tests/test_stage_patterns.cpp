@@ -247,9 +247,8 @@ TEST_F(PatternTest, sentinelBurstsAimAlongRecordOnesSavedAimAndAgeEveryBullet) {
         ++bursts;
         EXPECT_EQ(r.kind, 11);
         EXPECT_EQ(r.mode, 5);
-        // Speed 2..4 drawn at random, braked once by the same call.
-        EXPECT_GE(r.speed, 1.9 - 1e-9);
-        EXPECT_LE(r.speed, 3.9 + 1e-9);
+        // Speed 2, 3 or 4 drawn at random; in mode 5 the ageing loop does not brake them.
+        EXPECT_TRUE(r.speed == 2 || r.speed == 3 || r.speed == 4) << r.speed;
         EXPECT_GE(r.angle, 1.0 - 2.0943946666666666 - 1e-9);
         EXPECT_LE(r.angle, 1.0 + 2.0943946666666666 + 1e-9);
     }
