@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/kit.h"
@@ -24,7 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int FRAMES = 60, WARMUP = 5, FRAMES_OF_SPRITE = 8;
 
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 // CPU time of the whole process, GL worker threads included: on a busy machine it shows the work
 // done better than the wall clock does.
@@ -54,7 +56,7 @@ std::vector<unsigned char> bulletStrip() {
     for (int f = 0; f < FRAMES_OF_SPRITE; ++f)
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
-                unsigned char* p = &rgba[(size_t(y) * 24 * FRAMES_OF_SPRITE + f * 24 + x) * 4];
+                unsigned char *p = &rgba[(size_t(y) * 24 * FRAMES_OF_SPRITE + f * 24 + x) * 4];
                 double d = std::hypot(x + 0.5 - 12, y + 0.5 - 12);
                 double core = d < 6 ? 1 : 0;
                 p[0] = (unsigned char)(core ? 255 : 80 + 20 * f);
@@ -65,17 +67,18 @@ std::vector<unsigned char> bulletStrip() {
     return rgba;
 }
 
-void writePng(const char* file, int w, int h, const unsigned char* rgba) {
+void writePng(const char *file, int w, int h, const unsigned char *rgba) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = unsigned(w);
     image.height = unsigned(h);
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, file, 0, rgba, 0, nullptr)) std::exit(1);
+    if (!png_image_write_to_file(&image, file, 0, rgba, 0, nullptr))
+        std::exit(1);
 }
 
 // Where sprite i is at frame t: all of it on screen, moving and turning every frame.
-inline void place(int i, int t, double* x, double* y, double* angle) {
+inline void place(int i, int t, double *x, double *y, double *angle) {
     *x = 320 + 300 * std::sin(t * 0.013 + i * 0.37);
     *y = 240 + 220 * std::cos(t * 0.011 + i * 0.53);
     *angle = t * 0.05 + i * 0.1;
@@ -83,14 +86,14 @@ inline void place(int i, int t, double* x, double* y, double* angle) {
 
 struct KitResult {
     Stats frame, floor;
-    double frameCpu, floorCpu;  // medians
-    double fillMs, submitMs;  // medians
+    double frameCpu, floorCpu; // medians
+    double fillMs, submitMs;   // medians
     int drawCalls;
 };
 
 // Our batch and the fill floor take turns frame by frame, so a change in the machine's load
 // hits both alike.
-KitResult runKitAndFloor(int n, const int* frames, int screenPicture) {
+KitResult runKitAndFloor(int n, const int *frames, int screenPicture) {
     // The floor: the same blended pixel count as n 24 x 24 sprites, as whole-screen quads plus one part.
     double pixels = double(n) * 24 * 24, screen = 640.0 * 480;
     int whole = int(pixels / screen);
@@ -101,13 +104,15 @@ KitResult runKitAndFloor(int n, const int* frames, int screenPicture) {
         double cpu0 = cpuMs();
         auto start = Clock::now();
         clearScreen();
-        setDrawMode(1);  // bilinear, as the game draws
+        setDrawMode(1); // bilinear, as the game draws
         setBlend(BLEND_ALPHA, 255);
         // Where the sprites go is the game's business, not the batch's: worked out before the clock.
         static double xs[20000], ys[20000], angles[20000];
-        for (int i = 0; i < n; ++i) place(i, t, &xs[i], &ys[i], &angles[i]);
+        for (int i = 0; i < n; ++i)
+            place(i, t, &xs[i], &ys[i], &angles[i]);
         double a = threadMs();
-        for (int i = 0; i < n; ++i) drawImageRotated(xs[i], ys[i], 1.0, angles[i], frames[i % FRAMES_OF_SPRITE], 1);
+        for (int i = 0; i < n; ++i)
+            drawImageRotated(xs[i], ys[i], 1.0, angles[i], frames[i % FRAMES_OF_SPRITE], 1);
         double b = threadMs();
         sdlFlushDraws();
         double c = threadMs();
@@ -121,8 +126,10 @@ KitResult runKitAndFloor(int n, const int* frames, int screenPicture) {
         clearScreen();
         setDrawMode(1);
         setBlend(BLEND_ALPHA, 255);
-        for (int k = 0; k < whole; ++k) drawImage(0, 0, screenPicture, 1);
-        if (restRows > 0) drawImageStretched(0, 0, 640, restRows, screenPicture, 1);
+        for (int k = 0; k < whole; ++k)
+            drawImage(0, 0, screenPicture, 1);
+        if (restRows > 0)
+            drawImageStretched(0, 0, 640, restRows, screenPicture, 1);
         setBlend(BLEND_NONE, 255);
         presentFrame();
         pumpMessages();
@@ -137,11 +144,16 @@ KitResult runKitAndFloor(int n, const int* frames, int screenPicture) {
             submit.push_back(c - b);
         }
     }
-    return {stats(frameTimes), stats(floorTimes), stats(frameCpu).median, stats(floorCpu).median,
-            stats(fill).median,  stats(submit).median, calls};
+    return {stats(frameTimes),
+            stats(floorTimes),
+            stats(frameCpu).median,
+            stats(floorCpu).median,
+            stats(fill).median,
+            stats(submit).median,
+            calls};
 }
 
-Stats runNaive(int n, SDL_Renderer* renderer, SDL_Texture* texture, double* cpu) {
+Stats runNaive(int n, SDL_Renderer *renderer, SDL_Texture *texture, double *cpu) {
     std::vector<double> frameTimes, cpuTimes;
     for (int t = 0; t < FRAMES + WARMUP; ++t) {
         double cpu0 = cpuMs();
@@ -168,60 +180,68 @@ Stats runNaive(int n, SDL_Renderer* renderer, SDL_Texture* texture, double* cpu)
     return stats(frameTimes);
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     const int counts[] = {1000, 5000, 20000};
     std::vector<unsigned char> strip = bulletStrip();
     writePng("/tmp/veskaria-bench-bullets.png", 24 * FRAMES_OF_SPRITE, 24, strip.data());
     std::vector<unsigned char> screen(640 * 480 * 4);
-    for (size_t i = 0; i < screen.size(); i += 4) screen[i] = 90, screen[i + 1] = 60, screen[i + 2] = 200, screen[i + 3] = 160;
+    for (size_t i = 0; i < screen.size(); i += 4)
+        screen[i] = 90, screen[i + 1] = 60, screen[i + 2] = 200, screen[i + 3] = 160;
     writePng("/tmp/veskaria-bench-screen.png", 640, 480, screen.data());
 
     setWindowed(1);
     setRunInBackground(1);
-    if (kitInit() != 0) return 1;
+    if (kitInit() != 0)
+        return 1;
     int frames[FRAMES_OF_SPRITE];
     loadImageStrip("/tmp/veskaria-bench-bullets.png", FRAMES_OF_SPRITE, FRAMES_OF_SPRITE, 1, 24, 24, frames);
     int screenPicture = loadImage("/tmp/veskaria-bench-screen.png");
     KitResult kit[3];
-    for (int k = 0; k < 3; ++k) kit[k] = runKitAndFloor(counts[k], frames, screenPicture);
+    for (int k = 0; k < 3; ++k)
+        kit[k] = runKitAndFloor(counts[k], frames, screenPicture);
     kitShutdown();
 
     SDL_Init(SDL_INIT_VIDEO);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // bilinear, like the batch
-    SDL_Window* window = SDL_CreateWindow("naive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // bilinear, like the batch
+    SDL_Window *window =
+        SDL_CreateWindow("naive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(strip.data(), 24 * FRAMES_OF_SPRITE, 24, 32, 24 * FRAMES_OF_SPRITE * 4,
-                                           SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        strip.data(), 24 * FRAMES_OF_SPRITE, 24, 32, 24 * FRAMES_OF_SPRITE * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture *texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     Stats naive[3];
     double naiveCpu[3];
-    for (int k = 0; k < 3; ++k) naive[k] = runNaive(counts[k], renderer, texture, &naiveCpu[k]);
+    for (int k = 0; k < 3; ++k)
+        naive[k] = runNaive(counts[k], renderer, texture, &naiveCpu[k]);
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(surface);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
 
-    std::printf("Frame time in ms (median / 95th percentile) over %d frames; GL renderer of the naive path: %s\n",
-                FRAMES, info.name);
-    std::printf("%6s | %15s | %15s | %15s | %8s | %8s | %10s | %10s | %5s\n", "N", "batch", "fill floor", "naive",
-                "vs floor", "vs naive", "fill ms*", "submit ms*", "calls");
+    std::printf(
+        "Frame time in ms (median / 95th percentile) over %d frames; GL renderer of the naive path: %s\n",
+        FRAMES, info.name);
+    std::printf("%6s | %15s | %15s | %15s | %8s | %8s | %10s | %10s | %5s\n", "N", "batch", "fill floor",
+                "naive", "vs floor", "vs naive", "fill ms*", "submit ms*", "calls");
     for (int k = 0; k < 3; ++k)
-        std::printf("%6d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%% | %7.2fx | %10.3f | %10.3f | %5d\n",
+        std::printf("%6d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%% | %7.2fx | %10.3f | "
+                    "%10.3f | %5d\n",
                     counts[k], kit[k].frame.median, kit[k].frame.p95, kit[k].floor.median, kit[k].floor.p95,
                     naive[k].median, naive[k].p95, 100 * (kit[k].frame.median / kit[k].floor.median - 1),
                     naive[k].median / kit[k].frame.median, kit[k].fillMs, kit[k].submitMs, kit[k].drawCalls);
-    std::printf("\nProcess CPU time per frame in ms (all threads, medians)\n%6s | %8s | %8s | %8s | %8s | %8s\n", "N",
-                "batch", "floor", "naive", "vs floor", "vs naive");
+    std::printf(
+        "\nProcess CPU time per frame in ms (all threads, medians)\n%6s | %8s | %8s | %8s | %8s | %8s\n", "N",
+        "batch", "floor", "naive", "vs floor", "vs naive");
     for (int k = 0; k < 3; ++k)
-        std::printf("%6d | %8.2f | %8.2f | %8.2f | %+7.1f%% | %7.2fx\n", counts[k], kit[k].frameCpu, kit[k].floorCpu,
-                    naiveCpu[k], 100 * (kit[k].frameCpu / kit[k].floorCpu - 1), naiveCpu[k] / kit[k].frameCpu);
+        std::printf("%6d | %8.2f | %8.2f | %8.2f | %+7.1f%% | %7.2fx\n", counts[k], kit[k].frameCpu,
+                    kit[k].floorCpu, naiveCpu[k], 100 * (kit[k].frameCpu / kit[k].floorCpu - 1),
+                    naiveCpu[k] / kit[k].frameCpu);
     std::printf("* CPU time of the drawing thread, medians. Submit includes the software GL's own vertex\n"
                 "  processing and triangle set-up, which a hardware GL does on the GPU.\n");
     std::printf("CPU side of the batch per 20000 sprites: %.3f ms (fill %.3f + submit %.3f)\n",

@@ -22,13 +22,12 @@ struct Rgb {
 };
 
 // A straight-alpha RGBA picture made of pixel(x, y) → 0xAARRGGBB, saved as PNG.
-template <typename F>
-std::string writePicture(const std::string& name, int w, int h, F pixel) {
+template <typename F> std::string writePicture(const std::string &name, int w, int h, F pixel) {
     std::vector<unsigned char> rgba(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             unsigned v = pixel(x, y);
-            unsigned char* p = &rgba[(size_t(y) * w + x) * 4];
+            unsigned char *p = &rgba[(size_t(y) * w + x) * 4];
             p[0] = (v >> 16) & 255, p[1] = (v >> 8) & 255, p[2] = v & 255, p[3] = v >> 24;
         }
     png_image image{};
@@ -43,7 +42,7 @@ std::string writePicture(const std::string& name, int w, int h, F pixel) {
 constexpr unsigned RED = 0xFFFF0000, BLUE = 0xFF0000FF;
 
 class KitDraw : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         folder = testing::TempDir() + "veskaria-kit-draw-" + std::to_string(getpid());
         std::string make = "mkdir -p '" + folder + "'";
@@ -51,10 +50,11 @@ protected:
         ASSERT_EQ(chdir(folder.c_str()), 0);
         setWindowed(1);
         setWindowTitle("kit test");
-        setRunInBackground(1);  // a virtual display may never give the window focus
+        setRunInBackground(1); // a virtual display may never give the window focus
         ASSERT_EQ(kitInit(), 0);
         // 8 x 4: left half red, right half blue, so turns and flips show.
-        halves = loadImage(writePicture("halves.png", 8, 4, [](int x, int) { return x < 4 ? RED : BLUE; }).c_str());
+        halves = loadImage(
+            writePicture("halves.png", 8, 4, [](int x, int) { return x < 4 ? RED : BLUE; }).c_str());
         solid = loadImage(writePicture("solid.png", 16, 16, [](int, int) { return 0xFFC83C14u; }).c_str());
         ASSERT_GT(halves, 0);
         ASSERT_GT(solid, 0);
@@ -73,7 +73,7 @@ protected:
             pixels.resize(640 * 480 * 4);
             EXPECT_EQ(sdlReadPixels(pixels.data()), 0);
         }
-        const unsigned char* p = &pixels[(size_t(y) * 640 + x) * 4];
+        const unsigned char *p = &pixels[(size_t(y) * 640 + x) * 4];
         return {p[0], p[1], p[2]};
     }
     static bool isRed(Rgb c) { return c.r > 200 && c.g < 40 && c.b < 40; }
@@ -95,11 +95,11 @@ TEST_F(KitDraw, BlendModesOverAKnownBackground) {
         Rgb expected;
     };
     const Case cases[] = {
-        {BLEND_NONE, 255, {200, 60, 20}},     {BLEND_ALPHA, 128, {150, 80, 60}},
-        {BLEND_ALPHA, 999, {200, 60, 20}},    {BLEND_ALPHA, -5, {100, 100, 100}},
-        {BLEND_ADD, 255, {255, 160, 120}},    {BLEND_ADD, 128, {200, 130, 110}},
-        {BLEND_SUB, 255, {0, 40, 80}},        {BLEND_SUB, 128, {0, 70, 90}},
-        {BLEND_ADD, 64, {150, 115, 105}},     {BLEND_ADD_X4, 64, {255, 160, 120}},
+        {BLEND_NONE, 255, {200, 60, 20}},  {BLEND_ALPHA, 128, {150, 80, 60}},
+        {BLEND_ALPHA, 999, {200, 60, 20}}, {BLEND_ALPHA, -5, {100, 100, 100}},
+        {BLEND_ADD, 255, {255, 160, 120}}, {BLEND_ADD, 128, {200, 130, 110}},
+        {BLEND_SUB, 255, {0, 40, 80}},     {BLEND_SUB, 128, {0, 70, 90}},
+        {BLEND_ADD, 64, {150, 115, 105}},  {BLEND_ADD_X4, 64, {255, 160, 120}},
     };
     setBlend(BLEND_NONE, 255);
     drawRect(0, 0, 640, 480, makeColor(100, 100, 100), 1);
@@ -132,10 +132,10 @@ TEST_F(KitDraw, ClipAreaKeepsDrawingInsideAndIsExclusiveAtTheFarEdges) {
 }
 
 TEST_F(KitDraw, RotationsMirroringAndStretching) {
-    drawImageRotated(100, 100, 1.0, 1.5707963, halves, 1);  // 90 degrees clockwise: red goes up
-    drawImageRotatedAbout(200, 200, 0, 0, 1, 1, 1.5707963, halves, 1);  // about the top-left corner
+    drawImageRotated(100, 100, 1.0, 1.5707963, halves, 1);             // 90 degrees clockwise: red goes up
+    drawImageRotatedAbout(200, 200, 0, 0, 1, 1, 1.5707963, halves, 1); // about the top-left corner
     drawImageMirrored(300, 100, halves, 1);
-    drawImageRotated(404, 102, 1.0, 0, halves, 1, 1);  // mirror flag on the rotated form
+    drawImageRotated(404, 102, 1.0, 0, halves, 1, 1); // mirror flag on the rotated form
     drawImageStretched(10, 300, 90, 340, halves, 1);
 
     // Turned about its centre: 4 wide and 8 tall around (100, 100).
@@ -168,7 +168,8 @@ TEST_F(KitDraw, LinesAndRectangles) {
     drawRect(200, 300, 260, 340, green, 1);
     drawRect(400, 300, 440, 340, white, 0);
 
-    for (int x : {50, 100, 149}) EXPECT_FALSE(isBlack(at(x, 400))) << x;
+    for (int x : {50, 100, 149})
+        EXPECT_FALSE(isBlack(at(x, 400))) << x;
     EXPECT_TRUE(isBlack(at(150, 400)));
     EXPECT_TRUE(isBlack(at(100, 399)));
     EXPECT_TRUE(isBlack(at(100, 401)));
@@ -200,14 +201,17 @@ TEST_F(KitDraw, JapaneseTextInTheDefaultFontCoversPixelsWithADarkEdge) {
         for (int x = 0; x < 640; ++x) {
             Rgb c = at(x, y);
             bool inFirst = y >= 14 && y < 48 && x >= 14 && x < 130;
-            if (c.r > 240 && c.g > 240 && c.b > 240) inFirst ? ++white : ++outside;
-            if (c.r < 40 && c.g < 40 && c.b < 40) inFirst ? ++dark : ++outside;
-            if (c.r > 240 && c.g > 240 && c.b < 40) ++yellow;
+            if (c.r > 240 && c.g > 240 && c.b > 240)
+                inFirst ? ++white : ++outside;
+            if (c.r < 40 && c.g < 40 && c.b < 40)
+                inFirst ? ++dark : ++outside;
+            if (c.r > 240 && c.g > 240 && c.b < 40)
+                ++yellow;
         }
-    EXPECT_GT(white, 150);   // five 20-pixel ideographs leave far more than this
-    EXPECT_GT(dark, 100);    // the edge
-    EXPECT_GT(yellow, 40);   // the formatted line
-    EXPECT_EQ(outside, 0);   // nothing white or dark strays outside the first line's box
+    EXPECT_GT(white, 150); // five 20-pixel ideographs leave far more than this
+    EXPECT_GT(dark, 100);  // the edge
+    EXPECT_GT(yellow, 40); // the formatted line
+    EXPECT_EQ(outside, 0); // nothing white or dark strays outside the first line's box
 }
 
 TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
@@ -234,8 +238,8 @@ TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
     int nearClear = redAt(100, 0), farClear = redAt(300, 0);
     int nearFog = redAt(100, 1), farFog = redAt(300, 1);
     EXPECT_GT(nearClear, 100);
-    EXPECT_NEAR(farClear, nearClear, 3);  // no fog: distance alone changes nothing
-    EXPECT_LT(farFog, nearFog - 60);      // fog: the far quad is much darker
+    EXPECT_NEAR(farClear, nearClear, 3); // no fog: distance alone changes nothing
+    EXPECT_LT(farFog, nearFog - 60);     // fog: the far quad is much darker
     EXPECT_LT(nearFog, nearClear);
 
     // 2D drawn after the model is not hidden by its depth.
@@ -253,7 +257,8 @@ TEST_F(KitDraw, MissingPicturesAndModelsGiveMinusOneAndDrawNothing) {
     EXPECT_EQ(loadModel("no/such.mqo"), -1);
     int strip[4];
     EXPECT_EQ(loadImageStrip("no/such.png", 4, 2, 2, 8, 8, strip), -1);
-    for (int h : strip) EXPECT_EQ(h, -1);
+    for (int h : strip)
+        EXPECT_EQ(h, -1);
     int w = 7, h = 7;
     EXPECT_EQ(imageSize(-1, &w, &h), -1);
     EXPECT_EQ(w, 0);
@@ -261,13 +266,15 @@ TEST_F(KitDraw, MissingPicturesAndModelsGiveMinusOneAndDrawNothing) {
     drawImageRotated(100, 100, 1, 0, 12345, 1);
     drawModel(-1);
     for (int y = 0; y < 480; y += 7)
-        for (int x = 0; x < 640; x += 7) ASSERT_TRUE(isBlack(at(x, y)));
+        for (int x = 0; x < 640; x += 7)
+            ASSERT_TRUE(isBlack(at(x, y)));
 }
 
 TEST_F(KitDraw, StripFramesAreTrimmedButKeepTheirSizeAndPlace) {
     // Two 16 x 16 frames; frame 1 has one red 2 x 2 dot at (12, 5) and nothing else.
     writePicture("strip.png", 32, 16, [](int x, int y) {
-        if (x < 16) return x >= 4 && x < 12 && y >= 4 && y < 12 ? BLUE : 0u;
+        if (x < 16)
+            return x >= 4 && x < 12 && y >= 4 && y < 12 ? BLUE : 0u;
         return (x - 16 >= 12 && x - 16 < 14 && y >= 5 && y < 7) ? RED : 0u;
     });
     int frames[2];
@@ -277,7 +284,7 @@ TEST_F(KitDraw, StripFramesAreTrimmedButKeepTheirSizeAndPlace) {
     EXPECT_EQ(w, 16);
     EXPECT_EQ(h, 16);
     drawImage(100, 100, frames[1], 1);
-    drawImageRotated(208, 108, 1.0, 3.14159265, frames[1], 1);  // half a turn about the centre
+    drawImageRotated(208, 108, 1.0, 3.14159265, frames[1], 1); // half a turn about the centre
     EXPECT_TRUE(isRed(at(112, 105)));
     EXPECT_TRUE(isRed(at(113, 106)));
     EXPECT_TRUE(isBlack(at(111, 105)));
@@ -292,17 +299,19 @@ TEST_F(KitDraw, StripFramesAreTrimmedButKeepTheirSizeAndPlace) {
 
 TEST_F(KitDraw, F12SavesAScreenshotOfTheFrame) {
     drawRect(0, 0, 640, 480, makeColor(10, 200, 30), 1);
-    SDL_Event e{};  // pressing F12 the way SDL would deliver it
+    SDL_Event e{}; // pressing F12 the way SDL would deliver it
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_F12;
     SDL_PushEvent(&e);
     EXPECT_EQ(pumpMessages(), 0);
     presentFrame();
     std::string found;
-    FILE* ls = popen("ls screenshots/veskaria-*.png 2>/dev/null", "r");
+    FILE *ls = popen("ls screenshots/veskaria-*.png 2>/dev/null", "r");
     char line[256];
-    if (ls && std::fgets(line, sizeof line, ls)) found = line;
-    if (ls) pclose(ls);
+    if (ls && std::fgets(line, sizeof line, ls))
+        found = line;
+    if (ls)
+        pclose(ls);
     ASSERT_FALSE(found.empty());
     found.erase(found.find_last_not_of("\n") + 1);
     png_image image{};
@@ -313,7 +322,7 @@ TEST_F(KitDraw, F12SavesAScreenshotOfTheFrame) {
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
     EXPECT_EQ(image.width, 640u);
     EXPECT_EQ(image.height, 480u);
-    EXPECT_NEAR(rgb[1], 200, 1);  // top-left pixel, green
+    EXPECT_NEAR(rgb[1], 200, 1); // top-left pixel, green
 }
 
-}  // namespace
+} // namespace

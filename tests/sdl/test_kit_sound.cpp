@@ -17,10 +17,9 @@ namespace {
 constexpr int RATE = 44100;
 
 // A 16-bit PCM WAV whose sample k is value(k).
-template <typename F>
-std::string writeWav(const char* name, int rate, int channels, int frames, F value) {
+template <typename F> std::string writeWav(const char *name, int rate, int channels, int frames, F value) {
     std::string path = std::string(testing::TempDir()) + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
+    FILE *f = std::fopen(path.c_str(), "wb");
     auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
     auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
     uint32_t bytes = uint32_t(frames * channels * 2);
@@ -51,20 +50,22 @@ std::vector<float> mix(int frames) {
     return out;
 }
 
-double rms(const std::vector<float>& s, double fromSec, double toSec) {
+double rms(const std::vector<float> &s, double fromSec, double toSec) {
     size_t a = size_t(fromSec * RATE) * 2, b = size_t(toSec * RATE) * 2;
     double sum = 0;
-    for (size_t i = a; i < b && i < s.size(); ++i) sum += double(s[i]) * s[i];
+    for (size_t i = a; i < b && i < s.size(); ++i)
+        sum += double(s[i]) * s[i];
     return std::sqrt(sum / double(b - a));
 }
 
 class KitSound : public testing::Test {
-protected:
+  protected:
     void TearDown() override {
-        for (int h : handles) deleteHandle(h);
+        for (int h : handles)
+            deleteHandle(h);
         setSoundLoadMode(0);
     }
-    int load(const std::string& path) {
+    int load(const std::string &path) {
         int h = loadSound(path.c_str());
         handles.push_back(h);
         return h;
@@ -85,7 +86,7 @@ TEST_F(KitSound, FourthPlayOfAnEffectRestartsTheOldestVoiceInsteadOfAddingOne) {
         EXPECT_NEAR(out[200], expected * one, 1e-3) << "after play " << play;
     }
     // The restarted voice began last (at frame 768), so it outlives the two others.
-    mix(RATE - 1024 + 600);  // to frame 44700: voices 2 and 3 ended at 44356 and 44612
+    mix(RATE - 1024 + 600); // to frame 44700: voices 2 and 3 ended at 44356 and 44612
     EXPECT_EQ(sdlSoundVoices(h), 1);
     EXPECT_EQ(isSoundPlaying(h), 1);
     mix(1024);
@@ -93,7 +94,7 @@ TEST_F(KitSound, FourthPlayOfAnEffectRestartsTheOldestVoiceInsteadOfAddingOne) {
 }
 
 TEST_F(KitSound, Volume140IsClearlyQuieterThanFull) {
-    int h = load(writeWav("level.wav", 22050, 1, 22050, [](int) { return 8000; }));  // resampled on load
+    int h = load(writeWav("level.wav", 22050, 1, 22050, [](int) { return 8000; })); // resampled on load
     ASSERT_GE(h, 0);
     playSound(h, PLAY_LOOP);
     float full = mix(2048)[2000];
@@ -103,7 +104,7 @@ TEST_F(KitSound, Volume140IsClearlyQuieterThanFull) {
     float silent = mix(2048)[2000];
     EXPECT_NEAR(full, 8000 / 32768.0f, 2e-3);
     EXPECT_GT(quieter, 0.0f);
-    EXPECT_LT(quieter, full * 0.5f);  // a perceptual curve, not a straight line (0.55)
+    EXPECT_LT(quieter, full * 0.5f); // a perceptual curve, not a straight line (0.55)
     EXPECT_EQ(silent, 0.0f);
 }
 
@@ -121,7 +122,7 @@ TEST_F(KitSound, StopThenResumeContinuesWhereItStopped) {
     EXPECT_EQ(isSoundPlaying(h), 1);
     std::vector<float> resumed = mix(16);
     EXPECT_NEAR(resumed[0] * 32768.0f, 10000 / 2, 1.0);
-    playSound(h, PLAY_NORMAL, 1);  // from the start again, as a second voice
+    playSound(h, PLAY_NORMAL, 1); // from the start again, as a second voice
     stopSound(h);
     playSound(h, PLAY_NORMAL, 1);
     EXPECT_NEAR(mix(4)[0] * 32768.0f, 0, 1.0);
@@ -134,7 +135,7 @@ TEST_F(KitSound, StreamedOggLoopsBackToItsLoopStart) {
     setSoundLoopPoint(h, 1000);
     playSound(h, PLAY_LOOP);
     std::vector<float> out = mix(RATE * 4);
-    EXPECT_LT(rms(out, 0.1, 0.9), 0.01);  // the intro plays once
+    EXPECT_LT(rms(out, 0.1, 0.9), 0.01); // the intro plays once
     EXPECT_GT(rms(out, 1.1, 1.9), 0.25);
     // Back at 1000 ms the tone goes on; a loop to the start would fall silent here.
     EXPECT_GT(rms(out, 2.1, 2.9), 0.25);
@@ -151,18 +152,18 @@ TEST_F(KitSound, StreamedOggPlayedOnceEndsAndResumesMidTrack) {
     stopSound(h);
     playSound(h, PLAY_BACK, 0);
     std::vector<float> out = mix(RATE);
-    EXPECT_GT(rms(out, 0.0, 0.4), 0.25);  // still in the tone: it did not start over in the silence
-    EXPECT_LT(rms(out, 0.6, 0.9), 1e-6);  // and it ended after the remaining half second
+    EXPECT_GT(rms(out, 0.0, 0.4), 0.25); // still in the tone: it did not start over in the silence
+    EXPECT_LT(rms(out, 0.6, 0.9), 1e-6); // and it ended after the remaining half second
     EXPECT_EQ(isSoundPlaying(h), 0);
 }
 
 TEST_F(KitSound, MissingOrDamagedFilesGiveNoHandleAndPlaySilence) {
     std::string garbage = std::string(testing::TempDir()) + "garbage.wav";
-    FILE* f = std::fopen(garbage.c_str(), "wb");
+    FILE *f = std::fopen(garbage.c_str(), "wb");
     std::fputs("RIFF\x10\0\0\0WAVEjunk", f);
     std::fclose(f);
     std::string cut = std::string(testing::TempDir()) + "cut.ogg";
-    FILE* in = std::fopen(VESKARIA_TEST_DATA "/silence-then-tone.ogg", "rb");
+    FILE *in = std::fopen(VESKARIA_TEST_DATA "/silence-then-tone.ogg", "rb");
     char head[300];
     size_t n = std::fread(head, 1, sizeof head, in);
     std::fclose(in);
@@ -172,7 +173,7 @@ TEST_F(KitSound, MissingOrDamagedFilesGiveNoHandleAndPlaySilence) {
 
     for (int mode : {0, 3}) {
         setSoundLoadMode(mode);
-        for (const std::string& file : {std::string("no/such/file.wav"), garbage, cut}) {
+        for (const std::string &file : {std::string("no/such/file.wav"), garbage, cut}) {
             int h = load(file);
             EXPECT_EQ(h, -1) << file << " mode " << mode;
             playSound(h, PLAY_LOOP);
@@ -185,4 +186,4 @@ TEST_F(KitSound, MissingOrDamagedFilesGiveNoHandleAndPlaySilence) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -25,40 +25,40 @@ namespace {
 
 constexpr int RATE = 44100;
 constexpr int MAX_SOUNDS = 512;
-constexpr int SOUND_BASE = 0x10000;  // sound handles never collide with picture handles
+constexpr int SOUND_BASE = 0x10000; // sound handles never collide with picture handles
 constexpr int VOICES = 3;
-constexpr int RING = 1 << 16;  // frames decoded ahead of a stream (about 1.5 s)
+constexpr int RING = 1 << 16; // frames decoded ahead of a stream (about 1.5 s)
 
 struct Stream {
     OggVorbis_File file;
-    SDL_AudioStream* convert;  // null when the track is already 44.1 kHz stereo
+    SDL_AudioStream *convert; // null when the track is already 44.1 kHz stereo
     int sourceRate, sourceChannels;
-    int64_t decodePos;  // output frame the decoder is at
+    int64_t decodePos; // output frame the decoder is at
     bool decoderAtEnd;
     float ring[RING * 2];
-    int32_t ringPos[RING];              // track position of each ring frame
-    std::atomic<uint32_t> written, read;  // frames ever written / read
-    std::atomic<bool> ended;              // the decoder reached the end of a sound that does not loop
+    int32_t ringPos[RING];               // track position of each ring frame
+    std::atomic<uint32_t> written, read; // frames ever written / read
+    std::atomic<bool> ended;             // the decoder reached the end of a sound that does not loop
 };
 
 struct Voice {
     bool on;
     bool loop;
     int64_t pos;      // output frame
-    uint32_t started;  // order of starting, to find the oldest
+    uint32_t started; // order of starting, to find the oldest
 };
 
 struct Sound {
     bool used;
     bool streamed;
-    std::vector<int16_t> pcm;  // stereo frames for decoded sounds
-    int64_t frames;            // length in output frames
-    int64_t loopStart;         // output frame a loop returns to
+    std::vector<int16_t> pcm; // stereo frames for decoded sounds
+    int64_t frames;           // length in output frames
+    int64_t loopStart;        // output frame a loop returns to
     int loopMs;
     float gain;
     Voice voice[VOICES];
     int64_t resumePos;
-    Stream* stream;
+    Stream *stream;
 };
 
 Sound sounds[MAX_SOUNDS];
@@ -72,34 +72,40 @@ std::mutex decoders;
 
 struct DeviceLock {
     DeviceLock() {
-        if (device) SDL_LockAudioDevice(device);
+        if (device)
+            SDL_LockAudioDevice(device);
     }
     ~DeviceLock() {
-        if (device) SDL_UnlockAudioDevice(device);
+        if (device)
+            SDL_UnlockAudioDevice(device);
     }
 };
 
-Sound* soundOf(int handle) {
+Sound *soundOf(int handle) {
     int i = handle - SOUND_BASE;
-    if (i < 0 || i >= MAX_SOUNDS || !sounds[i].used) return nullptr;
+    if (i < 0 || i >= MAX_SOUNDS || !sounds[i].used)
+        return nullptr;
     return &sounds[i];
 }
 
 // Loudness follows the square of the volume, which sounds even across the range: 140 is about
 // 10 dB below 255.
 float gainFor(int volume) {
-    if (volume < 0) volume = 0;
-    if (volume > 255) volume = 255;
+    if (volume < 0)
+        volume = 0;
+    if (volume > 255)
+        volume = 255;
     float v = volume / 255.0f;
     return v * v;
 }
 
 // ---------------------------------------------------------------- decoding
-bool decodeWav(const char* file, Sound& s) {
+bool decodeWav(const char *file, Sound &s) {
     SDL_AudioSpec spec;
-    Uint8* data = nullptr;
+    Uint8 *data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file, &spec, &data, &length)) return false;
+    if (!SDL_LoadWAV(file, &spec, &data, &length))
+        return false;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, RATE) < 0) {
         SDL_FreeWAV(data);
@@ -110,20 +116,23 @@ bool decodeWav(const char* file, Sound& s) {
     SDL_FreeWAV(data);
     cvt.buf = work.data();
     cvt.len = int(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+        return false;
     int bytes = cvt.needed ? cvt.len_cvt : int(length);
     s.frames = bytes / 4;
-    s.pcm.assign(reinterpret_cast<int16_t*>(work.data()), reinterpret_cast<int16_t*>(work.data()) + s.frames * 2);
+    s.pcm.assign(reinterpret_cast<int16_t *>(work.data()),
+                 reinterpret_cast<int16_t *>(work.data()) + s.frames * 2);
     return true;
 }
 
 // Reads up to `max` output frames from the stream's decoder; 0 at the end of the track.
-int decodeSome(Stream& st, float* out, int max) {
-    float** pcm;
+int decodeSome(Stream &st, float *out, int max) {
+    float **pcm;
     int section;
     if (!st.convert) {
         long n = ov_read_float(&st.file, &pcm, max, &section);
-        if (n <= 0) return 0;
+        if (n <= 0)
+            return 0;
         for (long i = 0; i < n; ++i) {
             out[2 * i] = pcm[0][i];
             out[2 * i + 1] = pcm[st.sourceChannels > 1 ? 1 : 0][i];
@@ -132,8 +141,10 @@ int decodeSome(Stream& st, float* out, int max) {
     }
     for (;;) {
         int have = SDL_AudioStreamAvailable(st.convert) / 8;
-        if (have > 0) return SDL_AudioStreamGet(st.convert, out, (have < max ? have : max) * 8) / 8;
-        if (st.decoderAtEnd) return 0;
+        if (have > 0)
+            return SDL_AudioStreamGet(st.convert, out, (have < max ? have : max) * 8) / 8;
+        if (st.decoderAtEnd)
+            return 0;
         long n = ov_read_float(&st.file, &pcm, 2048, &section);
         if (n <= 0) {
             st.decoderAtEnd = true;
@@ -149,24 +160,26 @@ int decodeSome(Stream& st, float* out, int max) {
     }
 }
 
-void seekStream(Sound& s, int64_t outputFrame) {
-    Stream& st = *s.stream;
+void seekStream(Sound &s, int64_t outputFrame) {
+    Stream &st = *s.stream;
     ov_pcm_seek(&st.file, ogg_int64_t(outputFrame * st.sourceRate / RATE));
-    if (st.convert) SDL_AudioStreamClear(st.convert);
+    if (st.convert)
+        SDL_AudioStreamClear(st.convert);
     st.decoderAtEnd = false;
     st.decodePos = outputFrame;
 }
 
 // Tops up one stream's ring. The voice's loop flag decides what happens at the end of the track.
-void feedStream(Sound& s, int limit) {
-    Stream& st = *s.stream;
+void feedStream(Sound &s, int limit) {
+    Stream &st = *s.stream;
     bool loop = s.voice[0].loop;
     uint32_t w = st.written.load(std::memory_order_relaxed);
     float chunk[1024 * 2];
     int emptyReads = 0;
     while (!st.ended.load(std::memory_order_relaxed) && limit > 0) {
         uint32_t free = RING - (w - st.read.load(std::memory_order_acquire));
-        if (free < 1024) break;
+        if (free < 1024)
+            break;
         int n = decodeSome(st, chunk, 1024);
         if (n == 0) {
             // Two empty reads in a row: even the loop start has nothing to give.
@@ -193,8 +206,9 @@ void feedStream(Sound& s, int limit) {
 
 void feedAll() {
     std::lock_guard<std::mutex> hold(decoders);
-    for (Sound& s : sounds)
-        if (s.used && s.streamed && s.voice[0].on) feedStream(s, RING / 4);  // a quarter a pass: short turns
+    for (Sound &s : sounds)
+        if (s.used && s.streamed && s.voice[0].on)
+            feedStream(s, RING / 4); // a quarter a pass: short turns
 }
 
 void feederLoop() {
@@ -207,25 +221,29 @@ void feederLoop() {
 // ---------------------------------------------------------------- the mixer
 // Adds every playing voice into `out` (stereo floats, `frames` of them). Runs in the callback:
 // no allocation, no waiting.
-void mixInto(float* out, int frames) {
+void mixInto(float *out, int frames) {
     std::memset(out, 0, sizeof(float) * 2 * size_t(frames));
-    for (Sound& s : sounds) {
-        if (!s.used) continue;
+    for (Sound &s : sounds) {
+        if (!s.used)
+            continue;
         if (s.streamed) {
-            Voice& v = s.voice[0];
-            if (!v.on) continue;
-            Stream& st = *s.stream;
+            Voice &v = s.voice[0];
+            if (!v.on)
+                continue;
+            Stream &st = *s.stream;
             uint32_t r = st.read.load(std::memory_order_relaxed);
             uint32_t w = st.written.load(std::memory_order_acquire);
             for (int i = 0; i < frames; ++i) {
                 if (r == w) {
-                    if (st.ended.load(std::memory_order_acquire) && st.written.load(std::memory_order_acquire) == r) {
+                    if (st.ended.load(std::memory_order_acquire) &&
+                        st.written.load(std::memory_order_acquire) == r) {
                         v.on = false;
                         s.resumePos = 0;
                         break;
                     }
                     w = st.written.load(std::memory_order_acquire);
-                    if (r == w) break;  // the feeder is behind: a moment of silence, position kept
+                    if (r == w)
+                        break; // the feeder is behind: a moment of silence, position kept
                 }
                 uint32_t slot = r & (RING - 1);
                 out[2 * i] += st.ring[2 * slot] * s.gain;
@@ -236,8 +254,9 @@ void mixInto(float* out, int frames) {
             st.read.store(r, std::memory_order_release);
             continue;
         }
-        for (Voice& v : s.voice) {
-            if (!v.on) continue;
+        for (Voice &v : s.voice) {
+            if (!v.on)
+                continue;
             for (int i = 0; i < frames; ++i) {
                 if (v.pos >= s.frames) {
                     if (v.loop && s.frames > 0) {
@@ -248,7 +267,7 @@ void mixInto(float* out, int frames) {
                         break;
                     }
                 }
-                const int16_t* f = &s.pcm[size_t(v.pos) * 2];
+                const int16_t *f = &s.pcm[size_t(v.pos) * 2];
                 out[2 * i] += f[0] * (s.gain / 32768.0f);
                 out[2 * i + 1] += f[1] * (s.gain / 32768.0f);
                 ++v.pos;
@@ -257,24 +276,27 @@ void mixInto(float* out, int frames) {
     }
 }
 
-void audioCallback(void*, Uint8* bytes, int length) {
-    float* out = reinterpret_cast<float*>(bytes);
+void audioCallback(void *, Uint8 *bytes, int length) {
+    float *out = reinterpret_cast<float *>(bytes);
     int frames = length / 8;
     mixInto(out, frames);
-    for (int i = 0; i < frames * 2; ++i) out[i] = out[i] > 1 ? 1 : (out[i] < -1 ? -1 : out[i]);
+    for (int i = 0; i < frames * 2; ++i)
+        out[i] = out[i] > 1 ? 1 : (out[i] < -1 ? -1 : out[i]);
 }
 
-Voice* newestVoice(Sound& s) {
-    Voice* best = nullptr;
-    for (Voice& v : s.voice)
-        if (v.on && (!best || v.started > best->started)) best = &v;
+Voice *newestVoice(Sound &s) {
+    Voice *best = nullptr;
+    for (Voice &v : s.voice)
+        if (v.on && (!best || v.started > best->started))
+            best = &v;
     return best;
 }
 
-void freeSound(Sound& s) {
+void freeSound(Sound &s) {
     if (s.stream) {
         ov_clear(&s.stream->file);
-        if (s.stream->convert) SDL_FreeAudioStream(s.stream->convert);
+        if (s.stream->convert)
+            SDL_FreeAudioStream(s.stream->convert);
         delete s.stream;
     }
     s.stream = nullptr;
@@ -282,13 +304,13 @@ void freeSound(Sound& s) {
     s.used = false;
 }
 
-bool openOgg(const char* file, Sound& s) {
-    Stream* st = new Stream();
+bool openOgg(const char *file, Sound &s) {
+    Stream *st = new Stream();
     if (ov_fopen(file, &st->file) != 0) {
         delete st;
         return false;
     }
-    vorbis_info* info = ov_info(&st->file, -1);
+    vorbis_info *info = ov_info(&st->file, -1);
     if (!info || info->channels < 1 || info->rate <= 0) {
         ov_clear(&st->file);
         delete st;
@@ -306,8 +328,8 @@ bool openOgg(const char* file, Sound& s) {
 }
 
 // Whole Ogg decoded into memory (an Ogg loaded without streaming).
-bool decodeOggWhole(Sound& s) {
-    Stream& st = *s.stream;
+bool decodeOggWhole(Sound &s) {
+    Stream &st = *s.stream;
     std::vector<int16_t> pcm;
     float chunk[1024 * 2];
     int n;
@@ -317,7 +339,8 @@ bool decodeOggWhole(Sound& s) {
             pcm.push_back(int16_t(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)));
         }
     ov_clear(&st.file);
-    if (st.convert) SDL_FreeAudioStream(st.convert);
+    if (st.convert)
+        SDL_FreeAudioStream(st.convert);
     delete s.stream;
     s.stream = nullptr;
     s.pcm = std::move(pcm);
@@ -325,17 +348,18 @@ bool decodeOggWhole(Sound& s) {
     return true;
 }
 
-bool isOgg(const char* file) {
-    FILE* f = std::fopen(file, "rb");
-    if (!f) return false;
+bool isOgg(const char *file) {
+    FILE *f = std::fopen(file, "rb");
+    if (!f)
+        return false;
     char magic[4] = {};
     bool ogg = std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "OggS", 4) == 0;
     std::fclose(f);
     return ogg;
 }
 
-void startStream(Sound& s, int64_t from, bool loop) {
-    Stream& st = *s.stream;
+void startStream(Sound &s, int64_t from, bool loop) {
+    Stream &st = *s.stream;
     std::lock_guard<std::mutex> hold(decoders);
     {
         DeviceLock lock;
@@ -347,22 +371,24 @@ void startStream(Sound& s, int64_t from, bool loop) {
     st.ended.store(false);
     s.voice[0].loop = loop;
     s.voice[0].pos = st.decodePos;
-    feedStream(s, 8192);  // a little ahead at once so the first buffer is not silent
+    feedStream(s, 8192); // a little ahead at once so the first buffer is not silent
     DeviceLock lock;
     s.voice[0].on = true;
     s.voice[0].started = ++startCounter;
 }
 
-}  // namespace
+} // namespace
 
 bool deleteSoundHandle(int handle) {
-    Sound* s = soundOf(handle);
-    if (!s) return false;
+    Sound *s = soundOf(handle);
+    if (!s)
+        return false;
     std::lock_guard<std::mutex> hold(decoders);
     {
         DeviceLock lock;
-        for (Voice& v : s->voice) v.on = false;
-        s->used = false;  // from here on the callback and the feeder leave it alone
+        for (Voice &v : s->voice)
+            v.on = false;
+        s->used = false; // from here on the callback and the feeder leave it alone
     }
     freeSound(*s);
     return true;
@@ -390,20 +416,23 @@ void openAudioDevice() {
 }
 
 void closeAudioDevice() {
-    if (feederRunning.exchange(false)) feeder.join();
-    if (device) SDL_CloseAudioDevice(device);
+    if (feederRunning.exchange(false))
+        feeder.join();
+    if (device)
+        SDL_CloseAudioDevice(device);
     device = 0;
 }
 
 void pauseAudio(bool paused) {
-    if (device) SDL_PauseAudioDevice(device, paused ? 1 : 0);
+    if (device)
+        SDL_PauseAudioDevice(device, paused ? 1 : 0);
 }
 
-}  // namespace sdlkit
+} // namespace sdlkit
 
 using namespace sdlkit;
 
-void sdlMixOffline(float* out, int frames) {
+void sdlMixOffline(float *out, int frames) {
     feedAll();
     while (frames > 0) {
         int n = frames < 1024 ? frames : 1024;
@@ -415,17 +444,19 @@ void sdlMixOffline(float* out, int frames) {
 }
 
 int sdlSoundVoices(int handle) {
-    Sound* s = soundOf(handle);
-    if (!s) return 0;
+    Sound *s = soundOf(handle);
+    if (!s)
+        return 0;
     DeviceLock lock;
     int n = 0;
-    for (Voice& v : s->voice) n += v.on;
+    for (Voice &v : s->voice)
+        n += v.on;
     return n;
 }
 
 void setSoundLoadMode(int mode) { loadMode = mode; }
 
-int loadSound(const char* file, int) {
+int loadSound(const char *file, int) {
     int slot = -1;
     for (int i = 0; i < MAX_SOUNDS; ++i)
         if (!sounds[i].used) {
@@ -436,19 +467,22 @@ int loadSound(const char* file, int) {
         std::fprintf(stderr, "veskaria: cannot load sound %s\n", file ? file : "(null)");
         return -1;
     }
-    Sound& s = sounds[slot];
+    Sound &s = sounds[slot];
     s.streamed = false;
     s.stream = nullptr;
     s.loopStart = 0;
     s.loopMs = -1;
     s.gain = 1;
     s.resumePos = 0;
-    for (Voice& v : s.voice) v = Voice{};
+    for (Voice &v : s.voice)
+        v = Voice{};
     bool ok;
     if (isOgg(file)) {
         ok = openOgg(file, s);
-        if (ok && loadMode == 3) s.streamed = true;
-        else if (ok) ok = decodeOggWhole(s);
+        if (ok && loadMode == 3)
+            s.streamed = true;
+        else if (ok)
+            ok = decodeOggWhole(s);
     } else {
         ok = decodeWav(file, s);
     }
@@ -462,19 +496,22 @@ int loadSound(const char* file, int) {
 }
 
 void setSoundVolume(int handle, int volume) {
-    if (Sound* s = soundOf(handle)) s->gain = gainFor(volume);
+    if (Sound *s = soundOf(handle))
+        s->gain = gainFor(volume);
 }
 
 void setSoundLoopPoint(int handle, int ms) {
-    Sound* s = soundOf(handle);
-    if (!s) return;
+    Sound *s = soundOf(handle);
+    if (!s)
+        return;
     s->loopMs = ms;
     s->loopStart = ms > 0 ? int64_t(ms) * RATE / 1000 : 0;
 }
 
 void playSound(int handle, int playType, int fromStart) {
-    Sound* s = soundOf(handle);
-    if (!s) return;
+    Sound *s = soundOf(handle);
+    if (!s)
+        return;
     bool loop = playType == PLAY_LOOP;
     if (s->streamed) {
         // One reader per stream: playing again restarts it (or, resuming, leaves it playing).
@@ -488,22 +525,23 @@ void playSound(int handle, int playType, int fromStart) {
     }
     DeviceLock lock;
     if (!fromStart) {
-        if (Voice* v = newestVoice(*s)) {
+        if (Voice *v = newestVoice(*s)) {
             v->loop = loop;
             return;
         }
     }
     // A free voice; with all three busy the oldest starts over.
-    Voice* use = nullptr;
-    for (Voice& v : s->voice)
+    Voice *use = nullptr;
+    for (Voice &v : s->voice)
         if (!v.on) {
             use = &v;
             break;
         }
     if (!use) {
         use = &s->voice[0];
-        for (Voice& v : s->voice)
-            if (v.started < use->started) use = &v;
+        for (Voice &v : s->voice)
+            if (v.started < use->started)
+                use = &v;
     }
     use->on = true;
     use->loop = loop;
@@ -512,18 +550,23 @@ void playSound(int handle, int playType, int fromStart) {
 }
 
 void stopSound(int handle) {
-    Sound* s = soundOf(handle);
-    if (!s) return;
+    Sound *s = soundOf(handle);
+    if (!s)
+        return;
     DeviceLock lock;
-    if (Voice* v = newestVoice(*s)) s->resumePos = v->pos;
-    for (Voice& v : s->voice) v.on = false;
+    if (Voice *v = newestVoice(*s))
+        s->resumePos = v->pos;
+    for (Voice &v : s->voice)
+        v.on = false;
 }
 
 int isSoundPlaying(int handle) {
-    Sound* s = soundOf(handle);
-    if (!s) return 0;
+    Sound *s = soundOf(handle);
+    if (!s)
+        return 0;
     DeviceLock lock;
-    for (Voice& v : s->voice)
-        if (v.on) return 1;
+    for (Voice &v : s->voice)
+        if (v.on)
+            return 1;
     return 0;
 }

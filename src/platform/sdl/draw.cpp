@@ -22,24 +22,25 @@ namespace {
 constexpr int MAX_PAGES = 32;
 constexpr int PICTURE_PAGE_SIZE = 2048;
 constexpr int GLYPH_PAGE_SIZE = 1024;
-constexpr int WHITE_BLOCK = 4;  // white texels at the page corner for solid quads
-constexpr int GAP = 1;          // transparent texels between neighbours
+constexpr int WHITE_BLOCK = 4; // white texels at the page corner for solid quads
+constexpr int GAP = 1;         // transparent texels between neighbours
 
 struct Page {
     bool used;
     int pool;
     int size;
-    unsigned char* pixels;
+    unsigned char *pixels;
     GLuint texture;
     int shelfX, shelfY, shelfH;
-    int dirtyY0, dirtyY1;  // rows to upload, dirtyY0 >= dirtyY1 when clean
-    int live;              // pictures on the page
+    int dirtyY0, dirtyY1; // rows to upload, dirtyY0 >= dirtyY1 when clean
+    int live;             // pictures on the page
 };
 Page pages[MAX_PAGES];
 
-void resetPageSpace(Page& p) {
+void resetPageSpace(Page &p) {
     std::memset(p.pixels, 0, size_t(p.size) * p.size * 4);
-    for (int y = 0; y < WHITE_BLOCK; ++y) std::memset(p.pixels + size_t(y) * p.size * 4, 255, WHITE_BLOCK * 4);
+    for (int y = 0; y < WHITE_BLOCK; ++y)
+        std::memset(p.pixels + size_t(y) * p.size * 4, 255, WHITE_BLOCK * 4);
     p.shelfX = WHITE_BLOCK + GAP;
     p.shelfY = 0;
     p.shelfH = WHITE_BLOCK;
@@ -50,12 +51,13 @@ void resetPageSpace(Page& p) {
 
 int newPage(int pool, int size) {
     for (int i = 0; i < MAX_PAGES; ++i) {
-        if (pages[i].used) continue;
-        Page& p = pages[i];
+        if (pages[i].used)
+            continue;
+        Page &p = pages[i];
         p.used = true;
         p.pool = pool;
         p.size = size;
-        p.pixels = static_cast<unsigned char*>(std::malloc(size_t(size) * size * 4));
+        p.pixels = static_cast<unsigned char *>(std::malloc(size_t(size) * size * 4));
         if (!p.pixels) {
             p.used = false;
             return -1;
@@ -67,24 +69,26 @@ int newPage(int pool, int size) {
     return -1;
 }
 
-bool placeOnPage(Page& p, int w, int h, int* x, int* y) {
+bool placeOnPage(Page &p, int w, int h, int *x, int *y) {
     int need = w + GAP, needH = h + GAP;
-    if (p.shelfX + need > p.size) {  // next shelf
+    if (p.shelfX + need > p.size) { // next shelf
         p.shelfY += p.shelfH + GAP;
         p.shelfX = 0;
         p.shelfH = 0;
     }
-    if (p.shelfX + need > p.size || p.shelfY + needH > p.size) return false;
+    if (p.shelfX + need > p.size || p.shelfY + needH > p.size)
+        return false;
     *x = p.shelfX;
     *y = p.shelfY;
     p.shelfX += need;
-    if (h > p.shelfH) p.shelfH = h;
+    if (h > p.shelfH)
+        p.shelfH = h;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool atlasAlloc(int pool, int w, int h, int* page, int* x, int* y) {
+bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y) {
     for (int i = 0; i < MAX_PAGES; ++i) {
         if (pages[i].used && pages[i].pool == pool && placeOnPage(pages[i], w, h, x, y)) {
             *page = i;
@@ -94,38 +98,46 @@ bool atlasAlloc(int pool, int w, int h, int* page, int* x, int* y) {
     int size = pool == POOL_GLYPHS ? GLYPH_PAGE_SIZE : PICTURE_PAGE_SIZE;
     if (pool == POOL_GLYPHS) {
         for (int i = 0; i < MAX_PAGES; ++i)
-            if (pages[i].used && pages[i].pool == POOL_GLYPHS) return false;  // one glyph page
+            if (pages[i].used && pages[i].pool == POOL_GLYPHS)
+                return false; // one glyph page
     }
-    while (size < w + WHITE_BLOCK + 2 * GAP || size < h + WHITE_BLOCK + 2 * GAP) size *= 2;
-    if (size > 8192) return false;
+    while (size < w + WHITE_BLOCK + 2 * GAP || size < h + WHITE_BLOCK + 2 * GAP)
+        size *= 2;
+    if (size > 8192)
+        return false;
     int i = newPage(pool, size);
-    if (i < 0 || !placeOnPage(pages[i], w, h, x, y)) return false;
+    if (i < 0 || !placeOnPage(pages[i], w, h, x, y))
+        return false;
     *page = i;
     return true;
 }
 
-uint8_t* atlasPixels(int page) { return pages[page].pixels; }
+uint8_t *atlasPixels(int page) { return pages[page].pixels; }
 int atlasSize(int page) { return pages[page].size; }
 
 void atlasMarkDirty(int page, int y0, int y1) {
-    Page& p = pages[page];
+    Page &p = pages[page];
     if (p.dirtyY0 >= p.dirtyY1) {
         p.dirtyY0 = y0;
         p.dirtyY1 = y1;
     } else {
-        if (y0 < p.dirtyY0) p.dirtyY0 = y0;
-        if (y1 > p.dirtyY1) p.dirtyY1 = y1;
+        if (y0 < p.dirtyY0)
+            p.dirtyY0 = y0;
+        if (y1 > p.dirtyY1)
+            p.dirtyY1 = y1;
     }
 }
 
 void atlasReleasePool(int pool) {
     for (int i = 0; i < MAX_PAGES; ++i)
-        if (pages[i].used && pages[i].pool == pool) resetPageSpace(pages[i]);
+        if (pages[i].used && pages[i].pool == pool)
+            resetPageSpace(pages[i]);
 }
 
 void atlasReleasePage(int page) {
-    Page& p = pages[page];
-    if (--p.live <= 0) resetPageSpace(p);  // the last picture is gone: the space can be reused
+    Page &p = pages[page];
+    if (--p.live <= 0)
+        resetPageSpace(p); // the last picture is gone: the space can be reused
 }
 
 // ---------------------------------------------------------------- pictures
@@ -134,22 +146,23 @@ namespace {
 constexpr int MAX_IMAGES = 8192;
 struct Image {
     bool used;
-    int page;        // -1 for a picture with no visible pixel
-    int w, h;        // the frame as loaded
-    int ox, oy;      // where the trimmed part sits in the frame
-    int tw, th;      // the trimmed part
+    int page;   // -1 for a picture with no visible pixel
+    int w, h;   // the frame as loaded
+    int ox, oy; // where the trimmed part sits in the frame
+    int tw, th; // the trimmed part
     float u0, v0, u1, v1;
 };
 Image images[MAX_IMAGES];
 
-Image* imageOf(int handle) {
-    if (handle < 1 || handle > MAX_IMAGES || !images[handle - 1].used) return nullptr;
+Image *imageOf(int handle) {
+    if (handle < 1 || handle > MAX_IMAGES || !images[handle - 1].used)
+        return nullptr;
     return &images[handle - 1];
 }
 
 // Adds frame (fx, fy, w, h) of a straight-alpha RGBA picture; parts of the frame outside the
 // picture count as transparent.
-int addImage(const unsigned char* rgba, int pw, int ph, int fx, int fy, int w, int h) {
+int addImage(const unsigned char *rgba, int pw, int ph, int fx, int fy, int w, int h) {
     int slot = -1;
     for (int i = 0; i < MAX_IMAGES; ++i)
         if (!images[i].used) {
@@ -163,17 +176,23 @@ int addImage(const unsigned char* rgba, int pw, int ph, int fx, int fy, int w, i
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y) {
         int sy = fy + y;
-        if (sy < 0 || sy >= ph) continue;
+        if (sy < 0 || sy >= ph)
+            continue;
         for (int x = 0; x < w; ++x) {
             int sx = fx + x;
-            if (sx < 0 || sx >= pw || rgba[(size_t(sy) * pw + sx) * 4 + 3] == 0) continue;
-            if (x < minX) minX = x;
-            if (x > maxX) maxX = x;
-            if (y < minY) minY = y;
-            if (y > maxY) maxY = y;
+            if (sx < 0 || sx >= pw || rgba[(size_t(sy) * pw + sx) * 4 + 3] == 0)
+                continue;
+            if (x < minX)
+                minX = x;
+            if (x > maxX)
+                maxX = x;
+            if (y < minY)
+                minY = y;
+            if (y > maxY)
+                maxY = y;
         }
     }
-    Image& im = images[slot];
+    Image &im = images[slot];
     im = Image{};
     im.w = w;
     im.h = h;
@@ -191,17 +210,17 @@ int addImage(const unsigned char* rgba, int pw, int ph, int fx, int fy, int w, i
             return -1;
         }
         int size = atlasSize(page);
-        unsigned char* dst = atlasPixels(page);
+        unsigned char *dst = atlasPixels(page);
         for (int y = 0; y < th; ++y) {
             int sy = fy + minY + y;
-            unsigned char* d = dst + (size_t(ay + y) * size + ax) * 4;
+            unsigned char *d = dst + (size_t(ay + y) * size + ax) * 4;
             for (int x = 0; x < tw; ++x, d += 4) {
                 int sx = fx + minX + x;
                 if (sy < 0 || sy >= ph || sx < 0 || sx >= pw) {
                     d[0] = d[1] = d[2] = d[3] = 0;
                     continue;
                 }
-                const unsigned char* s = rgba + (size_t(sy) * pw + sx) * 4;
+                const unsigned char *s = rgba + (size_t(sy) * pw + sx) * 4;
                 unsigned a = s[3];
                 d[0] = (unsigned char)((s[0] * a + 127) / 255);
                 d[1] = (unsigned char)((s[1] * a + 127) / 255);
@@ -225,14 +244,14 @@ int addImage(const unsigned char* rgba, int pw, int ph, int fx, int fy, int w, i
     return slot + 1;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- frame recorder
 namespace {
 
 struct Vertex {
     float x, y, u, v;
-    uint16_t r, g, b, a;  // 0..65535 stands for 0..4 so the brightened additive mode fits
+    uint16_t r, g, b, a; // 0..65535 stands for 0..4 so the brightened additive mode fits
 };
 constexpr int MAX_QUADS = 1 << 17;
 constexpr int MAX_SEGMENTS = 16384;
@@ -246,7 +265,7 @@ struct Segment {
     uint8_t kind, blend, filter;
     int16_t page;
     int16_t clip[4];
-    int first, count;  // quads
+    int first, count; // quads
     int modelDraw;
 };
 
@@ -259,12 +278,12 @@ int modelDrawCount = 0;
 
 // Drawing state set by the game.
 int blendMode = BLEND_NONE, blendParam = 255;
-float tint[4] = {1, 1, 1, 1};  // what the blend mode multiplies each premultiplied texel by
-uint16_t whiteTint[4] = {16384, 16384, 16384, 16384};  // tint packed, for untinted pictures
+float tint[4] = {1, 1, 1, 1}; // what the blend mode multiplies each premultiplied texel by
+uint16_t whiteTint[4] = {16384, 16384, 16384, 16384}; // tint packed, for untinted pictures
 int16_t clipRect[4] = {0, 0, SCREEN_W, SCREEN_H};
 int filterMode = 0;
-bool drawOpaque = false;  // the current picture is drawn without its alpha
-int lastPage = 0;         // the page solid quads borrow their white block from
+bool drawOpaque = false; // the current picture is drawn without its alpha
+int lastPage = 0;        // the page solid quads borrow their white block from
 
 // GL objects.
 GLuint quadProgram = 0, quadVao = 0, quadVbo = 0, quadIbo = 0;
@@ -276,15 +295,19 @@ int drawCallsLastFrame = 0, drawCallsThisFrame = 0;
 
 uint16_t packTint(float f) {
     float v = f * 16383.75f + 0.5f;
-    if (v < 0) v = 0;
-    if (v > 65535) v = 65535;
+    if (v < 0)
+        v = 0;
+    if (v > 65535)
+        v = 65535;
     return uint16_t(v);
 }
 
 void computeTint() {
     float p = blendParam / 255.0f;
     switch (blendMode) {
-    case BLEND_ALPHA: tint[0] = tint[1] = tint[2] = tint[3] = p; break;
+    case BLEND_ALPHA:
+        tint[0] = tint[1] = tint[2] = tint[3] = p;
+        break;
     case BLEND_ADD:
     case BLEND_SUB:
         tint[0] = tint[1] = tint[2] = p;
@@ -294,20 +317,24 @@ void computeTint() {
         tint[0] = tint[1] = tint[2] = 4 * p;
         tint[3] = 0;
         break;
-    default: tint[0] = tint[1] = tint[2] = tint[3] = 1; break;
+    default:
+        tint[0] = tint[1] = tint[2] = tint[3] = 1;
+        break;
     }
-    for (int i = 0; i < 4; ++i) whiteTint[i] = packTint(tint[i]);
+    for (int i = 0; i < 4; ++i)
+        whiteTint[i] = packTint(tint[i]);
 }
 
-Segment& segmentFor(uint8_t kind, int page, uint8_t blend) {
+Segment &segmentFor(uint8_t kind, int page, uint8_t blend) {
     if (segmentCount > 0) {
-        Segment& s = segments[segmentCount - 1];
+        Segment &s = segments[segmentCount - 1];
         if (s.kind == kind && kind == SEG_QUADS && s.page == page && s.blend == blend &&
             s.filter == filterMode && std::memcmp(s.clip, clipRect, sizeof clipRect) == 0)
             return s;
     }
-    if (segmentCount == MAX_SEGMENTS) flushFrame();
-    Segment& s = segments[segmentCount++];
+    if (segmentCount == MAX_SEGMENTS)
+        flushFrame();
+    Segment &s = segments[segmentCount++];
     s.kind = kind;
     s.blend = blend;
     s.filter = uint8_t(filterMode);
@@ -320,9 +347,10 @@ Segment& segmentFor(uint8_t kind, int page, uint8_t blend) {
 }
 
 void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
-    if (quadCount == MAX_QUADS) flushFrame();
+    if (quadCount == MAX_QUADS)
+        flushFrame();
     uint8_t blend = blendMode == BLEND_SUB ? BS_SUBTRACT : (drawOpaque ? BS_OPAQUE : BS_OVER);
-    Segment& s = segmentFor(SEG_QUADS, page, blend);
+    Segment &s = segmentFor(SEG_QUADS, page, blend);
     uint16_t r, g, b, a;
     if (colour == 0xFFFFFF) {
         r = whiteTint[0];
@@ -334,7 +362,7 @@ void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
         b = packTint(tint[2] * (colour & 255) / 255.0f);
     }
     a = drawOpaque ? uint16_t(16384) : whiteTint[3];
-    Vertex* v = &vertices[quadCount * 4];
+    Vertex *v = &vertices[quadCount * 4];
     for (int i = 0; i < 4; ++i) {
         v[i].x = xy[2 * i];
         v[i].y = xy[2 * i + 1];
@@ -350,8 +378,9 @@ void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
 }
 
 // screen = M * local + t for the picture's frame coordinates; mirror flips the frame left-right.
-void emitImage(const Image& im, double a, double b, double c, double d, double tx, double ty, bool mirror) {
-    if (im.page < 0) return;
+void emitImage(const Image &im, double a, double b, double c, double d, double tx, double ty, bool mirror) {
+    if (im.page < 0)
+        return;
     double x0 = im.ox, x1 = im.ox + im.tw, y0 = im.oy, y1 = im.oy + im.th;
     if (mirror) {
         x0 = im.w - x0;
@@ -368,7 +397,7 @@ void emitImage(const Image& im, double a, double b, double c, double d, double t
     emitQuad(im.page, xy, uv, 0xFFFFFF);
 }
 
-const char* quadVertexShader = R"(#version 330 core
+const char *quadVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aCol;
@@ -380,7 +409,7 @@ void main() {
     gl_Position = vec4(aPos.x / 320.0 - 1.0, 1.0 - aPos.y / 240.0, 0.0, 1.0);
 }
 )";
-const char* quadFragmentShader = R"(#version 330 core
+const char *quadFragmentShader = R"(#version 330 core
 in vec2 vUV;
 flat in vec4 vCol;
 uniform sampler2D uTex;
@@ -390,8 +419,9 @@ void main() { outColour = texture(uTex, vUV) * vCol; }
 
 void uploadDirtyPages() {
     for (int i = 0; i < MAX_PAGES; ++i) {
-        Page& p = pages[i];
-        if (!p.used) continue;
+        Page &p = pages[i];
+        if (!p.used)
+            continue;
         if (!p.texture) {
             glGenTextures(1, &p.texture);
             glBindTexture(GL_TEXTURE_2D, p.texture);
@@ -399,25 +429,30 @@ void uploadDirtyPages() {
             p.dirtyY0 = 0;
             p.dirtyY1 = p.size;
         }
-        if (p.dirtyY0 >= p.dirtyY1) continue;
+        if (p.dirtyY0 >= p.dirtyY1)
+            continue;
         glBindTexture(GL_TEXTURE_2D, p.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyY0, p.size, p.dirtyY1 - p.dirtyY0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        p.pixels + size_t(p.dirtyY0) * p.size * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyY0, p.size, p.dirtyY1 - p.dirtyY0, GL_RGBA,
+                        GL_UNSIGNED_BYTE, p.pixels + size_t(p.dirtyY0) * p.size * 4);
         p.dirtyY0 = p.dirtyY1 = 0;
     }
 }
 
-void applyClip(const int16_t* c) {
+void applyClip(const int16_t *c) {
     int w = c[2] - c[0], h = c[3] - c[1];
-    if (w < 0) w = 0;
-    if (h < 0) h = 0;
+    if (w < 0)
+        w = 0;
+    if (h < 0)
+        h = 0;
     glScissor(c[0], SCREEN_H - c[1] - h, w, h);
 }
 
 void applyBlend(uint8_t blend) {
     switch (blend) {
-    case BS_OPAQUE: glDisable(GL_BLEND); break;
+    case BS_OPAQUE:
+        glDisable(GL_BLEND);
+        break;
     case BS_SUBTRACT:
         glEnable(GL_BLEND);
         glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
@@ -431,7 +466,7 @@ void applyBlend(uint8_t blend) {
     }
 }
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char *source) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
@@ -445,9 +480,9 @@ GLuint compile(GLenum type, const char* source) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
-GLuint linkProgram(const char* vs, const char* fs) {
+GLuint linkProgram(const char *vs, const char *fs) {
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
@@ -474,12 +509,13 @@ void pushQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
 void pushSolidQuad(const float xy[8], unsigned colour) {
     drawOpaque = false;
     int page = lastPage;
-    if (!pages[page].used) {  // no picture loaded yet: make the first page for its white block
+    if (!pages[page].used) { // no picture loaded yet: make the first page for its white block
         int p, x, y;
-        if (!atlasAlloc(POOL_PICTURES, 1, 1, &p, &x, &y)) return;
+        if (!atlasAlloc(POOL_PICTURES, 1, 1, &p, &x, &y))
+            return;
         page = p;
     }
-    float t = 2.0f / pages[page].size;  // the middle of the white block
+    float t = 2.0f / pages[page].size; // the middle of the white block
     const float uv[8] = {t, t, t, t, t, t, t, t};
     emitQuad(page, xy, uv, colour);
 }
@@ -503,7 +539,7 @@ void flushFrame() {
     int boundPage = -1, boundFilter = -1, boundBlend = -1;
     int16_t boundClip[4] = {-1, -1, -1, -1};
     for (int i = 0; i < segmentCount; ++i) {
-        const Segment& s = segments[i];
+        const Segment &s = segments[i];
         if (s.kind == SEG_CLEAR) {
             glDisable(GL_SCISSOR_TEST);
             glClearColor(0, 0, 0, 1);
@@ -525,7 +561,8 @@ void flushFrame() {
             glDisable(GL_DEPTH_TEST);
             continue;
         }
-        if (s.count == 0) continue;
+        if (s.count == 0)
+            continue;
         if (!quadStateBound) {
             glUseProgram(quadProgram);
             glBindVertexArray(quadVao);
@@ -549,9 +586,10 @@ void flushFrame() {
         for (int done = 0; done < s.count; done += FLUSH_SLICE) {
             int n = s.count - done < FLUSH_SLICE ? s.count - done : FLUSH_SLICE;
             glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(size_t(s.first + done) * 6 * sizeof(GLuint)));
+                           reinterpret_cast<const void *>(size_t(s.first + done) * 6 * sizeof(GLuint)));
             ++drawCallsThisFrame;
-            if (s.count > FLUSH_SLICE) glFlush();
+            if (s.count > FLUSH_SLICE)
+                glFlush();
         }
     }
     glBindSampler(0, 0);
@@ -574,16 +612,18 @@ void initDrawResources() {
     glGenBuffers(1, &quadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void *>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void *>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+                          reinterpret_cast<void *>(offsetof(Vertex, r)));
     // Quad k is always vertices 4k..4k+3, so one index buffer serves every frame.
-    GLuint* indices = static_cast<GLuint*>(std::malloc(sizeof(GLuint) * 6 * MAX_QUADS));
+    GLuint *indices = static_cast<GLuint *>(std::malloc(sizeof(GLuint) * 6 * MAX_QUADS));
     for (GLuint q = 0; q < GLuint(MAX_QUADS); ++q) {
-        GLuint* d = indices + q * 6;
+        GLuint *d = indices + q * 6;
         d[0] = q * 4;
         d[1] = q * 4 + 1;
         d[2] = q * 4 + 2;
@@ -623,7 +663,8 @@ void initDrawResources() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Pages may have been filled before the context existed; they are created on first upload.
-    for (int i = 0; i < MAX_PAGES; ++i) pages[i].texture = 0;
+    for (int i = 0; i < MAX_PAGES; ++i)
+        pages[i].texture = 0;
 }
 
 void releaseDrawResources() {
@@ -646,7 +687,7 @@ void releaseDrawResources() {
 
 GLuint offscreenFramebuffer() { return offscreenFbo; }
 
-void readOffscreen(unsigned char* rgba) {
+void readOffscreen(unsigned char *rgba) {
     flushFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -654,19 +695,22 @@ void readOffscreen(unsigned char* rgba) {
     // GL rows run bottom-up; callers want the top row first.
     unsigned char row[SCREEN_W * 4];
     for (int y = 0; y < SCREEN_H / 2; ++y) {
-        unsigned char* a = rgba + size_t(y) * SCREEN_W * 4;
-        unsigned char* b = rgba + size_t(SCREEN_H - 1 - y) * SCREEN_W * 4;
+        unsigned char *a = rgba + size_t(y) * SCREEN_W * 4;
+        unsigned char *b = rgba + size_t(SCREEN_H - 1 - y) * SCREEN_W * 4;
         std::memcpy(row, a, sizeof row);
         std::memcpy(a, b, sizeof row);
         std::memcpy(b, row, sizeof row);
     }
-    for (int i = 0; i < SCREEN_W * SCREEN_H; ++i) rgba[i * 4 + 3] = 255;
+    for (int i = 0; i < SCREEN_W * SCREEN_H; ++i)
+        rgba[i * 4 + 3] = 255;
 }
 
 void recordModelDraw(int model) {
-    if (modelDrawCount == MAX_MODEL_DRAWS) flushFrame();
-    if (!captureModelDraw(model, &modelDraws[modelDrawCount])) return;
-    Segment& s = segmentFor(SEG_MODEL, -1, BS_OVER);
+    if (modelDrawCount == MAX_MODEL_DRAWS)
+        flushFrame();
+    if (!captureModelDraw(model, &modelDraws[modelDrawCount]))
+        return;
+    Segment &s = segmentFor(SEG_MODEL, -1, BS_OVER);
     s.modelDraw = modelDrawCount++;
 }
 
@@ -680,12 +724,13 @@ void resetDrawState() {
     filterMode = 0;
 }
 
-}  // namespace sdlkit
+} // namespace sdlkit
 
 using namespace sdlkit;
 
-int sdlReadPixels(unsigned char* rgba) {
-    if (!glReady) return -1;
+int sdlReadPixels(unsigned char *rgba) {
+    if (!glReady)
+        return -1;
     readOffscreen(rgba);
     return 0;
 }
@@ -695,11 +740,12 @@ int sdlDrawCallsLastFrame() { return drawCallsLastFrame; }
 void sdlFlushDraws() { flushFrame(); }
 
 // ---------------------------------------------------------------- kit operations
-void setDrawTarget(int) {}  // there is only the back buffer
+void setDrawTarget(int) {} // there is only the back buffer
 
 void clearScreen() {
-    if (segmentCount == MAX_SEGMENTS) flushFrame();
-    Segment& s = segments[segmentCount++];
+    if (segmentCount == MAX_SEGMENTS)
+        flushFrame();
+    Segment &s = segments[segmentCount++];
     s = Segment{};
     s.kind = SEG_CLEAR;
     s.first = quadCount;
@@ -708,9 +754,12 @@ void clearScreen() {
 void setDrawMode(int mode) { filterMode = mode ? 1 : 0; }
 
 void setBlend(int mode, int param) {
-    if (param < 0) param = 0;
-    if (param > 255) param = 255;
-    if (mode != BLEND_ALPHA && mode != BLEND_ADD && mode != BLEND_SUB && mode != BLEND_ADD_X4) mode = BLEND_NONE;
+    if (param < 0)
+        param = 0;
+    if (param > 255)
+        param = 255;
+    if (mode != BLEND_ALPHA && mode != BLEND_ADD && mode != BLEND_SUB && mode != BLEND_ADD_X4)
+        mode = BLEND_NONE;
     blendMode = mode;
     blendParam = param;
     computeTint();
@@ -729,9 +778,9 @@ unsigned makeColor(int r, int g, int b) {
     return (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
-int loadImage(const char* file) {
+int loadImage(const char *file) {
     int w, h;
-    unsigned char* rgba;
+    unsigned char *rgba;
     if (!file || !readPng(file, &w, &h, &rgba)) {
         std::fprintf(stderr, "veskaria: cannot load picture %s\n", file ? file : "(null)");
         return -1;
@@ -741,32 +790,38 @@ int loadImage(const char* file) {
     return handle;
 }
 
-int loadImageStrip(const char* file, int count, int cols, int /*rows*/, int w, int h, int* handles) {
-    if (!handles || count <= 0) return -1;
-    for (int i = 0; i < count; ++i) handles[i] = -1;
+int loadImageStrip(const char *file, int count, int cols, int /*rows*/, int w, int h, int *handles) {
+    if (!handles || count <= 0)
+        return -1;
+    for (int i = 0; i < count; ++i)
+        handles[i] = -1;
     int pw, ph;
-    unsigned char* rgba;
+    unsigned char *rgba;
     if (cols <= 0 || w <= 0 || h <= 0 || !file || !readPng(file, &pw, &ph, &rgba)) {
         std::fprintf(stderr, "veskaria: cannot load picture strip %s\n", file ? file : "(null)");
         return -1;
     }
-    for (int i = 0; i < count; ++i) handles[i] = addImage(rgba, pw, ph, (i % cols) * w, (i / cols) * h, w, h);
+    for (int i = 0; i < count; ++i)
+        handles[i] = addImage(rgba, pw, ph, (i % cols) * w, (i / cols) * h, w, h);
     std::free(rgba);
     return 0;
 }
 
-int imageSize(int handle, int* w, int* h) {
-    const Image* im = imageOf(handle);
-    if (w) *w = im ? im->w : 0;
-    if (h) *h = im ? im->h : 0;
+int imageSize(int handle, int *w, int *h) {
+    const Image *im = imageOf(handle);
+    if (w)
+        *w = im ? im->w : 0;
+    if (h)
+        *h = im ? im->h : 0;
     return im ? 0 : -1;
 }
 
 void deleteHandle(int handle) {
-    if (Image* im = imageOf(handle)) {
+    if (Image *im = imageOf(handle)) {
         // Pending draws may still read the picture's texels.
         flushFrame();
-        if (im->page >= 0) atlasReleasePage(im->page);
+        if (im->page >= 0)
+            atlasReleasePage(im->page);
         im->used = false;
         return;
     }
@@ -774,39 +829,45 @@ void deleteHandle(int handle) {
 }
 
 void drawImage(int x, int y, int handle, int transparent) {
-    const Image* im = imageOf(handle);
-    if (!im) return;
+    const Image *im = imageOf(handle);
+    if (!im)
+        return;
     drawOpaque = blendMode == BLEND_NONE && !transparent;
     emitImage(*im, 1, 0, 0, 1, x, y, false);
 }
 
 void drawImageMirrored(int x, int y, int handle, int transparent) {
-    const Image* im = imageOf(handle);
-    if (!im) return;
+    const Image *im = imageOf(handle);
+    if (!im)
+        return;
     drawOpaque = blendMode == BLEND_NONE && !transparent;
     emitImage(*im, 1, 0, 0, 1, x, y, true);
 }
 
 void drawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-    const Image* im = imageOf(handle);
-    if (!im || im->w == 0 || im->h == 0) return;
+    const Image *im = imageOf(handle);
+    if (!im || im->w == 0 || im->h == 0)
+        return;
     drawOpaque = blendMode == BLEND_NONE && !transparent;
     emitImage(*im, double(x2 - x1) / im->w, 0, 0, double(y2 - y1) / im->h, x1, y1, false);
 }
 
-void drawImageRotated(double cx, double cy, double scale, double angle, int handle, int transparent, int mirror) {
-    const Image* im = imageOf(handle);
-    if (!im) return;
+void drawImageRotated(double cx, double cy, double scale, double angle, int handle, int transparent,
+                      int mirror) {
+    const Image *im = imageOf(handle);
+    if (!im)
+        return;
     drawOpaque = blendMode == BLEND_NONE && !transparent;
     double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
     double hx = im->w * 0.5, hy = im->h * 0.5;
     emitImage(*im, c, -s, s, c, cx - (c * hx - s * hy), cy - (s * hx + c * hy), mirror != 0);
 }
 
-void drawImageRotatedAbout(double x, double y, double px, double py, double scaleX, double scaleY, double angle,
-                           int handle, int transparent, int mirror) {
-    const Image* im = imageOf(handle);
-    if (!im) return;
+void drawImageRotatedAbout(double x, double y, double px, double py, double scaleX, double scaleY,
+                           double angle, int handle, int transparent, int mirror) {
+    const Image *im = imageOf(handle);
+    if (!im)
+        return;
     drawOpaque = blendMode == BLEND_NONE && !transparent;
     double c = std::cos(angle), s = std::sin(angle);
     double a = c * scaleX, b = -s * scaleY, cc = s * scaleX, d = c * scaleY;
@@ -815,7 +876,8 @@ void drawImageRotatedAbout(double x, double y, double px, double py, double scal
 
 void drawLine(int x1, int y1, int x2, int y2, unsigned colour, int thickness) {
     double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0) return;
+    if (len == 0)
+        return;
     dx /= len;
     dy /= len;
     double half = (thickness > 1 ? thickness : 1) * 0.5;
@@ -829,9 +891,12 @@ void drawLine(int x1, int y1, int x2, int y2, unsigned colour, int thickness) {
 }
 
 void drawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill) {
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
-    if (x1 == x2 || y1 == y2) return;
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2)
+        return;
     auto box = [colour](float a, float b, float c, float d) {
         const float xy[8] = {a, b, c, b, c, d, a, d};
         pushSolidQuad(xy, colour);
@@ -840,8 +905,11 @@ void drawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill) {
         box(x1, y1, x2, y2);
         return;
     }
-    box(x1, y1, x2, y1 + 1);                                 // top
-    if (y2 - y1 > 1) box(x1, y2 - 1, x2, y2);                // bottom
-    if (y2 - y1 > 2) box(x1, y1 + 1, x1 + 1, y2 - 1);        // left
-    if (y2 - y1 > 2 && x2 - x1 > 1) box(x2 - 1, y1 + 1, x2, y2 - 1);  // right
+    box(x1, y1, x2, y1 + 1); // top
+    if (y2 - y1 > 1)
+        box(x1, y2 - 1, x2, y2); // bottom
+    if (y2 - y1 > 2)
+        box(x1, y1 + 1, x1 + 1, y2 - 1); // left
+    if (y2 - y1 > 2 && x2 - x1 > 1)
+        box(x2 - 1, y1 + 1, x2, y2 - 1); // right
 }

@@ -9,11 +9,12 @@
 
 namespace sdlkit {
 
-bool readPng(const char* file, int* w, int* h, unsigned char** rgba) {
+bool readPng(const char *file, int *w, int *h, unsigned char **rgba) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file)) return false;
+    if (!png_image_begin_read_from_file(&image, file))
+        return false;
     image.format = PNG_FORMAT_RGBA;
     // Absurd sizes in a damaged header must not turn into a huge allocation.
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
@@ -22,7 +23,7 @@ bool readPng(const char* file, int* w, int* h, unsigned char** rgba) {
         return false;
     }
     size_t size = PNG_IMAGE_SIZE(image);
-    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size));
+    unsigned char *buffer = static_cast<unsigned char *>(std::malloc(size));
     if (!buffer) {
         png_image_free(&image);
         return false;
@@ -39,7 +40,7 @@ bool readPng(const char* file, int* w, int* h, unsigned char** rgba) {
     return true;
 }
 
-bool writePng(const char* file, int w, int h, const unsigned char* rgba) {
+bool writePng(const char *file, int w, int h, const unsigned char *rgba) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -53,4 +54,4 @@ bool writePng(const char* file, int w, int h, const unsigned char* rgba) {
     return true;
 }
 
-}  // namespace sdlkit
+} // namespace sdlkit

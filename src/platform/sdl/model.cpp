@@ -12,33 +12,33 @@
 
 namespace sdlkit {
 
-GLuint linkProgram(const char* vs, const char* fs);  // draw.cpp
+GLuint linkProgram(const char *vs, const char *fs); // draw.cpp
 
 namespace {
 
 constexpr int MAX_MODELS = 64;
 constexpr int MODEL_BASE = 0x20000;
-constexpr float FIELD_OF_VIEW = 1.0471976f;  // 60 degrees, vertical
+constexpr float FIELD_OF_VIEW = 1.0471976f; // 60 degrees, vertical
 constexpr float NEAR_PLANE = 1.0f, FAR_PLANE = 20000.0f;
 
 struct Material {
     float r, g, b, a;
     float diffuse, ambient, emissive;
-    int texture;  // index into the model's textures, -1 for none
+    int texture; // index into the model's textures, -1 for none
 };
 struct Part {
     int material;
-    int first, count;  // vertices
+    int first, count; // vertices
 };
 struct Texture {
     int w, h;
-    std::vector<unsigned char> pixels;  // premultiplied, until uploaded
+    std::vector<unsigned char> pixels; // premultiplied, until uploaded
     GLuint id;
 };
 struct Model {
     bool used;
     Vec3 position, scale;
-    std::vector<float> vertices;  // x y z, nx ny nz, u v
+    std::vector<float> vertices; // x y z, nx ny nz, u v
     std::vector<Part> parts;
     std::vector<Material> materials;
     std::vector<Texture> textures;
@@ -54,7 +54,7 @@ float fogNearDistance = 0, fogFarDistance = 1;
 GLuint program = 0;
 GLint uView, uProj, uPos, uScale, uColour, uLighting, uTextured, uFog, uFogColour, uFogRange;
 
-const char* vertexShader = R"(#version 330 core
+const char *vertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -72,7 +72,7 @@ void main() {
     gl_Position = uProj * view;
 }
 )";
-const char* fragmentShader = R"(#version 330 core
+const char *fragmentShader = R"(#version 330 core
 in vec2 vUV;
 in float vDepth;
 in float vLight;
@@ -97,24 +97,26 @@ void main() {
 }
 )";
 
-Model* modelOf(int handle) {
+Model *modelOf(int handle) {
     int i = handle - MODEL_BASE;
-    if (i < 0 || i >= MAX_MODELS || !models[i].used) return nullptr;
+    if (i < 0 || i >= MAX_MODELS || !models[i].used)
+        return nullptr;
     return &models[i];
 }
 
-std::string folderOf(const char* file) {
+std::string folderOf(const char *file) {
     std::string f = file;
     size_t slash = f.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : f.substr(0, slash);
 }
 
-int loadTexture(Model& m, const std::string& folder, std::string name) {
-    for (char& c : name)
-        if (c == '\\') c = '/';  // models written on Windows name their textures that way
+int loadTexture(Model &m, const std::string &folder, std::string name) {
+    for (char &c : name)
+        if (c == '\\')
+            c = '/'; // models written on Windows name their textures that way
     std::string path = name.size() && name[0] == '/' ? name : folder + "/" + name;
     int w, h;
-    unsigned char* rgba;
+    unsigned char *rgba;
     if (!readPng(path.c_str(), &w, &h, &rgba)) {
         std::fprintf(stderr, "veskaria: model texture %s missing; drawn untextured\n", path.c_str());
         return -1;
@@ -122,7 +124,8 @@ int loadTexture(Model& m, const std::string& folder, std::string name) {
     Texture t{w, h, std::vector<unsigned char>(size_t(w) * h * 4), 0};
     for (size_t i = 0; i < size_t(w) * h; ++i) {
         unsigned a = rgba[i * 4 + 3];
-        for (int k = 0; k < 3; ++k) t.pixels[i * 4 + k] = (unsigned char)((rgba[i * 4 + k] * a + 127) / 255);
+        for (int k = 0; k < 3; ++k)
+            t.pixels[i * 4 + k] = (unsigned char)((rgba[i * 4 + k] * a + 127) / 255);
         t.pixels[i * 4 + 3] = (unsigned char)a;
     }
     std::free(rgba);
@@ -130,9 +133,10 @@ int loadTexture(Model& m, const std::string& folder, std::string name) {
     return int(m.textures.size()) - 1;
 }
 
-void upload(Model& m) {
-    if (m.vao) return;
-    for (Texture& t : m.textures) {
+void upload(Model &m) {
+    if (m.vao)
+        return;
+    for (Texture &t : m.textures) {
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -148,31 +152,36 @@ void upload(Model& m) {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(float)), m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(float)), m.vertices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
     glBindVertexArray(0);
 }
 
-void releaseGl(Model& m) {
-    for (Texture& t : m.textures)
-        if (t.id) glDeleteTextures(1, &t.id);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+void releaseGl(Model &m) {
+    for (Texture &t : m.textures)
+        if (t.id)
+            glDeleteTextures(1, &t.id);
+    if (m.vbo)
+        glDeleteBuffers(1, &m.vbo);
+    if (m.vao)
+        glDeleteVertexArrays(1, &m.vao);
     m.vao = m.vbo = 0;
 }
 
 // Column-major 4x4 products for the view and projection.
-void multiply(const float* a, const float* b, float* out) {
+void multiply(const float *a, const float *b, float *out) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += a[k * 4 + r] * b[c * 4 + k];
+            for (int k = 0; k < 4; ++k)
+                s += a[k * 4 + r] * b[c * 4 + k];
             out[c * 4 + r] = s;
         }
 }
@@ -180,7 +189,7 @@ void multiply(const float* a, const float* b, float* out) {
 // World to camera. The camera turns by the horizontal angle about y (positive: to the right),
 // then tilts by the vertical angle about its x axis (positive: looking down), then twists about
 // its view axis.
-void viewMatrix(const float* cam, float* out) {
+void viewMatrix(const float *cam, float *out) {
     float cv = std::cos(cam[3]), sv = std::sin(cam[3]);
     float ch = std::cos(cam[4]), sh = std::sin(cam[4]);
     float ct = std::cos(cam[5]), st = std::sin(cam[5]);
@@ -189,19 +198,21 @@ void viewMatrix(const float* cam, float* out) {
     const float rz[16] = {ct, st, 0, 0, -st, ct, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float a[16], r[16];
     multiply(ry, rx, a);
-    multiply(a, rz, r);  // camera to world
+    multiply(a, rz, r); // camera to world
     // The inverse of a rotation is its transpose; then move the camera to the origin.
     for (int c = 0; c < 3; ++c)
-        for (int k = 0; k < 3; ++k) out[c * 4 + k] = r[k * 4 + c];
+        for (int k = 0; k < 3; ++k)
+            out[c * 4 + k] = r[k * 4 + c];
     out[3] = out[7] = out[11] = 0;
     for (int k = 0; k < 3; ++k)
         out[12 + k] = -(out[k] * cam[0] + out[4 + k] * cam[1] + out[8 + k] * cam[2]);
     out[15] = 1;
 }
 
-void projectionMatrix(float* out) {
+void projectionMatrix(float *out) {
     float f = 1.0f / std::tan(FIELD_OF_VIEW / 2), aspect = float(SCREEN_W) / SCREEN_H;
-    for (int i = 0; i < 16; ++i) out[i] = 0;
+    for (int i = 0; i < 16; ++i)
+        out[i] = 0;
     out[0] = f / aspect;
     out[5] = f;
     // Left-handed: the view looks down +z, which GL's clip space wants as w = z.
@@ -210,7 +221,7 @@ void projectionMatrix(float* out) {
     out[14] = -2 * FAR_PLANE * NEAR_PLANE / (FAR_PLANE - NEAR_PLANE);
 }
 
-}  // namespace
+} // namespace
 
 void initModelResources() {
     program = linkProgram(vertexShader, fragmentShader);
@@ -229,15 +240,17 @@ void initModelResources() {
 }
 
 void releaseModelResources() {
-    for (Model& m : models)
-        if (m.used) releaseGl(m);
+    for (Model &m : models)
+        if (m.used)
+            releaseGl(m);
     glDeleteProgram(program);
     program = 0;
 }
 
-bool captureModelDraw(int handle, ModelDrawState* state) {
-    Model* m = modelOf(handle);
-    if (!m) return false;
+bool captureModelDraw(int handle, ModelDrawState *state) {
+    Model *m = modelOf(handle);
+    if (!m)
+        return false;
     state->model = handle;
     state->position[0] = m->position.x;
     state->position[1] = m->position.y;
@@ -245,17 +258,20 @@ bool captureModelDraw(int handle, ModelDrawState* state) {
     state->scale[0] = m->scale.x;
     state->scale[1] = m->scale.y;
     state->scale[2] = m->scale.z;
-    for (int i = 0; i < 6; ++i) state->camera[i] = cameraState[i];
+    for (int i = 0; i < 6; ++i)
+        state->camera[i] = cameraState[i];
     state->fogEnabled = fogOn;
-    for (int i = 0; i < 3; ++i) state->fogColour[i] = fogColour[i];
+    for (int i = 0; i < 3; ++i)
+        state->fogColour[i] = fogColour[i];
     state->fogNear = fogNearDistance;
     state->fogFar = fogFarDistance;
     return true;
 }
 
-void playModelDraw(const ModelDrawState& s) {
-    Model* m = modelOf(s.model);
-    if (!m || m->vertices.empty()) return;
+void playModelDraw(const ModelDrawState &s) {
+    Model *m = modelOf(s.model);
+    if (!m || m->vertices.empty())
+        return;
     upload(*m);
     float view[16], proj[16];
     viewMatrix(s.camera, view);
@@ -276,13 +292,15 @@ void playModelDraw(const ModelDrawState& s) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m->vao);
     glActiveTexture(GL_TEXTURE0);
-    for (const Part& p : m->parts) {
+    for (const Part &p : m->parts) {
         Material mat{1, 1, 1, 1, 0.8f, 0.6f, 0, -1};
-        if (p.material >= 0) mat = m->materials[size_t(p.material)];
+        if (p.material >= 0)
+            mat = m->materials[size_t(p.material)];
         glUniform4f(uColour, mat.r, mat.g, mat.b, mat.a);
         glUniform3f(uLighting, mat.diffuse, mat.ambient, mat.emissive);
         glUniform1i(uTextured, mat.texture >= 0);
-        if (mat.texture >= 0) glBindTexture(GL_TEXTURE_2D, m->textures[size_t(mat.texture)].id);
+        if (mat.texture >= 0)
+            glBindTexture(GL_TEXTURE_2D, m->textures[size_t(mat.texture)].id);
         glDrawArrays(GL_TRIANGLES, p.first, p.count);
     }
     glBindVertexArray(0);
@@ -290,19 +308,21 @@ void playModelDraw(const ModelDrawState& s) {
 }
 
 bool deleteModelHandle(int handle) {
-    Model* m = modelOf(handle);
-    if (!m) return false;
-    flushFrame();  // a draw of it may still be waiting
-    if (glReady) releaseGl(*m);
+    Model *m = modelOf(handle);
+    if (!m)
+        return false;
+    flushFrame(); // a draw of it may still be waiting
+    if (glReady)
+        releaseGl(*m);
     *m = Model{};
     return true;
 }
 
-}  // namespace sdlkit
+} // namespace sdlkit
 
 using namespace sdlkit;
 
-int loadModel(const char* file) {
+int loadModel(const char *file) {
     int slot = -1;
     for (int i = 0; i < MAX_MODELS; ++i)
         if (!models[i].used) {
@@ -316,32 +336,37 @@ int loadModel(const char* file) {
                      slot < 0 ? "too many models" : error.c_str());
         return -1;
     }
-    Model& m = models[slot];
+    Model &m = models[slot];
     m = Model{};
     m.position = {0, 0, 0};
     m.scale = {1, 1, 1};
     std::string folder = folderOf(file);
-    for (const MqoMaterial& mm : mqo.materials) {
+    for (const MqoMaterial &mm : mqo.materials) {
         Material mat{mm.r, mm.g, mm.b, mm.a, mm.diffuse, mm.ambient, mm.emissive, -1};
-        if (!mm.texture.empty()) mat.texture = loadTexture(m, folder, mm.texture);
+        if (!mm.texture.empty())
+            mat.texture = loadTexture(m, folder, mm.texture);
         m.materials.push_back(mat);
     }
     // One part per material, in material order, so each draws with one call.
     int materialCount = int(mqo.materials.size());
     for (int want = -1; want < materialCount; ++want) {
         int first = int(m.vertices.size() / 8);
-        for (const MqoObject& o : mqo.objects) {
-            if (o.visible == 0) continue;
-            for (const MqoFace& f : o.faces) {
+        for (const MqoObject &o : mqo.objects) {
+            if (o.visible == 0)
+                continue;
+            for (const MqoFace &f : o.faces) {
                 int mat = (f.material >= 0 && f.material < materialCount) ? f.material : -1;
-                if (mat != want || (f.count != 3 && f.count != 4)) continue;
-                const float* v[4];
-                for (int k = 0; k < f.count; ++k) v[k] = &o.vertices[size_t(f.vertex[k]) * 3];
+                if (mat != want || (f.count != 3 && f.count != 4))
+                    continue;
+                const float *v[4];
+                for (int k = 0; k < f.count; ++k)
+                    v[k] = &o.vertices[size_t(f.vertex[k]) * 3];
                 float ax = v[1][0] - v[0][0], ay = v[1][1] - v[0][1], az = v[1][2] - v[0][2];
                 float bx = v[2][0] - v[0][0], by = v[2][1] - v[0][1], bz = v[2][2] - v[0][2];
                 float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
                 float len = std::sqrt(nx * nx + ny * ny + nz * nz);
-                if (len > 0) nx /= len, ny /= len, nz /= len;
+                if (len > 0)
+                    nx /= len, ny /= len, nz /= len;
                 const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
                 for (int t = 0; t < (f.count == 4 ? 2 : 1); ++t)
                     for (int k : tri[t]) {
@@ -351,7 +376,8 @@ int loadModel(const char* file) {
             }
         }
         int count = int(m.vertices.size() / 8) - first;
-        if (count > 0) m.parts.push_back(Part{want, first, count});
+        if (count > 0)
+            m.parts.push_back(Part{want, first, count});
     }
     m.used = true;
     return MODEL_BASE + slot;
@@ -360,15 +386,18 @@ int loadModel(const char* file) {
 void deleteModel(int model) { deleteModelHandle(model); }
 
 void drawModel(int model) {
-    if (modelOf(model)) recordModelDraw(model);
+    if (modelOf(model))
+        recordModelDraw(model);
 }
 
 void setModelPosition(int model, Vec3 position) {
-    if (Model* m = modelOf(model)) m->position = position;
+    if (Model *m = modelOf(model))
+        m->position = position;
 }
 
 void setModelScale(int model, Vec3 scale) {
-    if (Model* m = modelOf(model)) m->scale = scale;
+    if (Model *m = modelOf(model))
+        m->scale = scale;
 }
 
 void setCamera(Vec3 position, float vRotate, float hRotate, float tRotate) {

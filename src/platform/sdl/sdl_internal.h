@@ -14,7 +14,7 @@ constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 480;
 
 // ---------------------------------------------------------------- window (window.cpp)
-extern bool glReady;  // a GL context exists and the draw resources are made
+extern bool glReady; // a GL context exists and the draw resources are made
 
 // ---------------------------------------------------------------- atlas pages (draw.cpp)
 // Pictures and glyphs live in RGBA pages with premultiplied alpha. Each page keeps its pixels on
@@ -23,12 +23,12 @@ extern bool glReady;  // a GL context exists and the draw resources are made
 enum AtlasPool : int { POOL_PICTURES = 0, POOL_GLYPHS = 1 };
 // Finds room for w x h pixels in a page of `pool`; returns false when a glyph page is full (the
 // caller then flushes the glyph cache) or the picture would not fit anywhere.
-bool atlasAlloc(int pool, int w, int h, int* page, int* x, int* y);
-uint8_t* atlasPixels(int page);  // RGBA rows of atlasSize(page) pixels
+bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y);
+uint8_t *atlasPixels(int page); // RGBA rows of atlasSize(page) pixels
 int atlasSize(int page);
 void atlasMarkDirty(int page, int y0, int y1);
-void atlasReleasePool(int pool);  // forget every allocation of the pool (glyph cache reset)
-void atlasReleasePage(int page);  // one picture less on this page
+void atlasReleasePool(int pool); // forget every allocation of the pool (glyph cache reset)
+void atlasReleasePage(int page); // one picture less on this page
 
 // ---------------------------------------------------------------- the frame recorder (draw.cpp)
 // Every draw of a frame is recorded in call order into one vertex array; a new segment starts only
@@ -39,46 +39,46 @@ void atlasReleasePage(int page);  // one picture less on this page
 void pushQuad(int page, const float xy[8], const float uv[8], unsigned colour);
 // A solid quad (lines, rectangles): uses the white block of the current page when there is one.
 void pushSolidQuad(const float xy[8], unsigned colour);
-void flushFrame();  // plays everything recorded so far into the offscreen target
+void flushFrame(); // plays everything recorded so far into the offscreen target
 // A model draw keeps the camera, fog and placement of the moment it was called.
 struct ModelDrawState {
     int model;
     float position[3], scale[3];
-    float camera[6];  // x, y, z, vertical, horizontal, twist
+    float camera[6]; // x, y, z, vertical, horizontal, twist
     int fogEnabled;
     float fogColour[3];
     float fogNear, fogFar;
 };
-void recordModelDraw(int model);                           // draw.cpp
-bool captureModelDraw(int model, ModelDrawState* state);  // false for an unknown model
-void playModelDraw(const ModelDrawState& state);           // called while the frame is played
+void recordModelDraw(int model);                         // draw.cpp
+bool captureModelDraw(int model, ModelDrawState *state); // false for an unknown model
+void playModelDraw(const ModelDrawState &state);         // called while the frame is played
 void initModelResources();
 void releaseModelResources();
 void initDrawResources();
 void releaseDrawResources();
 GLuint offscreenFramebuffer();
 // Read the offscreen picture, top row first, 640 x 480 RGBA.
-void readOffscreen(unsigned char* rgba);
+void readOffscreen(unsigned char *rgba);
 
 // ---------------------------------------------------------------- pictures (image.cpp)
-bool readPng(const char* file, int* w, int* h, unsigned char** rgba);  // malloc'd, straight alpha
-bool writePng(const char* file, int w, int h, const unsigned char* rgba);
+bool readPng(const char *file, int *w, int *h, unsigned char **rgba); // malloc'd, straight alpha
+bool writePng(const char *file, int w, int h, const unsigned char *rgba);
 
 // ---------------------------------------------------------------- text (text.cpp)
 void initText();
 void releaseText();
 void glyphPoolReset();
-bool deleteModelHandle(int handle);  // the glyph pages were dropped; forget the cached glyphs
+bool deleteModelHandle(int handle); // the glyph pages were dropped; forget the cached glyphs
 
 // ---------------------------------------------------------------- sound (audio.cpp)
-bool deleteSoundHandle(int handle);  // false when the handle is not a sound
+bool deleteSoundHandle(int handle); // false when the handle is not a sound
 void openAudioDevice();
 void closeAudioDevice();
 void pauseAudio(bool paused);
 
 // ---------------------------------------------------------------- input (input.cpp)
 void openPads();
-void handlePadEvent(const void* sdlEvent);
+void handlePadEvent(const void *sdlEvent);
 void closePads();
 
-}  // namespace sdlkit
+} // namespace sdlkit

@@ -2,7 +2,7 @@
 #pragma once
 
 // The picture drawn so far this frame (640 x 480 RGBA, top row first). 0, or -1 without a window.
-int sdlReadPixels(unsigned char* rgba);
+int sdlReadPixels(unsigned char *rgba);
 // Plays every draw recorded so far into the offscreen picture (what presentFrame does first).
 void sdlFlushDraws();
 // GL draw calls issued for the last presented frame.
@@ -10,5 +10,5 @@ int sdlDrawCallsLastFrame();
 
 // Sound without a device: renders `frames` stereo frames at 44.1 kHz through the same mixer the
 // audio callback runs, after topping up the streams as the feeder would.
-void sdlMixOffline(float* out, int frames);
-int sdlSoundVoices(int handle);  // voices of the handle playing now
+void sdlMixOffline(float *out, int frames);
+int sdlSoundVoices(int handle); // voices of the handle playing now

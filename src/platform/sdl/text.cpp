@@ -14,12 +14,12 @@
 namespace sdlkit {
 namespace {
 
-constexpr const char* DEFAULT_FACE = "梅明朝S3";
+constexpr const char *DEFAULT_FACE = "梅明朝S3";
 constexpr int MAX_FACES = 8;
 
 struct Face {
     char name[128];
-    FT_Face face;  // null when nothing at all could be found
+    FT_Face face; // null when nothing at all could be found
     int pixelSize;
 };
 
@@ -32,32 +32,35 @@ int currentFace = -1;
 
 int fontSize = 16;
 int fontThickness = 6;
-int fontStyle = 0;  // bit 0 edge, bit 1 anti-aliased
+int fontStyle = 0; // bit 0 edge, bit 1 anti-aliased
 
 struct Glyph {
-    uint64_t key;  // 0 marks a free slot
+    uint64_t key; // 0 marks a free slot
     int16_t page, ax, ay, w, h, left, top, advance;
 };
-constexpr int GLYPH_SLOTS = 8192;  // a power of two
+constexpr int GLYPH_SLOTS = 8192; // a power of two
 Glyph glyphs[GLYPH_SLOTS];
 int glyphCount = 0;
 
-bool matchFile(FcPattern* pattern, char* file, size_t size, int* index, char* family, size_t familySize) {
+bool matchFile(FcPattern *pattern, char *file, size_t size, int *index, char *family, size_t familySize) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (!match) return false;
-    FcChar8* path = nullptr;
-    FcChar8* fam = nullptr;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    if (!match)
+        return false;
+    FcChar8 *path = nullptr;
+    FcChar8 *fam = nullptr;
     bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
     if (ok) {
-        std::snprintf(file, size, "%s", reinterpret_cast<const char*>(path));
-        if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+        std::snprintf(file, size, "%s", reinterpret_cast<const char *>(path));
+        if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch)
+            *index = 0;
         family[0] = 0;
         for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
             size_t used = std::strlen(family);
-            std::snprintf(family + used, familySize - used, "%s%s", i ? "," : "", reinterpret_cast<const char*>(fam));
+            std::snprintf(family + used, familySize - used, "%s%s", i ? "," : "",
+                          reinterpret_cast<const char *>(fam));
         }
     }
     FcPatternDestroy(match);
@@ -65,28 +68,33 @@ bool matchFile(FcPattern* pattern, char* file, size_t size, int* index, char* fa
 }
 
 // The named face; when it is not installed, a face that covers Japanese; then any face.
-FT_Face openFace(const char* name) {
-    if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
-    if (!fontconfigReady) fontconfigReady = FcInit();
-    if (!fontconfigReady) return nullptr;
+FT_Face openFace(const char *name) {
+    if (!library && FT_Init_FreeType(&library) != 0)
+        return nullptr;
+    if (!fontconfigReady)
+        fontconfigReady = FcInit();
+    if (!fontconfigReady)
+        return nullptr;
     char file[1024], family[512];
     int index = 0;
-    FcPattern* p = FcPatternCreate();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
-    FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPattern *p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name));
+    FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8 *>("ja"));
     bool found = matchFile(p, file, sizeof file, &index, family, sizeof family);
     FcPatternDestroy(p);
     if (found && !std::strstr(family, name))
         std::fprintf(stderr, "veskaria: font \"%s\" not installed; using %s\n", name, family);
     FT_Face face = nullptr;
-    if (found && FT_New_Face(library, file, index, &face) == 0) return face;
+    if (found && FT_New_Face(library, file, index, &face) == 0)
+        return face;
     std::fprintf(stderr, "veskaria: no font for \"%s\"; text will not be drawn\n", name);
     return nullptr;
 }
 
-Face* faceForDrawing() {
-    if (currentFace >= 0) return &faces[currentFace];
-    const char* name = currentName[0] ? currentName : DEFAULT_FACE;
+Face *faceForDrawing() {
+    if (currentFace >= 0)
+        return &faces[currentFace];
+    const char *name = currentName[0] ? currentName : DEFAULT_FACE;
     for (int i = 0; i < faceCount; ++i)
         if (std::strcmp(faces[i].name, name) == 0) {
             currentFace = i;
@@ -97,7 +105,7 @@ Face* faceForDrawing() {
         FT_Done_Face(faces[slot].face);
         glyphPoolReset();
     }
-    Face& f = faces[slot];
+    Face &f = faces[slot];
     std::snprintf(f.name, sizeof f.name, "%s", name);
     f.face = openFace(name);
     f.pixelSize = 0;
@@ -105,24 +113,27 @@ Face* faceForDrawing() {
     return &f;
 }
 
-uint32_t nextCodepoint(const unsigned char*& s) {
+uint32_t nextCodepoint(const unsigned char *&s) {
     uint32_t c = *s++;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= 0x3F >> extra;
+    if (extra)
+        c &= 0x3F >> extra;
     for (int i = 0; i < extra; ++i) {
-        if ((*s & 0xC0) != 0x80) return 0xFFFD;  // cut short: stop at the broken byte
+        if ((*s & 0xC0) != 0x80)
+            return 0xFFFD; // cut short: stop at the broken byte
         c = (c << 6) | (*s++ & 0x3F);
     }
     return c;
 }
 
-Glyph* findGlyph(uint64_t key) {
+Glyph *findGlyph(uint64_t key) {
     uint32_t h = uint32_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (GLYPH_SLOTS - 1);
     while (glyphs[h].key != 0) {
-        if (glyphs[h].key == key) return &glyphs[h];
+        if (glyphs[h].key == key)
+            return &glyphs[h];
         h = (h + 1) & (GLYPH_SLOTS - 1);
     }
-    return &glyphs[h];  // the free slot where it belongs
+    return &glyphs[h]; // the free slot where it belongs
 }
 
 void clearGlyphs() {
@@ -131,14 +142,15 @@ void clearGlyphs() {
 }
 
 // Renders one glyph's coverage; `edge` grows it by a pixel all round for the dark rim.
-bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph& g) {
+bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph &g) {
     if (FT_Load_Char(face, cp, FT_LOAD_NO_BITMAP | (aa ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)) != 0)
         return false;
     FT_GlyphSlot slot = face->glyph;
     if (fontThickness > 6 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
         FT_Outline_Embolden(&slot->outline, (fontThickness - 6) * fontSize);
-    if (FT_Render_Glyph(slot, aa ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
-    const FT_Bitmap& bm = slot->bitmap;
+    if (FT_Render_Glyph(slot, aa ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return false;
+    const FT_Bitmap &bm = slot->bitmap;
     int grow = edge ? 1 : 0;
     int w = int(bm.width) + 2 * grow, h = int(bm.rows) + 2 * grow;
     g.advance = int16_t((slot->advance.x + 32) >> 6);
@@ -147,24 +159,28 @@ bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph& g) {
     g.w = int16_t(w);
     g.h = int16_t(h);
     g.page = -1;
-    if (bm.width == 0 || bm.rows == 0) return true;
+    if (bm.width == 0 || bm.rows == 0)
+        return true;
     int page, ax, ay;
     if (!atlasAlloc(POOL_GLYPHS, w, h, &page, &ax, &ay)) {
         // The glyph page is full: draw what uses it, then start the cache afresh.
         flushFrame();
         atlasReleasePool(POOL_GLYPHS);
         clearGlyphs();
-        if (!atlasAlloc(POOL_GLYPHS, w, h, &page, &ax, &ay)) return false;
+        if (!atlasAlloc(POOL_GLYPHS, w, h, &page, &ax, &ay))
+            return false;
     }
     g.page = int16_t(page);
     g.ax = int16_t(ax);
     g.ay = int16_t(ay);
     int size = atlasSize(page);
-    unsigned char* dst = atlasPixels(page);
+    unsigned char *dst = atlasPixels(page);
     auto coverage = [&](int x, int y) -> int {
-        if (x < 0 || y < 0 || x >= int(bm.width) || y >= int(bm.rows)) return 0;
-        const unsigned char* row = bm.buffer + y * bm.pitch;
-        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        if (x < 0 || y < 0 || x >= int(bm.width) || y >= int(bm.rows))
+            return 0;
+        const unsigned char *row = bm.buffer + y * bm.pitch;
+        if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+            return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         return row[x];
     };
     for (int y = 0; y < h; ++y)
@@ -176,21 +192,24 @@ bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph& g) {
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int v = coverage(x - 1 + dx, y - 1 + dy);
-                        if (v > c) c = v;
+                        if (v > c)
+                            c = v;
                     }
             }
-            unsigned char* d = dst + (size_t(ay + y) * size + ax + x) * 4;
+            unsigned char *d = dst + (size_t(ay + y) * size + ax + x) * 4;
             d[0] = d[1] = d[2] = d[3] = (unsigned char)c;
         }
     atlasMarkDirty(page, ay, ay + h);
     return true;
 }
 
-const Glyph* glyphFor(Face& f, int faceIndex, uint32_t cp, bool aa, bool edge) {
-    uint64_t key = (uint64_t(cp) << 32) | (uint64_t(fontSize & 0x3FF) << 16) | (uint64_t(fontThickness & 15) << 12) |
-                   (uint64_t(faceIndex & 7) << 8) | (aa ? 2u : 0u) | (edge ? 4u : 0u) | 1u;
-    Glyph* g = findGlyph(key);
-    if (g->key == key) return g;
+const Glyph *glyphFor(Face &f, int faceIndex, uint32_t cp, bool aa, bool edge) {
+    uint64_t key = (uint64_t(cp) << 32) | (uint64_t(fontSize & 0x3FF) << 16) |
+                   (uint64_t(fontThickness & 15) << 12) | (uint64_t(faceIndex & 7) << 8) | (aa ? 2u : 0u) |
+                   (edge ? 4u : 0u) | 1u;
+    Glyph *g = findGlyph(key);
+    if (g->key == key)
+        return g;
     if (glyphCount > GLYPH_SLOTS * 3 / 4) {
         flushFrame();
         atlasReleasePool(POOL_GLYPHS);
@@ -202,17 +221,19 @@ const Glyph* glyphFor(Face& f, int faceIndex, uint32_t cp, bool aa, bool edge) {
         f.pixelSize = fontSize;
     }
     Glyph made{};
-    if (!renderGlyph(f.face, cp, aa, edge, made)) return nullptr;
-    g = findGlyph(key);  // the cache may have been emptied while rendering
+    if (!renderGlyph(f.face, cp, aa, edge, made))
+        return nullptr;
+    g = findGlyph(key); // the cache may have been emptied while rendering
     *g = made;
     g->key = key;
     ++glyphCount;
     return g;
 }
 
-void drawRun(int x, int y, const char* text, unsigned colour, bool edge, bool aa) {
-    Face* f = faceForDrawing();
-    if (!f || !f->face) return;
+void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa) {
+    Face *f = faceForDrawing();
+    if (!f || !f->face)
+        return;
     int faceIndex = int(f - faces);
     if (f->pixelSize != fontSize) {
         FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(fontSize));
@@ -220,17 +241,20 @@ void drawRun(int x, int y, const char* text, unsigned colour, bool edge, bool aa
     }
     int baseline = y + int((f->face->size->metrics.ascender + 32) >> 6);
     int penX = x;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     while (*s) {
         uint32_t cp = nextCodepoint(s);
-        if (cp == '\n' || cp == '\r') continue;
-        const Glyph* g = glyphFor(*f, faceIndex, cp, aa, edge);
-        if (!g) continue;
+        if (cp == '\n' || cp == '\r')
+            continue;
+        const Glyph *g = glyphFor(*f, faceIndex, cp, aa, edge);
+        if (!g)
+            continue;
         if (g->page >= 0) {
             float size = float(atlasSize(g->page));
             float x0 = float(penX + g->left), y0 = float(baseline - g->top);
             float x1 = x0 + g->w, y1 = y0 + g->h;
-            float u0 = g->ax / size, v0 = g->ay / size, u1 = (g->ax + g->w) / size, v1 = (g->ay + g->h) / size;
+            float u0 = g->ax / size, v0 = g->ay / size, u1 = (g->ax + g->w) / size,
+                  v1 = (g->ay + g->h) / size;
             const float xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
             const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
             pushQuad(g->page, xy, uv, colour);
@@ -239,7 +263,7 @@ void drawRun(int x, int y, const char* text, unsigned colour, bool edge, bool aa
     }
 }
 
-}  // namespace
+} // namespace
 
 void glyphPoolReset() {
     atlasReleasePool(POOL_GLYPHS);
@@ -251,14 +275,16 @@ void initText() {}
 void releaseText() {
     clearGlyphs();
     for (int i = 0; i < faceCount; ++i)
-        if (faces[i].face) FT_Done_Face(faces[i].face);
+        if (faces[i].face)
+            FT_Done_Face(faces[i].face);
     faceCount = 0;
     currentFace = -1;
-    if (library) FT_Done_FreeType(library);
+    if (library)
+        FT_Done_FreeType(library);
     library = nullptr;
 }
 
-}  // namespace sdlkit
+} // namespace sdlkit
 
 using namespace sdlkit;
 
@@ -266,20 +292,22 @@ void setFontSize(int pixels) { fontSize = pixels < 1 ? 1 : (pixels > 512 ? 512 :
 void setFontThickness(int thickness) { fontThickness = thickness < 0 ? 0 : (thickness > 9 ? 9 : thickness); }
 void setFontStyle(int renderType) { fontStyle = renderType; }
 
-void setFontFace(const char* face, int) {
+void setFontFace(const char *face, int) {
     std::snprintf(currentName, sizeof currentName, "%s", face ? face : "");
     currentFace = -1;
 }
 
-void drawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
-    if (!text || !*text) return;
+void drawText(int x, int y, const char *text, unsigned colour, unsigned edgeColour) {
+    if (!text || !*text)
+        return;
     bool aa = fontStyle & 2, edge = fontStyle & 1;
     // All the rims first, so no rim covers the letter before it.
-    if (edge) drawRun(x, y, text, edgeColour, true, aa);
+    if (edge)
+        drawRun(x, y, text, edgeColour, true, aa);
     drawRun(x, y, text, colour, false, aa);
 }
 
-void drawTextFormatted(int x, int y, unsigned colour, const char* format, ...) {
+void drawTextFormatted(int x, int y, unsigned colour, const char *format, ...) {
     static char buffer[1024];
     va_list args;
     va_start(args, format);

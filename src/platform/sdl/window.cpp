@@ -13,11 +13,11 @@
 namespace sdlkit {
 
 bool glReady = false;
-int endFrameStatistics();  // draw.cpp
+int endFrameStatistics(); // draw.cpp
 
 namespace {
 
-SDL_Window* window = nullptr;
+SDL_Window *window = nullptr;
 SDL_GLContext context = nullptr;
 int wantWindowed = 1;
 bool wantIcon = false;
@@ -28,14 +28,15 @@ bool screenshotRequested = false;
 bool windowActive = true;
 
 // A small witch's hat, drawn here so the window has an icon of our own.
-SDL_Surface* makeHatIcon() {
+SDL_Surface *makeHatIcon() {
     constexpr int S = 32;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, S, S, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return nullptr;
-    auto* px = static_cast<Uint8*>(icon->pixels);
+    SDL_Surface *icon = SDL_CreateRGBSurfaceWithFormat(0, S, S, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return nullptr;
+    auto *px = static_cast<Uint8 *>(icon->pixels);
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
-            Uint8* p = px + y * icon->pitch + x * 4;
+            Uint8 *p = px + y * icon->pitch + x * 4;
             p[0] = p[1] = p[2] = p[3] = 0;
             double fx = x + 0.5, fy = y + 0.5;
             // Cone leaning right, tip at (22, 3), base from x 9 to 23 at y 22.
@@ -47,7 +48,8 @@ SDL_Surface* makeHatIcon() {
                 p[0] = 200, p[1] = 60, p[2] = 160, p[3] = 255;
             } else if (cone || brim) {
                 p[0] = 60, p[1] = 40, p[2] = 110, p[3] = 255;
-                if (brim && fy < 23 && !cone) p[0] = 90, p[1] = 70, p[2] = 150;
+                if (brim && fy < 23 && !cone)
+                    p[0] = 90, p[1] = 70, p[2] = 150;
             }
         }
     return icon;
@@ -70,56 +72,72 @@ void saveScreenshot() {
     struct stat st;
     for (int n = 2; stat(file, &st) == 0 && n < 100; ++n)
         std::snprintf(file, sizeof file, "screenshots/veskaria-%s-%d.png", stamp, n);
-    if (writePng(file, SCREEN_W, SCREEN_H, rgba)) std::fprintf(stderr, "veskaria: saved %s\n", file);
+    if (writePng(file, SCREEN_W, SCREEN_H, rgba))
+        std::fprintf(stderr, "veskaria: saved %s\n", file);
 }
 
 void toggleFullScreen() {
-    if (!window) return;
+    if (!window)
+        return;
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void handleEvent(const SDL_Event& e) {
+void handleEvent(const SDL_Event &e) {
     switch (e.type) {
-    case SDL_QUIT: quitRequested = true; break;
+    case SDL_QUIT:
+        quitRequested = true;
+        break;
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested = true;
-        if ((e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+        if (e.key.repeat)
+            break;
+        if (e.key.keysym.scancode == SDL_SCANCODE_F12)
+            screenshotRequested = true;
+        if ((e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+             e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
             (e.key.keysym.mod & KMOD_ALT))
             toggleFullScreen();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: windowActive = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+            windowActive = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: windowActive = false; break;
-        case SDL_WINDOWEVENT_CLOSE: quitRequested = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            windowActive = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quitRequested = true;
+            break;
         }
         break;
-    default: handlePadEvent(&e); break;
+    default:
+        handlePadEvent(&e);
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace sdlkit
+} // namespace sdlkit
 
 using namespace sdlkit;
 
 void setWindowed(int windowed) { wantWindowed = windowed ? 1 : 0; }
-void setWindowIcon(int) { wantIcon = true; }  // our only icon is the hat
+void setWindowIcon(int) { wantIcon = true; } // our only icon is the hat
 void setLogFileEnabled(int) {}
 
-void setWindowTitle(const char* text) {
+void setWindowTitle(const char *text) {
     std::snprintf(title, sizeof title, "%s", text ? text : "");
-    if (window) SDL_SetWindowTitle(window, title);
+    if (window)
+        SDL_SetWindowTitle(window, title);
 }
 
 void setRunInBackground(int run) { runInBackground = run ? 1 : 0; }
 
-int askYesNo(const char* text, const char* caption) {
+int askYesNo(const char *text, const char *caption) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
@@ -151,8 +169,10 @@ int kitInit() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!wantWindowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W, SCREEN_H, flags);
+    if (!wantWindowed)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W, SCREEN_H, flags);
     if (!window) {
         std::fprintf(stderr, "veskaria: cannot open the window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -160,7 +180,7 @@ int kitInit() {
     }
     SDL_SetWindowMinimumSize(window, SCREEN_W / 2, SCREEN_H / 2);
     if (wantIcon) {
-        if (SDL_Surface* icon = makeHatIcon()) {
+        if (SDL_Surface *icon = makeHatIcon()) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);
         }
@@ -196,8 +216,10 @@ void kitShutdown() {
         releaseDrawResources();
         glReady = false;
     }
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(window);
     context = nullptr;
     window = nullptr;
     SDL_Quit();
@@ -205,12 +227,14 @@ void kitShutdown() {
 
 int pumpMessages() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
     // In the background the game holds still and silent until it is brought back.
     if (!runInBackground && !windowActive && !quitRequested && window) {
         pauseAudio(true);
         while (!windowActive && !quitRequested && !runInBackground) {
-            if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+            if (SDL_WaitEventTimeout(&e, 100))
+                handleEvent(e);
         }
         pauseAudio(false);
     }
@@ -218,7 +242,8 @@ int pumpMessages() {
 }
 
 void presentFrame() {
-    if (!glReady) return;
+    if (!glReady)
+        return;
     flushFrame();
     if (screenshotRequested) {
         screenshotRequested = false;
@@ -248,5 +273,6 @@ void presentFrame() {
 int nowMs() { return int(SDL_GetTicks()); }
 
 void sleepMs(int ms) {
-    if (ms > 0) SDL_Delay(Uint32(ms));
+    if (ms > 0)
+        SDL_Delay(Uint32(ms));
 }
