@@ -425,25 +425,30 @@ void generateBulletPictures() {
         shadedDisc(cr, 25, 25, 9, white, rgb255(150, 200, 255));
     });
     saveSingle("rai.png", 177, 177, [](cairo_t* cr) {
-        // A lightning flash: the 80-pixel burst of light hurts, the forks are decoration.
+        // A lightning flash. It hurts out to 80 pixels, so the bright ball is that wide; the forks
+        // crackle round its edge.
         const Rgb bolt = rgb255(200, 220, 255);
-        glow(cr, 88.5, 88.5, 88, rgb255(160, 180, 255), 0.85);
+        glow(cr, 88.5, 88.5, 88, rgb255(160, 180, 255), 0.9);
+        setColour(cr, rgb255(40, 50, 120), 0.8);
+        cairo_arc(cr, 88.5, 88.5, 81.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+        shadedDisc(cr, 88.5, 88.5, 80, white, mix(white, bolt, 0.8), 0.92);
         Rng rng(35);
         for (int k = 0; k < 9; ++k) {
             double a = k * 2 * M_PI / 9 + rng.uniform(-0.2, 0.2);
-            double x = 88.5, y = 88.5;
+            double x = 88.5 + std::cos(a) * 20, y = 88.5 + std::sin(a) * 20;
             cairo_move_to(cr, x, y);
-            for (int s = 0; s < 6; ++s) {
+            for (int s = 0; s < 5; ++s) {
                 a += rng.uniform(-0.5, 0.5);
-                x += std::cos(a) * 14;
-                y += std::sin(a) * 14;
+                x += std::cos(a) * 13;
+                y += std::sin(a) * 13;
                 cairo_line_to(cr, x, y);
             }
-            setColour(cr, bolt, 0.9);
+            setColour(cr, rgb255(120, 150, 255), 0.9);
             cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
         }
-        shadedDisc(cr, 88.5, 88.5, 45, white, mix(white, bolt, 0.7), 0.9);
+        glow(cr, 88.5, 88.5, 40, white, 1.0);
     });
 }
 
