@@ -1,8 +1,10 @@
 // The SDL kit's window: real key presses (sent to the X server with xdotool) in the game's
-// scan-code numbering and on the joypad word, and the window close ending the program.
+// scan-code numbering and on the joypad word, a joypad plugged in and out (SDL's virtual
+// joystick), waiting in the background, and the window close ending the program.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -68,6 +70,74 @@ TEST_F(KitWindow, KeysArriveInTheGameNumberingAndOnTheJoypadWord) {
         EXPECT_EQ(readPad(PAD_1) & (1 << 4), 0); // the joypad alone knows nothing of the keyboard
         ASSERT_TRUE(xkey("keyup", c.key, c.scanCode, 0));
     }
+}
+
+TEST_F(KitWindow, JoypadComesAndGoesAndFillsTheStateWord) {
+    EXPECT_EQ(padCount(), 0);
+    EXPECT_EQ(readPad(PAD_1), 0);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick *stick = SDL_JoystickOpen(index); // our side of the cable
+    ASSERT_NE(stick, nullptr);
+    pumpMessages();
+    EXPECT_EQ(padCount(), 1);
+
+    struct Case {
+        SDL_GameControllerButton button;
+        int bit;
+    };
+    const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, 4},         {SDL_CONTROLLER_BUTTON_B, 5},
+                          {SDL_CONTROLLER_BUTTON_START, 11},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0},
+                          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1}, {SDL_CONTROLLER_BUTTON_DPAD_UP, 3}};
+    for (const Case &c : cases) {
+        SDL_JoystickSetVirtualButton(stick, c.button, 1);
+        pumpMessages();
+        EXPECT_EQ(readPad(PAD_1), 1 << c.bit) << "button " << c.button;
+        SDL_JoystickSetVirtualButton(stick, c.button, 0);
+        pumpMessages();
+    }
+    // The stick pushed right counts as the right direction.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    pumpMessages();
+    EXPECT_EQ(readPad(PAD_1), 1 << 2);
+    EXPECT_EQ(readPad(PAD_KEY | PAD_1), 1 << 2);
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    pumpMessages();
+    EXPECT_EQ(padCount(), 0);
+    EXPECT_EQ(readPad(PAD_1), 0);
+}
+
+TEST_F(KitWindow, InTheBackgroundTheGameWaitsUnlessToldToRunOn) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool not installed";
+    SDL_Window *other = SDL_CreateWindow("other window", 0, 0, 64, 64, 0);
+    ASSERT_NE(other, nullptr);
+    auto focusOther = [] {
+        return std::system("xdotool search --name 'other window' windowfocus --sync >/dev/null 2>&1") == 0;
+    };
+    auto secondsOfPump = [] {
+        auto start = std::chrono::steady_clock::now();
+        int result = pumpMessages();
+        EXPECT_EQ(result, 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Running on: focus elsewhere changes nothing.
+    ASSERT_TRUE(focusOther());
+    SDL_Delay(200);
+    EXPECT_LT(secondsOfPump(), 0.5);
+
+    // Waiting: the pump holds until our window has the focus again (given back 1 s later).
+    setRunInBackground(0);
+    std::string back =
+        std::string("(sleep 1; xdotool search --name '") + TITLE + "' windowfocus >/dev/null 2>&1) &";
+    ASSERT_EQ(std::system(back.c_str()), 0);
+    EXPECT_GT(secondsOfPump(), 0.7);
+    EXPECT_LT(secondsOfPump(), 0.5); // active again: no more waiting
+    setRunInBackground(1);
+    SDL_DestroyWindow(other);
 }
 
 TEST_F(KitWindow, ClosingTheWindowEndsTheProgram) {

@@ -99,6 +99,8 @@ void handleEvent(const SDL_Event &e) {
             toggleFullScreen();
         break;
     case SDL_WINDOWEVENT:
+        if (!window || e.window.windowID != SDL_GetWindowID(window))
+            break; // another window of the process (a message box) says nothing about ours
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
