@@ -20,7 +20,7 @@ Values readBack() {
     return v;
 }
 
-void expectValues(const Values& got, const Values& want) {
+void expectValues(const Values &got, const Values &want) {
     EXPECT_EQ(got.lives, want.lives);
     EXPECT_EQ(got.shot, want.shot);
     EXPECT_EQ(got.strong, want.strong);
@@ -33,17 +33,19 @@ void expectValues(const Values& got, const Values& want) {
 std::string defaultFileBytes() {
     const std::string rule(40, '-');
     return rule + "\r\n" +
-           "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40" "Veskaria" "\x83\x52\x83\x93\x83\x74\x83\x42\x83\x4f\r\n" +
+           "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40"
+           "Veskaria"
+           "\x83\x52\x83\x93\x83\x74\x83\x42\x83\x4f\r\n" +
            rule + "\r\n" + "\r\n" +
-           "\x8e\xa9\x8b\x40\x82\xcc\x8f\x89\x8a\xfa\x8e\x63\x8b\x40\x90\x94 (0<life<=5)\r\n" + "life = 2\r\n" +
-           "\x83\x70\x83\x62\x83\x68\x90\xdd\x92\xe8\r\n" + "Z BUTTON = 4\r\n" + "X BUTTON = 5\r\n" +
-           "C BUTTON = 6\r\n" + "SHIFT BUTTON = 9\r\n" + "ESC BUTTON = 13\r\n";
+           "\x8e\xa9\x8b\x40\x82\xcc\x8f\x89\x8a\xfa\x8e\x63\x8b\x40\x90\x94 (0<life<=5)\r\n" +
+           "life = 2\r\n" + "\x83\x70\x83\x62\x83\x68\x90\xdd\x92\xe8\r\n" + "Z BUTTON = 4\r\n" +
+           "X BUTTON = 5\r\n" + "C BUTTON = 6\r\n" + "SHIFT BUTTON = 9\r\n" + "ESC BUTTON = 13\r\n";
 }
 
 const Values defaults{2, 4, 5, 6, 9, 13};
 
 class ConfigFile : public WorldTest {};
-}  // namespace
+} // namespace
 
 TEST_F(ConfigFile, DefaultFileIsByteExactAndReadsBack) {
     ASSERT_EQ(createDefaultConfig(), 0);
@@ -63,7 +65,7 @@ TEST_F(ConfigFile, WrittenValuesReadBackWhateverTheirWidth) {
         {3, 27, 27, 27, 27, 27},
         {4, 9, 19, 7, 26, 0},
     };
-    for (const Values& c : cases) {
+    for (const Values &c : cases) {
         SCOPED_TRACE(testing::Message() << "lives " << c.lives << " shot " << c.shot << " stop " << c.stop);
         ASSERT_EQ(writeConfig(c.lives, c.shot, c.strong, c.magic, c.slow, c.stop), 0);
         expectValues(readBack(), c);
@@ -82,7 +84,8 @@ TEST_F(ConfigFile, LivesOutsideOneToFiveGiveTwo) {
 TEST_F(ConfigFile, BareLineFeedsShiftEveryOffset) {
     std::string lf;
     for (char c : defaultFileBytes())
-        if (c != '\r') lf += c;
+        if (c != '\r')
+            lf += c;
     writeFile("config.txt", lf);
     // Byte 153 now falls inside the pad heading, so the lives read as 2; each skip lands a line
     // early and mid-word: " 5", " 6", "ON = 9", "3", then past the end of the file.
@@ -134,7 +137,7 @@ TEST_F(ConfigFile, MissingOrEmptyFileGivesDefaults) {
 
 TEST_F(ConfigFile, OverlongLinesAreNotReadPastTheBuffer) {
     std::string text = defaultFileBytes().substr(0, 153);
-    text += std::string(100000, '7') + "\r\n";  // saturates, so out of range: 2
+    text += std::string(100000, '7') + "\r\n"; // saturates, so out of range: 2
     text += std::string(5000, 'x') + "\r\n";
     writeFile("config.txt", text);
     const Values v = readBack();
@@ -164,7 +167,7 @@ TEST_F(ConfigFile, StartUpCreatesTheDefaultsOnlyWhenMissing) {
     Player.lives = 0;
     loadAssets();
     EXPECT_EQ(readFile("config.txt"), edited);
-    EXPECT_EQ(Player.lives, 0);  // an existing file is read by the new-game reset, not here
+    EXPECT_EQ(Player.lives, 0); // an existing file is read by the new-game reset, not here
     newGameReset();
     EXPECT_EQ(Player.lives, 5);
     EXPECT_EQ(Player.startLives, 5);

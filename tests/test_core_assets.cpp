@@ -20,12 +20,18 @@ namespace {
 // A PNG as far as the headless kit reads one: signature, IHDR with the size, and an IEND tail.
 std::string pngOfSize(int w, int h) {
     std::string s("\x89PNG\r\n\x1a\n", 8);
-    s += std::string("\0\0\0\x0d" "IHDR", 8);
+    s += std::string("\0\0\0\x0d"
+                     "IHDR",
+                     8);
     for (int v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            s += static_cast<char>((v >> shift) & 0xFF);
     s += std::string("\x08\x06\0\0\0", 5);
-    s += std::string(4, '\0');  // CRC (not checked)
-    s += std::string("\0\0\0\0" "IEND" "\xae\x42\x60\x82", 12);
+    s += std::string(4, '\0'); // CRC (not checked)
+    s += std::string("\0\0\0\0"
+                     "IEND"
+                     "\xae\x42\x60\x82",
+                     12);
     return s;
 }
 
@@ -33,7 +39,8 @@ std::string pngOfSize(int w, int h) {
 std::string silentWav() {
     std::string s = "RIFF";
     auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     auto put16 = [&](uint16_t v) {
         s += static_cast<char>(v & 0xFF);
@@ -53,34 +60,34 @@ std::string silentWav() {
 class Catalogue : public WorldTest {};
 class MusicSlot : public WorldTest {};
 class NewGame : public WorldTest {};
-}  // namespace
+} // namespace
 
 TEST_F(Catalogue, BulletStripsShotsAndEnemiesLoadInTheirFixedOrder) {
     struct Strip {
         int kind;
-        const char* file;
+        const char *file;
         int frames, w, h;
     } strips[] = {
-        {1, "shot01", 10, 10, 10},    {2, "shot02", 10, 22, 22},     {3, "shot03", 10, 24, 24},
-        {4, "shot04", 10, 30, 30},    {5, "shot04add", 10, 30, 30},  {6, "shot05", 10, 65, 65},
-        {7, "shot06", 10, 65, 65},    {8, "shot07", 10, 13, 19},     {9, "shot08", 10, 15, 19},
-        {10, "shot09", 10, 10, 19},   {11, "shot10", 10, 17, 20},    {12, "shot11", 10, 14, 22},
-        {13, "shot12", 10, 17, 35},   {14, "shot14", 10, 65, 65},    {15, "shot14add", 10, 18, 18},
-        {16, "shot15", 10, 13, 19},   {17, "shot16", 10, 18, 22},    {18, "shot16add", 10, 24, 24},
-        {19, "shot17", 10, 18, 22},   {20, "shot18a", 10, 13, 22},   {21, "shot19", 10, 20, 30},
-        {22, "shot20", 10, 13, 19},   {23, "kesi", 1, 36, 36},       {24, "sword3", 1, 32, 32},
-        {25, "hikari", 1, 250, 250},  {26, "shot24", 10, 12, 24},    {27, "lance", 6, 32, 128},
-        {28, "shot25", 10, 36, 36},   {34, "shot26", 10, 65, 65},    {29, "gia", 1, 108, 108},
-        {30, "elater", 1, 20, 20},    {32, "laserbo-ru", 1, 50, 50}, {33, "elater2", 1, 20, 20},
+        {1, "shot01", 10, 10, 10},   {2, "shot02", 10, 22, 22},     {3, "shot03", 10, 24, 24},
+        {4, "shot04", 10, 30, 30},   {5, "shot04add", 10, 30, 30},  {6, "shot05", 10, 65, 65},
+        {7, "shot06", 10, 65, 65},   {8, "shot07", 10, 13, 19},     {9, "shot08", 10, 15, 19},
+        {10, "shot09", 10, 10, 19},  {11, "shot10", 10, 17, 20},    {12, "shot11", 10, 14, 22},
+        {13, "shot12", 10, 17, 35},  {14, "shot14", 10, 65, 65},    {15, "shot14add", 10, 18, 18},
+        {16, "shot15", 10, 13, 19},  {17, "shot16", 10, 18, 22},    {18, "shot16add", 10, 24, 24},
+        {19, "shot17", 10, 18, 22},  {20, "shot18a", 10, 13, 22},   {21, "shot19", 10, 20, 30},
+        {22, "shot20", 10, 13, 19},  {23, "kesi", 1, 36, 36},       {24, "sword3", 1, 32, 32},
+        {25, "hikari", 1, 250, 250}, {26, "shot24", 10, 12, 24},    {27, "lance", 6, 32, 128},
+        {28, "shot25", 10, 36, 36},  {34, "shot26", 10, 65, 65},    {29, "gia", 1, 108, 108},
+        {30, "elater", 1, 20, 20},   {32, "laserbo-ru", 1, 50, 50}, {33, "elater2", 1, 20, 20},
         {35, "rai", 1, 177, 177},
     };
     std::filesystem::create_directory("media");
-    for (const Strip& s : strips)
+    for (const Strip &s : strips)
         writeFile(std::string("media/") + s.file + ".png", pngOfSize(s.frames * s.w, s.h));
-    const char* shotFiles[] = {"Elance", "mElance", "oberi", "lay2", "lay", "ceilingstar",
-                               "need",   "eopt",    "crystal", "eme", "zako1", "elementW",
-                               "darkston", "zako2"};
-    for (const char* f : shotFiles) writeFile(std::string("media/") + f + ".png", pngOfSize(40, 40));
+    const char *shotFiles[] = {"Elance", "mElance", "oberi", "lay2",  "lay",      "ceilingstar", "need",
+                               "eopt",   "crystal", "eme",   "zako1", "elementW", "darkston",    "zako2"};
+    for (const char *f : shotFiles)
+        writeFile(std::string("media/") + f + ".png", pngOfSize(40, 40));
     std::filesystem::create_directory("se");
     writeFile("se/tm2_bom002.wav", silentWav());
     writeFile("se/cursor34.wav", silentWav());
@@ -89,7 +96,7 @@ TEST_F(Catalogue, BulletStripsShotsAndEnemiesLoadInTheirFixedOrder) {
 
     // Handles are numbered in loading order: every strip's frames follow each other, kind after kind.
     int expected = 0;
-    for (const Strip& s : strips) {
+    for (const Strip &s : strips) {
         SCOPED_TRACE(s.file);
         for (int c = 0; c < 10; ++c) {
             if (c < s.frames) {
@@ -99,18 +106,21 @@ TEST_F(Catalogue, BulletStripsShotsAndEnemiesLoadInTheirFixedOrder) {
             }
         }
     }
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(bulletImage[31][c], -1);  // kind 31 is invisible
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(bulletImage[31][c], -1); // kind 31 is invisible
     // Shot pictures in the order 2, 1, 3, 4, 5, 6, 7, 8, 9, 0, 10; then the four enemies.
     const int shotOrder[] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 0, 10};
-    for (int index : shotOrder) EXPECT_EQ(playerShotImage[index], expected++) << "shot picture " << index;
-    for (int e = 0; e < 4; ++e) EXPECT_EQ(enemyImage[e], expected++);
-    EXPECT_NE(playerShotImage[6], playerShotImage[10]);  // the same file, two handles
+    for (int index : shotOrder)
+        EXPECT_EQ(playerShotImage[index], expected++) << "shot picture " << index;
+    for (int e = 0; e < 4; ++e)
+        EXPECT_EQ(enemyImage[e], expected++);
+    EXPECT_NE(playerShotImage[6], playerShotImage[10]); // the same file, two handles
     EXPECT_STREQ(headlessImageFile(playerShotImage[10]), "./media/ceilingstar.png");
 
     EXPECT_EQ(headlessSound(se.bossExplosion).volume, 140);
     EXPECT_EQ(headlessSound(se.confirm).volume, 140);
     EXPECT_STREQ(headlessSound(se.confirm).file, "./se/cursor34.wav");
-    EXPECT_EQ(se.pickup, -1);  // missing: nothing sounds, nothing fails
+    EXPECT_EQ(se.pickup, -1); // missing: nothing sounds, nothing fails
     EXPECT_EQ(EnemyBullet[35].kindRadius, 80);
 }
 
@@ -135,7 +145,7 @@ TEST_F(MusicSlot, TracksLoadWithTheirVolumeAndLoopStart) {
         EXPECT_EQ(s.volume, t >= 14 ? 140 : 170);
         EXPECT_EQ(s.loopPointMs, loopStart[t]);
         EXPECT_TRUE(s.streamed);
-        EXPECT_FALSE(s.playing);  // starting it is the caller's
+        EXPECT_FALSE(s.playing); // starting it is the caller's
         // The loading mode is back to normal afterwards.
         const int effect = loadSound("./music/music01.ogg");
         EXPECT_FALSE(headlessSound(effect).streamed);
@@ -146,7 +156,7 @@ TEST_F(MusicSlot, TracksLoadWithTheirVolumeAndLoopStart) {
         EXPECT_EQ(musicTrack, 0);
         EXPECT_FALSE(headlessSound(slot).valid);
         EXPECT_FALSE(isSoundPlaying(slot));
-        playSound(musicSlot, PLAY_LOOP, 1);  // an empty slot plays nothing
+        playSound(musicSlot, PLAY_LOOP, 1); // an empty slot plays nothing
         EXPECT_FALSE(isSoundPlaying(musicSlot));
     }
 }
@@ -155,7 +165,8 @@ TEST_F(NewGame, ResetsAGameAndKeepsWhatOutlivesIt) {
     ASSERT_EQ(writeConfig(4, 10, 11, 12, 13, 14), 0);
     // A game in progress, with everything a game touches changed.
     Player = PlayerRecord{1, 90, 3, 0, 1, 3999.0, 0, 5, 6, 7, 8, 9};
-    bannerX = 5, bannerY = 5, playFrame = 999, bossFrame = 3, playerFrame = 2, tallyFrame = 50, dialoguePage = 4;
+    bannerX = 5, bannerY = 5, playFrame = 999, bossFrame = 3, playerFrame = 2, tallyFrame = 50,
+    dialoguePage = 4;
     shadowLift = 8;
     stageNo = 4, stageClock = 3000, stageClockFrozen = 1, inDialogue = 1, magicOver = 1, score = 123456;
     magicTimer = 50, extendCount = 3, sceneryZ = 100, scenerySink = 2.5f, sceneryTile = 3;
@@ -192,7 +203,7 @@ TEST_F(NewGame, ResetsAGameAndKeepsWhatOutlivesIt) {
     EXPECT_EQ(Player.state, 0);
     EXPECT_EQ(Player.invincible, 0);
     EXPECT_EQ(Player.deaths, 0);
-    EXPECT_EQ(Player.weapon, 3);  // kept
+    EXPECT_EQ(Player.weapon, 3); // kept
     EXPECT_EQ(bannerX, -100);
     EXPECT_EQ(bannerY, 200);
     EXPECT_EQ(playFrame, 0);
@@ -250,7 +261,7 @@ TEST_F(NewGame, ResetsAGameAndKeepsWhatOutlivesIt) {
     EXPECT_EQ(Boss[1].clock, 0);
     EXPECT_EQ(Boss[1].fightState, 2);
     EXPECT_EQ(Boss[1].phaseBonus[1], 200000);
-    EXPECT_EQ(Boss[5].phaseHp[6], 1);  // the longest fight: six phases
+    EXPECT_EQ(Boss[5].phaseHp[6], 1); // the longest fight: six phases
     EXPECT_EQ(Boss[5].phaseTime[6], 99);
     EXPECT_EQ(Boss[5].phaseBonus[6], 990000);
     EXPECT_EQ(Boss[8].drawY, 0.0);
@@ -260,5 +271,5 @@ TEST_F(NewGame, ResetsAGameAndKeepsWhatOutlivesIt) {
     EXPECT_EQ(Boss[6].moveStep, 0);
     EXPECT_EQ(Boss[6].moveCoef[9], 0.0);
     EXPECT_EQ(Boss[6].moveAnchorX, 0.0);
-    EXPECT_EQ(Boss[12].hp, 50.0);  // never given hit points by a new game
+    EXPECT_EQ(Boss[12].hp, 50.0); // never given hit points by a new game
 }

@@ -8,7 +8,7 @@
 
 namespace {
 class HoldCounters : public WorldTest {};
-}  // namespace
+} // namespace
 
 TEST_F(HoldCounters, KeyboardCounterWrapsAfter255) {
     headlessSetKey(44, 1);
@@ -17,16 +17,17 @@ TEST_F(HoldCounters, KeyboardCounterWrapsAfter255) {
         ASSERT_EQ(keyHold[44], poll);
     }
     pollInput();
-    EXPECT_EQ(keyHold[44], 0);  // held for 256 polls reads as up ...
+    EXPECT_EQ(keyHold[44], 0); // held for 256 polls reads as up ...
     pollInput();
-    EXPECT_EQ(keyHold[44], 1);  // ... then as freshly pressed
+    EXPECT_EQ(keyHold[44], 1); // ... then as freshly pressed
     EXPECT_EQ(keyHold[45], 0);
 }
 
 TEST_F(HoldCounters, JoypadCounterStopsAt156) {
     headlessSetPadConnected(1);
     headlessSetPadButtons(1u << 17);
-    for (int poll = 1; poll <= 400; ++poll) pollInput();
+    for (int poll = 1; poll <= 400; ++poll)
+        pollInput();
     EXPECT_EQ(padHold[17], 156);
     headlessSetPadButtons(0);
     pollInput();

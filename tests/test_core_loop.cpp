@@ -39,14 +39,15 @@ class Loop : public WorldTest {
         Player.weapon = 1;
         simInvulnerable = 1;
     }
-    int countTexts(const char* needle) {
+    int countTexts(const char *needle) {
         int n = 0;
         for (int i = 0; i < headlessDrawCount(); ++i)
-            if (headlessDraws()[i].op == DrawOp::Text && std::strstr(headlessDraws()[i].text, needle)) ++n;
+            if (headlessDraws()[i].op == DrawOp::Text && std::strstr(headlessDraws()[i].text, needle))
+                ++n;
         return n;
     }
 };
-}  // namespace
+} // namespace
 
 TEST_F(Loop, FailedKitInitialisationEndsBeforeLoadingAnything) {
     headlessSetInitFails(1);
@@ -70,7 +71,7 @@ TEST_F(Loop, ClosingTheWindowEndsTheLoopWithoutSaving) {
     resetWorld();
     headlessRequestQuit();
     options.maxPasses = -1;
-    EXPECT_EQ(gameMain(options), 0);  // returns: the quit ends the loop after one pass
+    EXPECT_EQ(gameMain(options), 0); // returns: the quit ends the loop after one pass
     EXPECT_EQ(headlessFramesPresented(), 0);
     EXPECT_EQ(hiScore, 1);
     EXPECT_EQ(readFile("system.dat"), std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
@@ -87,7 +88,8 @@ TEST_F(Loop, TitleMusicStartsOncePerEntryIntoTheTitle) {
     EXPECT_EQ(s.playType, PLAY_LOOP);
     EXPECT_EQ(s.volume, 170);
     EXPECT_TRUE(s.streamed);
-    for (int i = 0; i < 20; ++i) runOnePass();
+    for (int i = 0; i < 20; ++i)
+        runOnePass();
     EXPECT_EQ(headlessSound(titleSlot).playCount, 1);
 
     // To the weapon select and back: the title track simply keeps playing.
@@ -120,7 +122,8 @@ TEST_F(Loop, ScreensHandOverWithinTheSamePass) {
     runOnePass();
     EXPECT_EQ(gameState, 4);
     headlessSetKey(keyZ, 0);
-    for (int i = 0; i < 12; ++i) runOnePass();  // the weapon select's input delay
+    for (int i = 0; i < 12; ++i)
+        runOnePass(); // the weapon select's input delay
     ASSERT_EQ(gameState, 4);
     EXPECT_EQ(fpsFrame, 0);
     // Confirming the weapon runs the first play frame in the same pass.
@@ -137,7 +140,7 @@ TEST_F(Loop, ScreensHandOverWithinTheSamePass) {
 
 TEST_F(Loop, PauseRequest) {
     struct Case {
-        const char* name;
+        const char *name;
         bool esc, z, padStopPressed, padShotHeld, dialogue, tally, alreadyPaused;
         bool paused;
     } cases[] = {
@@ -152,7 +155,7 @@ TEST_F(Loop, PauseRequest) {
         {"pause screen already up", false, false, false, false, false, false, true, true},
     };
     start();
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         enterPlay();
         Player.lives = 2;
@@ -191,12 +194,12 @@ TEST_F(Loop, ContinueOverlayDarkensThenOffersTheChoiceFromFrame101) {
         headlessSetKey(keyZ, frame == 50 || frame == 51);
         const int played = playFrame;
         runOnePass();
-        EXPECT_EQ(playFrame, played);  // the field stays frozen
+        EXPECT_EQ(playFrame, played); // the field stays frozen
         EXPECT_EQ(playHalt, 2);
         EXPECT_EQ(continueFade, frame);
         bool overlay = false;
         for (int i = 0; i < headlessDrawCount(); ++i) {
-            const DrawCall& d = headlessDraws()[i];
+            const DrawCall &d = headlessDraws()[i];
             if (d.op == DrawOp::Image && d.handle == 4242) {
                 overlay = true;
                 EXPECT_EQ(d.x, 0);
@@ -248,21 +251,22 @@ TEST_F(Loop, HeldMagicKeyCastsAgainOnceTheTimerRunsOut) {
 
 TEST_F(Loop, FrameRateMeterRenewsEverySixtyPlayFrames) {
     start();
-    runOnePass();  // a title frame leaves the meter alone
+    runOnePass(); // a title frame leaves the meter alone
     EXPECT_EQ(fpsFrame, 0);
     enterPlay();
     Player.lives = 2;
     headlessRecordDraws(1);
-    for (int frame = 1; frame <= 60; ++frame) runOnePass();
+    for (int frame = 1; frame <= 60; ++frame)
+        runOnePass();
     EXPECT_EQ(fpsShown, 0.0f);
     EXPECT_EQ(fpsFrame, 60);
     headlessClearDraws();
     runOnePass();
-    EXPECT_FLOAT_EQ(fpsShown, 60.0f);  // 60 frames in 1000 virtual milliseconds
+    EXPECT_FLOAT_EQ(fpsShown, 60.0f); // 60 frames in 1000 virtual milliseconds
     EXPECT_EQ(fpsFrame, 1);
     bool drawn = false;
     for (int i = 0; i < headlessDrawCount(); ++i) {
-        const DrawCall& d = headlessDraws()[i];
+        const DrawCall &d = headlessDraws()[i];
         if (d.op == DrawOp::Text && std::strcmp(d.text, "[60.0]") == 0) {
             drawn = true;
             EXPECT_EQ(d.x, 470);

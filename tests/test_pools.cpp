@@ -22,9 +22,9 @@ class Pools : public WorldTest {
 };
 
 struct PoolCase {
-    const char* name;
+    const char *name;
     int capacity;
-    std::function<int()> take;  // search, then mark the record live
+    std::function<int()> take; // search, then mark the record live
     std::function<void(int)> release;
 };
 
@@ -32,39 +32,44 @@ const PoolCase poolCases[] = {
     {"PlayerShot", 1000,
      [] {
          int i = findFreePlayerShot();
-         if (i != NO_INDEX) PlayerShot[i].active = 1;
+         if (i != NO_INDEX)
+             PlayerShot[i].active = 1;
          return i;
      },
      [](int i) { PlayerShot[i].active = 0; }},
     {"EnemyBullet", 20000,
      [] {
          int i = newEnemyBullet();
-         if (i != NO_INDEX) EnemyBullet[i].state = 1;
+         if (i != NO_INDEX)
+             EnemyBullet[i].state = 1;
          return i;
      },
      [](int i) { EnemyBullet[i].state = 0; }},
     {"Item", 5000,
      [] {
          int i = findFreeItem();
-         if (i != NO_INDEX) Item[i].active = 1;
+         if (i != NO_INDEX)
+             Item[i].active = 1;
          return i;
      },
      [](int i) { Item[i].active = 0; }},
     {"Laser", 100,
      [] {
          int i = findFreeLaser();
-         if (i != NO_INDEX) Laser[i].state = 1;
+         if (i != NO_INDEX)
+             Laser[i].state = 1;
          return i;
      },
      [](int i) { Laser[i].state = 0; }},
 };
-}  // namespace
+} // namespace
 
 TEST_F(Pools, SearchesHandOutLowestFreeUntilFull) {
-    for (const PoolCase& c : poolCases) {
+    for (const PoolCase &c : poolCases) {
         SCOPED_TRACE(c.name);
-        for (int i = 0; i < c.capacity; ++i) ASSERT_EQ(c.take(), i);
-        EXPECT_EQ(c.take(), NO_INDEX);  // the spawn is skipped
+        for (int i = 0; i < c.capacity; ++i)
+            ASSERT_EQ(c.take(), i);
+        EXPECT_EQ(c.take(), NO_INDEX); // the spawn is skipped
         c.release(c.capacity / 2);
         c.release(7);
         EXPECT_EQ(c.take(), 7);
@@ -91,7 +96,7 @@ TEST_F(Pools, SearchesPrepareTheRecordsTheyHandOut) {
     ASSERT_EQ(l, 0);
     EXPECT_EQ(Laser[0].x, 0.0);
     EXPECT_EQ(Laser[0].y, 0.0);
-    EXPECT_EQ(Laser[0].length, 300);  // the caller fills the rest
+    EXPECT_EQ(Laser[0].length, 300); // the caller fills the rest
 
     EnemyBullet[0].mode = 3, EnemyBullet[0].age = 40, EnemyBullet[0].kind = 9;
     ASSERT_EQ(newEnemyBullet(), 0);
@@ -102,14 +107,16 @@ TEST_F(Pools, SearchesPrepareTheRecordsTheyHandOut) {
 
 TEST_F(Pools, BulletKindRadii) {
     setBulletKindRadii();
-    const int radius[36] = {0, 4, 4,  4, 8,  8,  10, 15, 4, 4, 2,  4, 0, 8, 0, 4, 0,  5,
-                            0, 0, 3,  4, 0,  0,  4,  70, 3, 6, 6,  45, 0, 10, 0, 0, 15, 80};
-    for (int k = 1; k <= BULLET_KIND_COUNT; ++k) EXPECT_EQ(EnemyBullet[k].kindRadius, radius[k]) << "kind " << k;
+    const int radius[36] = {0, 4, 4, 4, 8, 8, 10, 15, 4, 4, 2, 4,  0, 8,  0, 4, 0,  5,
+                            0, 0, 3, 4, 0, 0, 4,  70, 3, 6, 6, 45, 0, 10, 0, 0, 15, 80};
+    for (int k = 1; k <= BULLET_KIND_COUNT; ++k)
+        EXPECT_EQ(EnemyBullet[k].kindRadius, radius[k]) << "kind " << k;
 }
 
 TEST_F(Pools, ClearPlayfieldSweepsAllButLasersBossesAndTheWitch) {
     EnemyBullet[5] = {1, 2, 0.5, 0.25, 3, 4, 5, 6, 1, 30, 2, 1, 4, 8};
-    Enemy[3].state = 1, Enemy[3].x = 100, Enemy[3].y = 90, Enemy[3].age = 12, Enemy[3].hitFlash = 1, Enemy[3].hp = 40;
+    Enemy[3].state = 1, Enemy[3].x = 100, Enemy[3].y = 90, Enemy[3].age = 12, Enemy[3].hitFlash = 1,
+    Enemy[3].hp = 40;
     PlayerShot[2].active = 1;
     PatternClock[3] = {1, 55, 9};
     Item[4].active = 1;
@@ -124,7 +131,7 @@ TEST_F(Pools, ClearPlayfieldSweepsAllButLasersBossesAndTheWitch) {
     EXPECT_EQ(EnemyBullet[5].state, 0);
     EXPECT_EQ(EnemyBullet[5].mode, 0);
     EXPECT_EQ(EnemyBullet[5].age, 0);
-    EXPECT_EQ(EnemyBullet[5].aimScratch, 0.25);  // a saved aim survives
+    EXPECT_EQ(EnemyBullet[5].aimScratch, 0.25); // a saved aim survives
     EXPECT_EQ(EnemyBullet[5].kindRadius, 8);
     EXPECT_EQ(Enemy[3].state, 0);
     EXPECT_EQ(Enemy[3].x, 0.0);
@@ -140,7 +147,7 @@ TEST_F(Pools, ClearPlayfieldSweepsAllButLasersBossesAndTheWitch) {
     EXPECT_EQ(Effect[8].active, 0);
     EXPECT_EQ(Effect[8].timer, 0);
     EXPECT_EQ(Effect[8].kind, 0);
-    EXPECT_EQ(Effect[8].kindImage, 77);  // the picture table is kept
+    EXPECT_EQ(Effect[8].kindImage, 77); // the picture table is kept
     EXPECT_EQ(Laser[1].state, 1);
     EXPECT_EQ(Laser[1].frame, 20);
     EXPECT_EQ(Boss[1].hp, 500);
@@ -155,19 +162,20 @@ TEST_F(Pools, BulletLeavesOnlyOnceOlderThanItsMinAge) {
         int state, age, minAge;
         int stateAfter, ageAfter;
     } cases[] = {
-        {495, 100, 0, 10, 1, 3, 4, 1, 3},        // off screen, but age 3 is not above minAge 4
-        {495, 100, 0, 10, 1, 5, 4, 0, 0},        // off screen and old enough
-        {495, 100, 0, 5, 1, 5, 4, 1, 5},         // lands exactly on x = 500: still on screen
-        {100, -45, -1.570796, 5, 4, 9, 0, 4, 9}, // y = -50 exactly: still on screen
-        {100, 505, 1.570796, 5.5, 4, 9, 0, 0, 0},// persistent bullets leave too
-        {-60, 100, 0, 0, 3, 3, 4, 3, 4},         // appearing: aged by the advance, stays while age <= minAge
-        {-60, 100, 0, 0, 3, 4, 4, 0, 0},         // appearing at age 4 becomes 5 > minAge: freed
-        {100, 100, 0, 1, 3, 4, 4, 1, 5},         // appearing turns live at age 5
+        {495, 100, 0, 10, 1, 3, 4, 1, 3},         // off screen, but age 3 is not above minAge 4
+        {495, 100, 0, 10, 1, 5, 4, 0, 0},         // off screen and old enough
+        {495, 100, 0, 5, 1, 5, 4, 1, 5},          // lands exactly on x = 500: still on screen
+        {100, -45, -1.570796, 5, 4, 9, 0, 4, 9},  // y = -50 exactly: still on screen
+        {100, 505, 1.570796, 5.5, 4, 9, 0, 0, 0}, // persistent bullets leave too
+        {-60, 100, 0, 0, 3, 3, 4, 3, 4},          // appearing: aged by the advance, stays while age <= minAge
+        {-60, 100, 0, 0, 3, 4, 4, 0, 0},          // appearing at age 4 becomes 5 > minAge: freed
+        {100, 100, 0, 1, 3, 4, 4, 1, 5},          // appearing turns live at age 5
         {100, 100, 0, 1, 3, 2, 0, 3, 3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y << " state " << c.state << " age " << c.age);
-        EnemyBulletRecord& b = EnemyBullet[100];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "x " << c.x << " y " << c.y << " state " << c.state << " age " << c.age);
+        EnemyBulletRecord &b = EnemyBullet[100];
         b = EnemyBulletRecord{};
         b.x = c.x, b.y = c.y, b.angle = c.angle, b.speed = c.speed;
         b.state = c.state, b.age = c.age, b.minAge = c.minAge;
@@ -183,7 +191,7 @@ TEST_F(Pools, BulletsMoveAlongTheirAngle) {
     advancePools();
     EXPECT_NEAR(EnemyBullet[0].x, 100 + std::cos(0.785398) * 2, 1e-12);
     EXPECT_NEAR(EnemyBullet[0].y, 100 + std::sin(0.785398) * 2, 1e-12);
-    EXPECT_EQ(EnemyBullet[0].age, 0);  // live bullets are aged by their patterns, not here
+    EXPECT_EQ(EnemyBullet[0].age, 0); // live bullets are aged by their patterns, not here
 }
 
 TEST_F(Pools, CrystalsSlowThenFallFasterUntilTheyLeave) {
@@ -197,7 +205,7 @@ TEST_F(Pools, CrystalsSlowThenFallFasterUntilTheyLeave) {
     while (Item[0].active && frames < 1000) {
         advancePools();
         ++frames;
-        const double step = Item[0].y - lastY;  // positive = down
+        const double step = Item[0].y - lastY; // positive = down
         if (step > 0) {
             fell = true;
             EXPECT_NEAR(step - lastStep, 0.1, 1e-9) << "frame " << frames;
@@ -221,13 +229,11 @@ TEST_F(Pools, CrystalsNearTheWitchArePulledToHerCentre) {
         int playerState;
         bool pulled;
     } cases[] = {
-        {230, 320, 0, true},   // inside the 100 x 100 square round the sprite's corner
-        {151, 251, 0, true},
-        {250, 300, 0, false},  // on the edge: the test is strict
-        {200, 350, 0, false},
-        {230, 320, 1, false},  // respawning: no pull
+        {230, 320, 0, true},                        // inside the 100 x 100 square round the sprite's corner
+        {151, 251, 0, true},  {250, 300, 0, false}, // on the edge: the test is strict
+        {200, 350, 0, false}, {230, 320, 1, false}, // respawning: no pull
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " state " << c.playerState);
         Player.state = c.playerState;
         Item[0] = ItemRecord{};
@@ -256,23 +262,23 @@ TEST_F(Pools, PlayerShotsLeaveAndTheBeamFollowsTheWitch) {
     PlayerShot[1].active = 1, PlayerShot[1].x = 0, PlayerShot[1].y = 300, PlayerShot[1].angle = -1.570796;
     PlayerShot[1].speed = 10, PlayerShot[1].kind = 4;
     advancePools();
-    EXPECT_EQ(PlayerShot[0].active, 0);  // y = -55
+    EXPECT_EQ(PlayerShot[0].active, 0); // y = -55
     EXPECT_EQ(PlayerShot[1].active, 1);
     EXPECT_EQ(PlayerShot[1].x, 321.0);
     EXPECT_NEAR(PlayerShot[1].y, 290, 1e-9);
-    Player.cx = 476;  // a beam's column leaves at x > 475
+    Player.cx = 476; // a beam's column leaves at x > 475
     advancePools();
     EXPECT_EQ(PlayerShot[1].active, 0);
 }
 
 TEST_F(Pools, PatternClocksRunAndRewindForTheNextEnemy) {
-    PatternClock[0] = {1, 10, 0};  // enemy 0 alive
+    PatternClock[0] = {1, 10, 0}; // enemy 0 alive
     Enemy[0].state = 1;
-    PatternClock[1] = {1, 10, 0};  // enemy 1 dead after living
+    PatternClock[1] = {1, 10, 0}; // enemy 1 dead after living
     Enemy[1].state = 0, Enemy[1].age = 30;
-    PatternClock[2] = {0, 10, 0};  // enemy 2 never spawned: keeps its frame
+    PatternClock[2] = {0, 10, 0}; // enemy 2 never spawned: keeps its frame
     Enemy[2].state = 0, Enemy[2].age = 0;
-    PatternClock[3] = {1, 10, 0};  // killed enemies (state 2) keep their clock running
+    PatternClock[3] = {1, 10, 0}; // killed enemies (state 2) keep their clock running
     Enemy[3].state = 2, Enemy[3].age = 30;
     advancePools();
     EXPECT_EQ(PatternClock[0].frame, 11);
@@ -291,7 +297,7 @@ TEST_F(Pools, EnemiesLeavingTheScreenAreRemoved) {
     EXPECT_EQ(Enemy[0].state, 0);
     EXPECT_EQ(Enemy[1].state, 1);
     EXPECT_EQ(Enemy[1].x, 480.0);
-    EXPECT_EQ(Enemy[2].state, 2);  // killed enemies no longer move
+    EXPECT_EQ(Enemy[2].state, 2); // killed enemies no longer move
     EXPECT_EQ(Enemy[2].x, 470.0);
 }
 
@@ -309,7 +315,7 @@ TEST_F(Pools, EffectsRiseOrConvergeAndExpire) {
     EXPECT_NEAR(Effect[1].x, 102.6, 1e-12);
     EXPECT_EQ(Effect[1].active, 1);
     ASSERT_EQ(headlessDrawCount(), 1);
-    const DrawCall& d = headlessDraws()[0];
+    const DrawCall &d = headlessDraws()[0];
     EXPECT_EQ(d.op, DrawOp::Rotated);
     EXPECT_EQ(d.handle, 42);
     EXPECT_EQ(d.blendMode, BLEND_ADD);
@@ -318,9 +324,10 @@ TEST_F(Pools, EffectsRiseOrConvergeAndExpire) {
     EXPECT_NEAR(d.scaleX, 1.0 / 30.0, 1e-12);
     advancePools();
     EXPECT_EQ(Effect[1].active, 0);
-    for (int f = 0; f < 25; ++f) advancePools();  // y = 460 - 25 * 20 = -40
+    for (int f = 0; f < 25; ++f)
+        advancePools(); // y = 460 - 25 * 20 = -40
     EXPECT_EQ(Effect[0].active, 1);
-    advancePools();  // y = -60 is not below -60
+    advancePools(); // y = -60 is not below -60
     EXPECT_EQ(Effect[0].active, 1);
     advancePools();
     EXPECT_EQ(Effect[0].active, 0);

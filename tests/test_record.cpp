@@ -17,7 +17,7 @@ std::string recordBytes(int32_t hi, int32_t flag) {
 }
 
 class RecordFile : public WorldTest {};
-}  // namespace
+} // namespace
 
 TEST_F(RecordFile, MissingRecordIsCreatedAtStartUpAndReadBack) {
     loadAssets();
@@ -32,7 +32,7 @@ TEST_F(RecordFile, UnlockFlagAtStartUp) {
         int32_t flag;
         int unlocked;
     } cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.flag);
         hiScore = 0, gameCleared = 0, storedUnlock = 0, extraUnlocked = 0;
         writeFile("system.dat", recordBytes(4321, c.flag));
@@ -53,10 +53,11 @@ TEST_F(RecordFile, SaveWritesScoreAndFlag) {
         int hi, cleared, stored;
         int32_t fileHi, fileFlag;
     } cases[] = {
-        {0, 0, 0, 10000000, 0},           {-5, 0, 0, 10000000, 0},        {5000000, 0, 0, 5000000, 0},
-        {0x01020304, 1, 0, 0x01020304, 1}, {123, 0, 1, 123, 1},           {2147483647, 1, 1, 2147483647, 1},
+        {0, 0, 0, 10000000, 0},      {-5, 0, 0, 10000000, 0},
+        {5000000, 0, 0, 5000000, 0}, {0x01020304, 1, 0, 0x01020304, 1},
+        {123, 0, 1, 123, 1},         {2147483647, 1, 1, 2147483647, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.hi);
         hiScore = c.hi, gameCleared = c.cleared, storedUnlock = c.stored;
         saveRecord();
@@ -71,7 +72,7 @@ TEST_F(RecordFile, ShortFileLeavesUnreadValuesUnchanged) {
         int hi, stored;
     } cases[] = {{0, 77, 1}, {3, 77, 1}, {4, -9, 1}, {7, -9, 1}, {8, -9, 0}};
     const std::string full = recordBytes(-9, 0);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.length);
         hiScore = 77, storedUnlock = 1;
         writeFile("system.dat", full.substr(0, c.length));
@@ -84,8 +85,8 @@ TEST_F(RecordFile, ShortFileLeavesUnreadValuesUnchanged) {
 TEST_F(RecordFile, FailedSaveKeepsTheOldRecord) {
     const std::string old = recordBytes(7654321, 1);
     // A folder where the temporary file should go, and a disk that is full.
-    const char* obstacles[] = {"mkdir system.dat.tmp", "ln -s /dev/full system.dat.tmp"};
-    for (const char* obstacle : obstacles) {
+    const char *obstacles[] = {"mkdir system.dat.tmp", "ln -s /dev/full system.dat.tmp"};
+    for (const char *obstacle : obstacles) {
         SCOPED_TRACE(obstacle);
         system("rm -rf system.dat.tmp");
         writeFile("system.dat", old);

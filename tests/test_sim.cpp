@@ -16,23 +16,26 @@ class Sim : public WorldTest {
     }
     int runArgs(std::vector<std::string> args) {
         args.insert(args.begin(), "veskaria-sim");
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
         return simMain(static_cast<int>(argv.size()), argv.data());
     }
-    std::string runJson(const SimOptions& options) {
+    std::string runJson(const SimOptions &options) {
         std::string json;
         EXPECT_EQ(runSim(options, &json), 0);
         return json;
     }
 };
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Starts a game from the title: Start on pass 1, the first weapon on pass 14 (after the weapon
 // select's input delay).
-const char* startGameScript = "1 z\n14 z   # confirm the weapon\n";
-}  // namespace
+const char *startGameScript = "1 z\n14 z   # confirm the weapon\n";
+} // namespace
 
 TEST_F(Sim, FreshFolderGetsBothDataFilesAndTheTitleMusic) {
     installTitleTrack();
@@ -44,11 +47,14 @@ TEST_F(Sim, FreshFolderGetsBothDataFilesAndTheTitleMusic) {
     EXPECT_TRUE(contains(json, "\"gameState\": 0")) << json;
     EXPECT_TRUE(contains(json, "\"musicTrack\": 1")) << json;
     EXPECT_TRUE(contains(json, "\"musicPlaying\": 1")) << json;
-    EXPECT_TRUE(contains(json, "\"pad\": {\"shot\": 4, \"strong\": 5, \"magic\": 6, \"slow\": 9, \"stop\": 13}")) << json;
-    for (const char* key : {"playHalt", "stageNo", "stageClock", "stageClockFrozen", "playFrame", "score", "hiScore",
-                            "extendCount", "inDialogue", "tallyShown", "dialoguePage", "bossPhase", "extraUnlocked",
-                            "gameCleared", "player", "startLives", "continuesLeft", "deaths", "bosses", "live",
-                            "bullets", "lasers", "effects"})
+    EXPECT_TRUE(
+        contains(json, "\"pad\": {\"shot\": 4, \"strong\": 5, \"magic\": 6, \"slow\": 9, \"stop\": 13}"))
+        << json;
+    for (const char *key :
+         {"playHalt",      "stageNo",     "stageClock", "stageClockFrozen", "playFrame",     "score",
+          "hiScore",       "extendCount", "inDialogue", "tallyShown",       "dialoguePage",  "bossPhase",
+          "extraUnlocked", "gameCleared", "player",     "startLives",       "continuesLeft", "deaths",
+          "bosses",        "live",        "bullets",    "lasers",           "effects"})
         EXPECT_TRUE(contains(json, std::string("\"") + key + "\":")) << key;
 }
 
@@ -61,7 +67,7 @@ TEST_F(Sim, ScriptedRunsRepeatExactly) {
     const std::string second = runJson(options);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(contains(first, "\"gameState\": 1")) << first;
-    EXPECT_TRUE(contains(first, "\"playFrame\": 887")) << first;  // play from pass 14 on
+    EXPECT_TRUE(contains(first, "\"playFrame\": 887")) << first; // play from pass 14 on
     EXPECT_TRUE(contains(first, "\"weapon\": 1")) << first;
 }
 
@@ -85,14 +91,15 @@ TEST_F(Sim, TitleExitEndsTheRunEarly) {
     SimOptions options;
     std::string error;
     ASSERT_TRUE(parseSimInput("1 down\n15 down\n30 down\n45 down\n60 z\n", &options, &error)) << error;
-    const std::string json = runJson(options);  // no --frames: runs until the program ends
+    const std::string json = runJson(options); // no --frames: runs until the program ends
     EXPECT_TRUE(contains(json, "\"passes\": 60,")) << json;
 }
 
 TEST_F(Sim, InputScripts) {
     SimOptions options;
     std::string error;
-    ASSERT_TRUE(parseSimInput("# a comment\n\n3 z x  # inline\n10-20 left pad1 pad24\n", &options, &error)) << error;
+    ASSERT_TRUE(parseSimInput("# a comment\n\n3 z x  # inline\n10-20 left pad1 pad24\n", &options, &error))
+        << error;
     ASSERT_EQ(options.input.size(), 2u);
     EXPECT_EQ(options.input[0].from, 3);
     EXPECT_EQ(options.input[0].to, 3);
@@ -103,8 +110,8 @@ TEST_F(Sim, InputScripts) {
     EXPECT_EQ(options.input[1].padBits, (1u << 4) | (1u << 27));
     EXPECT_TRUE(options.padScripted);
 
-    const char* bad[] = {"0 z\n", "5-3 z\n", "x z\n", "4 q\n", "4 pad0\n", "4 pad25\n", "4\n", "4- z\n"};
-    for (const char* text : bad) {
+    const char *bad[] = {"0 z\n", "5-3 z\n", "x z\n", "4 q\n", "4 pad0\n", "4 pad25\n", "4\n", "4- z\n"};
+    for (const char *text : bad) {
         SCOPED_TRACE(text);
         SimOptions o;
         EXPECT_FALSE(parseSimInput(text, &o, &error));
@@ -115,12 +122,18 @@ TEST_F(Sim, InputScripts) {
 TEST_F(Sim, BadCommandLinesAreRefused) {
     writeFile("bad.txt", "1 jump\n");
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "-4"}, {"--frames", "ten"}, {"--seed", "x"}, {"--input", "missing.txt"},
-        {"--input", "bad.txt"}, {"--state"}, {"--bogus"},
+        {"--frames"},
+        {"--frames", "-4"},
+        {"--frames", "ten"},
+        {"--seed", "x"},
+        {"--input", "missing.txt"},
+        {"--input", "bad.txt"},
+        {"--state"},
+        {"--bogus"},
     };
-    for (const auto& args : bad) {
+    for (const auto &args : bad) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         EXPECT_EQ(runArgs(args), 2);
     }
-    EXPECT_FALSE(fileExists("system.dat"));  // nothing ran
+    EXPECT_FALSE(fileExists("system.dat")); // nothing ran
 }

@@ -44,12 +44,14 @@ int padCounter(int bit) { return (bit >= 0 && bit < 28) ? padHold[bit] : 0; }
 // window, so elsewhere the wait is stale and soon negative: menus run at the pace of presenting.
 void paceFrame() {
     const int wait = (fpsFrame * 1000) / 60 - (nowMs() - fpsBaseMs);
-    if (wait > 0) sleepMs(wait);
+    if (wait > 0)
+        sleepMs(wait);
 }
 
 void updateFrameRateMeter() {
     const int now = nowMs();
-    if (fpsFrame == 0) fpsBaseMs = now;
+    if (fpsFrame == 0)
+        fpsBaseMs = now;
     if (fpsFrame == 60) {
         fpsShown = static_cast<float>(1000.0 / ((now - fpsBaseMs) / 60.0));
         fpsBaseMs = now;
@@ -59,10 +61,13 @@ void updateFrameRateMeter() {
 }
 
 bool pauseRequested() {
-    if (inDialogue || tallyShown) return false;
+    if (inDialogue || tallyShown)
+        return false;
     // Holding the shot keeps a stray press of the stop button from pausing mid-fight.
-    if (padCounter(padStop) == 1 && !(padCounter(padShot) != 0 || keyDown(keyZ))) return true;
-    if (keyDown(keyEsc)) return true;
+    if (padCounter(padStop) == 1 && !(padCounter(padShot) != 0 || keyDown(keyZ)))
+        return true;
+    if (keyDown(keyEsc))
+        return true;
     return playHalt == 1;
 }
 
@@ -92,14 +97,16 @@ void updatePlay() {
     playFrame += 1;
     pollInput();
     if (!inDialogue) {
-        if (shotCooldown == 0 && continueFade == 0 && Player.invincible <= 125) fireWeapons();
-        if (!inDialogue) tryMagicAttack();
+        if (shotCooldown == 0 && continueFade == 0 && Player.invincible <= 125)
+            fireWeapons();
+        if (!inDialogue)
+            tryMagicAttack();
     }
     collide();
     advancePools();
     endPlayerFrame();
 }
-}  // namespace
+} // namespace
 
 void playFrameStep() {
     titleFrames = 0;
@@ -136,7 +143,8 @@ int runOnePass() {
         }
         newGameReset();
         continueFade = 0;
-        if (titleMenuFrame() == 1) return 1;
+        if (titleMenuFrame() == 1)
+            return 1;
     }
     if (gameState == 3) {
         gameState = 4;
@@ -151,17 +159,21 @@ int runOnePass() {
         selectTrack(0);
         titleFrames = 0;
     }
-    if (gameState == 6) configScreenFrame();
-    if (gameState == 8) endingFrame();
-    if (gameState == 1) playFrameStep();
+    if (gameState == 6)
+        configScreenFrame();
+    if (gameState == 8)
+        endingFrame();
+    if (gameState == 1)
+        playFrameStep();
 
-    if (pumpMessages() != 0) return 1;  // window closed: nothing is saved
+    if (pumpMessages() != 0)
+        return 1; // window closed: nothing is saved
     presentFrame();
     paceFrame();
     return 0;
 }
 
-int startGame(const StartOptions& options) {
+int startGame(const StartOptions &options) {
     int windowed = options.windowed;
     if (options.askFullScreen)
         windowed = askYesNo("フルスクリーンで起動しますか？", "Veskaria：起動") == 1 ? 0 : 1;
@@ -173,7 +185,8 @@ int startGame(const StartOptions& options) {
     }
     setWindowTitle("Veskaria～The Iron Veil～");
     setLogFileEnabled(0);
-    if (kitInit() != 0) return -1;
+    if (kitInit() != 0)
+        return -1;
     loadAssets();
     setFontStyle(3);
     setFontThickness(4);
@@ -182,10 +195,12 @@ int startGame(const StartOptions& options) {
     return 0;
 }
 
-int gameMain(const StartOptions& options) {
-    if (startGame(options) != 0) return -1;
+int gameMain(const StartOptions &options) {
+    if (startGame(options) != 0)
+        return -1;
     for (long pass = 1; options.maxPasses < 0 || pass <= options.maxPasses; ++pass)
-        if (runOnePass() != 0) break;
+        if (runOnePass() != 0)
+            break;
     kitShutdown();
     return 0;
 }

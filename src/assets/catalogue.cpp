@@ -18,7 +18,7 @@ SoundEffects se;
 namespace {
 struct BulletStrip {
     int kind;
-    const char* file;
+    const char *file;
     int frames;
     int w, h;
 };
@@ -44,9 +44,10 @@ constexpr BulletStrip bulletStrips[] = {
 };
 
 void loadBulletPictures() {
-    for (auto& kind : bulletImage)
-        for (int& handle : kind) handle = -1;
-    for (const BulletStrip& s : bulletStrips) {
+    for (auto &kind : bulletImage)
+        for (int &handle : kind)
+            handle = -1;
+    for (const BulletStrip &s : bulletStrips) {
         if (s.frames == 1)
             bulletImage[s.kind][0] = loadImage(s.file);
         else
@@ -57,14 +58,15 @@ void loadBulletPictures() {
 void loadPlayerShotPictures() {
     static constexpr struct {
         int index;
-        const char* file;
+        const char *file;
     } shots[] = {
-        {2, "./media/Elance.png"}, {1, "./media/mElance.png"}, {3, "./media/oberi.png"},
-        {4, "./media/lay2.png"},   {5, "./media/lay.png"},     {6, "./media/ceilingstar.png"},
-        {7, "./media/need.png"},   {8, "./media/eopt.png"},    {9, "./media/crystal.png"},
+        {2, "./media/Elance.png"}, {1, "./media/mElance.png"},      {3, "./media/oberi.png"},
+        {4, "./media/lay2.png"},   {5, "./media/lay.png"},          {6, "./media/ceilingstar.png"},
+        {7, "./media/need.png"},   {8, "./media/eopt.png"},         {9, "./media/crystal.png"},
         {0, "./media/eme.png"},    {10, "./media/ceilingstar.png"},
     };
-    for (const auto& s : shots) playerShotImage[s.index] = loadImage(s.file);
+    for (const auto &s : shots)
+        playerShotImage[s.index] = loadImage(s.file);
 }
 
 void loadEnemyPictures() {
@@ -75,37 +77,41 @@ void loadEnemyPictures() {
 }
 
 void loadSoundEffects() {
-    int* const handles[] = {&se.bossExplosion, &se.pickup, &se.enemyShot, &se.playerShot, &se.hit,
+    int *const handles[] = {&se.bossExplosion, &se.pickup, &se.enemyShot, &se.playerShot, &se.hit,
                             &se.death,         &se.kill,   &se.laser,     &se.metal,      &se.extend,
                             &se.charge,        &se.cursor, &se.confirm,   &se.paper,      &se.lightning,
                             &se.drum,          &se.warp};
-    static constexpr const char* files[] = {
-        "./se/tm2_bom002.wav",    "./se/tm2_coin000.wav",      "./se/tm2_shoot002.wav", "./se/tm2_shoot000.wav",
-        "./se/tm2_shoot001.wav",  "./se/tm2_death000.wav",     "./se/tm2_slash001.wav", "./se/tm2_laser000.wav",
-        "./se/metal26_a.wav",     "./se/tm2_power000.wav",     "./se/eco00_r.wav",      "./se/cursor33.wav",
-        "./se/cursor34.wav",      "./se/paper01.wav",          "./se/tm2_lightning000.wav",
-        "./se/don20.wav",         "./se/warp02.wav",
+    static constexpr const char *files[] = {
+        "./se/tm2_bom002.wav",   "./se/tm2_coin000.wav",  "./se/tm2_shoot002.wav",
+        "./se/tm2_shoot000.wav", "./se/tm2_shoot001.wav", "./se/tm2_death000.wav",
+        "./se/tm2_slash001.wav", "./se/tm2_laser000.wav", "./se/metal26_a.wav",
+        "./se/tm2_power000.wav", "./se/eco00_r.wav",      "./se/cursor33.wav",
+        "./se/cursor34.wav",     "./se/paper01.wav",      "./se/tm2_lightning000.wav",
+        "./se/don20.wav",        "./se/warp02.wav",
     };
     static_assert(sizeof files / sizeof files[0] == sizeof(SoundEffects) / sizeof(int));
     constexpr int count = sizeof files / sizeof files[0];
-    for (int i = 0; i < count; ++i) *handles[i] = loadSound(files[i], 3);
-    for (int i = 0; i < count; ++i) setSoundVolume(*handles[i], 140);
+    for (int i = 0; i < count; ++i)
+        *handles[i] = loadSound(files[i], 3);
+    for (int i = 0; i < count; ++i)
+        setSoundVolume(*handles[i], 140);
 }
 
-void loadBossFrames(int boss, const char* f1, const char* f2, const char* f3, const char* f4) {
+void loadBossFrames(int boss, const char *f1, const char *f2, const char *f3, const char *f4) {
     Boss[boss].frames[0] = loadImage(f1);
     Boss[boss].frames[1] = loadImage(f2);
     Boss[boss].frames[2] = loadImage(f3);
     Boss[boss].frames[3] = loadImage(f4);
 }
 
-void loadBossFrames(int boss, const char* file) { loadBossFrames(boss, file, file, file, file); }
+void loadBossFrames(int boss, const char *file) { loadBossFrames(boss, file, file, file, file); }
 
 void loadOtherPictures() {
     loadImageStrip("./media/hit.png", 4, 4, 1, 50, 50, enemyExplosionImage);
 
-    for (BossRecord& b : Boss)
-        for (int& f : b.frames) f = -1;
+    for (BossRecord &b : Boss)
+        for (int &f : b.frames)
+            f = -1;
     loadBossFrames(1, "./media/ein1.png", "./media/ein2.png", "./media/ein3.png", "./media/ein2.png");
     loadBossFrames(2, "./media/rose1.png", "./media/rose3.png", "./media/rose1.png", "./media/rose2.png");
     loadBossFrames(3, "./media/arumana1.png", "./media/arumana2.png", "./media/arumana1.png",
@@ -121,8 +127,8 @@ void loadOtherPictures() {
     playerImage[0] = loadImage("./media/chloe1.png");
     playerImage[1] = loadImage("./media/chloe2.png");
     playerImage[2] = loadImage("./media/chloe3.png");
-    playerImage[3] = loadImage("./media/chloe4.png");  // banking right
-    playerImage[4] = loadImage("./media/chloe5.png");  // banking left
+    playerImage[3] = loadImage("./media/chloe4.png"); // banking right
+    playerImage[4] = loadImage("./media/chloe5.png"); // banking left
     playerImage[5] = -1;
 
     Item[1].kindImage = loadImage("./media/mana.png");
@@ -183,7 +189,8 @@ void loadOtherPictures() {
 }
 
 void prepareRecord() {
-    if (!recordExists()) saveRecord();  // every value is still 0: writes 10000000 and locked
+    if (!recordExists())
+        saveRecord(); // every value is still 0: writes 10000000 and locked
     loadRecord();
     if (storedUnlock == 1) {
         extraUnlocked = 1;
@@ -192,13 +199,14 @@ void prepareRecord() {
 }
 
 void prepareConfig() {
-    if (configExists()) return;  // read by every new-game reset, not here
+    if (configExists())
+        return; // read by every new-game reset, not here
     createDefaultConfig();
     int lives = 0;
     useDefaultConfig(&lives);
     Player.lives = lives;
 }
-}  // namespace
+} // namespace
 
 void loadAssets() {
     loadBulletPictures();

@@ -8,51 +8,56 @@
 #include <cstdio>
 
 namespace {
-constexpr const char* configFile = "config.txt";
+constexpr const char *configFile = "config.txt";
 constexpr int defaultLives = 2;
 constexpr int defaultButtons[5] = {4, 5, 6, 9, 13};
-constexpr int padBits = 28;  // the joypad hold counters
+constexpr int padBits = 28; // the joypad hold counters
 
 // Fixed text of the file, in Shift-JIS.
-constexpr const char* rule = "----------------------------------------";
+constexpr const char *rule = "----------------------------------------";
 // five ideographic spaces, then "Veskariaコンフィグ"
-constexpr const char* heading =
+constexpr const char *heading =
     "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40Veskaria\x83\x52\x83\x93\x83\x74\x83\x42\x83\x4f";
 // "自機の初期残機数 (0<life<=5)"
-constexpr const char* livesLabel = "\x8e\xa9\x8b\x40\x82\xcc\x8f\x89\x8a\xfa\x8e\x63\x8b\x40\x90\x94 (0<life<=5)";
+constexpr const char *livesLabel =
+    "\x8e\xa9\x8b\x40\x82\xcc\x8f\x89\x8a\xfa\x8e\x63\x8b\x40\x90\x94 (0<life<=5)";
 // "パッド設定"
-constexpr const char* padLabel = "\x83\x70\x83\x62\x83\x68\x90\xdd\x92\xe8";
+constexpr const char *padLabel = "\x83\x70\x83\x62\x83\x68\x90\xdd\x92\xe8";
 
 // The decimal reading of a value: leading blanks skipped, stops at the first non-digit, no digits
 // give 0. Absurdly long numbers saturate instead of overflowing.
-int decimalValue(const char* text) {
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
+int decimalValue(const char *text) {
+    const char *p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     long value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         value = value * 10 + (*p - '0');
-        if (value > 1000000000L) value = 1000000000L;
+        if (value > 1000000000L)
+            value = 1000000000L;
     }
     return static_cast<int>(value);
 }
-}  // namespace
+} // namespace
 
 int padShot = 4, padStrong = 5, padMagic = 6, padSlow = 9, padStop = 13;
 
 int writeConfig(int lives, int shot, int strong, int magic, int slow, int stop) {
     char text[512];
-    const int length = std::snprintf(text, sizeof text,
-                                     "%s\r\n%s\r\n%s\r\n\r\n%s\r\nlife = %d\r\n%s\r\nZ BUTTON = %d\r\n"
-                                     "X BUTTON = %d\r\nC BUTTON = %d\r\nSHIFT BUTTON = %d\r\nESC BUTTON = %d\r\n",
-                                     rule, heading, rule, livesLabel, lives, padLabel, shot, strong, magic,
-                                     slow, stop);
-    if (length < 0 || length >= static_cast<int>(sizeof text)) return -1;
+    const int length =
+        std::snprintf(text, sizeof text,
+                      "%s\r\n%s\r\n%s\r\n\r\n%s\r\nlife = %d\r\n%s\r\nZ BUTTON = %d\r\n"
+                      "X BUTTON = %d\r\nC BUTTON = %d\r\nSHIFT BUTTON = %d\r\nESC BUTTON = %d\r\n",
+                      rule, heading, rule, livesLabel, lives, padLabel, shot, strong, magic, slow, stop);
+    if (length < 0 || length >= static_cast<int>(sizeof text))
+        return -1;
     return replaceFile(configFile, text, static_cast<size_t>(length));
 }
 
 int configExists() {
-    std::FILE* existing = std::fopen(configFile, "rb");
-    if (existing == nullptr) return 0;
+    std::FILE *existing = std::fopen(configFile, "rb");
+    if (existing == nullptr)
+        return 0;
     std::fclose(existing);
     return 1;
 }
@@ -62,7 +67,7 @@ int createDefaultConfig() {
                        defaultButtons[3], defaultButtons[4]);
 }
 
-void useDefaultConfig(int* lives) {
+void useDefaultConfig(int *lives) {
     *lives = defaultLives;
     padShot = defaultButtons[0];
     padStrong = defaultButtons[1];
@@ -71,7 +76,7 @@ void useDefaultConfig(int* lives) {
     padStop = defaultButtons[4];
 }
 
-void readConfig(int* lives) {
+void readConfig(int *lives) {
     const int file = openTextFile(configFile);
     if (file == 0) {
         // Gone since start-up: play on with the defaults rather than stale or garbage values.
@@ -86,7 +91,7 @@ void readConfig(int* lives) {
 
     // Each skip counts from the start of a line, so values of any width read back.
     static constexpr int skips[5] = {23, 10, 10, 14, 12};
-    int* const buttons[5] = {&padShot, &padStrong, &padMagic, &padSlow, &padStop};
+    int *const buttons[5] = {&padShot, &padStrong, &padMagic, &padSlow, &padStop};
     for (int i = 0; i < 5; ++i) {
         const long position = tellFile(file);
         int button = defaultButtons[i];
@@ -96,7 +101,8 @@ void readConfig(int* lives) {
             // hold counters cannot index.
             if (readLine(file, line, sizeof line) >= 0) {
                 value = decimalValue(line);
-                if (value >= 0 && value < padBits) button = value;
+                if (value >= 0 && value < padBits)
+                    button = value;
             }
         }
         *buttons[i] = button;

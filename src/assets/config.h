@@ -7,11 +7,11 @@ extern int padShot, padStrong, padMagic, padSlow, padStop;
 // Writes config.txt with the given values (Shift-JIS, CR LF); returns 0 on success. The file is
 // replaced whole: a failed write keeps the previous one.
 int writeConfig(int lives, int shot, int strong, int magic, int slow, int stop);
-int createDefaultConfig();  // writeConfig with the defaults: lives 2, buttons 4, 5, 6, 9, 13
-int configExists();         // 1 when config.txt can be opened for reading
+int createDefaultConfig(); // writeConfig with the defaults: lives 2, buttons 4, 5, 6, 9, 13
+int configExists();        // 1 when config.txt can be opened for reading
 // The default lives into `lives`, the default buttons into the pad globals.
-void useDefaultConfig(int* lives);
+void useDefaultConfig(int *lives);
 // Reads lives and buttons from config.txt by their fixed offsets: lives outside 1..5 give 2, a
 // button outside 0..27 or past the end of the file gives that button's default, a missing file
 // gives all the defaults.
-void readConfig(int* lives);
+void readConfig(int *lives);

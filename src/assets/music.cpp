@@ -8,22 +8,30 @@ int musicTrack = 0;
 
 namespace {
 struct Track {
-    const char* file;
+    const char *file;
     int volume;
-    int loopStartMs;  // 0: loops from the beginning
+    int loopStartMs; // 0: loops from the beginning
 };
 constexpr Track tracks[17] = {
     {nullptr, 0, 0},
-    {"./music/music01.ogg", 170, 0},     {"./music/music02.ogg", 170, 0},
-    {"./music/music03.ogg", 170, 0},     {"./music/music04.ogg", 170, 0},
-    {"./music/music05.ogg", 170, 0},     {"./music/music06.ogg", 170, 0},
-    {"./music/music07.ogg", 170, 0},     {"./music/music08.ogg", 170, 27000},
-    {"./music/music09.ogg", 170, 37142}, {"./music/music10.ogg", 170, 0},
-    {"./music/music11.ogg", 170, 17800}, {"./music/music12.ogg", 170, 19000},
-    {"./music/music13.ogg", 170, 0},     {"./music/music14.ogg", 140, 0},
-    {"./music/music15.ogg", 140, 0},     {"./music/music16.ogg", 140, 0},
+    {"./music/music01.ogg", 170, 0},
+    {"./music/music02.ogg", 170, 0},
+    {"./music/music03.ogg", 170, 0},
+    {"./music/music04.ogg", 170, 0},
+    {"./music/music05.ogg", 170, 0},
+    {"./music/music06.ogg", 170, 0},
+    {"./music/music07.ogg", 170, 0},
+    {"./music/music08.ogg", 170, 27000},
+    {"./music/music09.ogg", 170, 37142},
+    {"./music/music10.ogg", 170, 0},
+    {"./music/music11.ogg", 170, 17800},
+    {"./music/music12.ogg", 170, 19000},
+    {"./music/music13.ogg", 170, 0},
+    {"./music/music14.ogg", 140, 0},
+    {"./music/music15.ogg", 140, 0},
+    {"./music/music16.ogg", 140, 0},
 };
-}  // namespace
+} // namespace
 
 void selectTrack(int track) {
     if (track == 0) {
@@ -35,7 +43,8 @@ void selectTrack(int track) {
         musicSlot = loadSound(tracks[track].file, 3);
         musicTrack = track;
         setSoundVolume(musicSlot, tracks[track].volume);
-        if (tracks[track].loopStartMs > 0) setSoundLoopPoint(musicSlot, tracks[track].loopStartMs);
+        if (tracks[track].loopStartMs > 0)
+            setSoundLoopPoint(musicSlot, tracks[track].loopStartMs);
     }
     setSoundLoadMode(0);
 }

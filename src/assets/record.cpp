@@ -12,19 +12,21 @@ int storedUnlock = 0;
 int extraUnlocked = 0;
 
 namespace {
-constexpr const char* recordFile = "system.dat";
+constexpr const char *recordFile = "system.dat";
 
-void putInt(char* out, int32_t value) {
+void putInt(char *out, int32_t value) {
     const uint32_t u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
-int32_t getInt(const char* in) {
+int32_t getInt(const char *in) {
     uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
     return static_cast<int32_t>(u);
 }
-}  // namespace
+} // namespace
 
 void saveRecord() {
     char bytes[8];
@@ -36,14 +38,17 @@ void saveRecord() {
 
 void loadRecord() {
     std::ifstream in(recordFile, std::ios::binary);
-    if (!in) return;
+    if (!in)
+        return;
     char bytes[8];
     in.read(bytes, sizeof bytes);
     const std::streamsize got = in.gcount();
-    if (got >= 4) hiScore = getInt(bytes);
+    if (got >= 4)
+        hiScore = getInt(bytes);
     if (got >= 8) {
         const int32_t flag = getInt(bytes + 4);
-        if (flag == 0 || flag == 1) storedUnlock = flag;
+        if (flag == 0 || flag == 1)
+            storedUnlock = flag;
     }
 }
 

@@ -1,8 +1,8 @@
 // The reset to a fresh game at stage 1. The title and the weapon select run it on every frame, so
 // it must stay cheap and allocation-free.
+#include "app/game.h"
 #include "assets/assets.h"
 #include "assets/config.h"
-#include "app/game.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -20,6 +20,7 @@ struct BossStart {
     int phases;
     int phaseHp[6], phaseTime[6], phaseBonus[6];
 };
+// clang-format off
 constexpr BossStart bossStarts[] = {
     {1, 274, -25, 250, -80, 30, 2400, 2, {1000, 1}, {40, 40}, {200000, 350000}},
     {2, 270, -32, 250, -80, 30, 3000, 3, {2000, 1000, 1}, {40, 40, 40}, {350000, 350000, 350000}},
@@ -36,10 +37,11 @@ constexpr BossStart bossStarts[] = {
     {10, 230, -50, 200, -80, 30, 1000, 1, {0}, {30}, {300000}},
     {11, 230, -50, 200, -80, 30, 1200, 1, {0}, {30}, {300000}},
 };
+// clang-format on
 
 void resetBosses() {
-    for (const BossStart& s : bossStarts) {
-        BossRecord& b = Boss[s.record];
+    for (const BossStart &s : bossStarts) {
+        BossRecord &b = Boss[s.record];
         b.x = s.x;
         b.y = s.y;
         b.drawX = s.drawX;
@@ -55,15 +57,16 @@ void resetBosses() {
         b.hp = 0;
         b.clock = 0;
     }
-    for (BossRecord& b : Boss) {
+    for (BossRecord &b : Boss) {
         b.clock = 0;
         b.moveStep = 0;
         b.moveAnchorX = 0;
         b.moveAnchorY = 0;
-        for (double& c : b.moveCoef) c = 0;
+        for (double &c : b.moveCoef)
+            c = 0;
     }
 }
-}  // namespace
+} // namespace
 
 // High score, unlocks, weapon, boss phase, break timer, tally flag, music and scenery survive: a
 // stage that needs one of them fresh sets it itself.
@@ -107,7 +110,7 @@ void newGameReset() {
     resetBosses();
 
     clearPoolRecords();
-    for (LaserRecord& l : Laser) {
+    for (LaserRecord &l : Laser) {
         l.state = 0;
         l.frame = 0;
     }

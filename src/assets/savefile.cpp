@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-int replaceFile(const char* path, const char* bytes, size_t size) {
+int replaceFile(const char *path, const char *bytes, size_t size) {
     const std::string temporary = std::string(path) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -17,7 +17,8 @@ int replaceFile(const char* path, const char* bytes, size_t size) {
         out.write(bytes, static_cast<std::streamsize>(size));
         out.close();
         if (!out) {
-            std::fprintf(stderr, "veskaria: cannot write %s; %s is kept as it was\n", temporary.c_str(), path);
+            std::fprintf(stderr, "veskaria: cannot write %s; %s is kept as it was\n", temporary.c_str(),
+                         path);
             std::remove(temporary.c_str());
             return -1;
         }

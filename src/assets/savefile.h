@@ -5,4 +5,4 @@
 
 // Writes `size` bytes to a temporary file beside `path` and renames it over `path`. Returns 0 on
 // success; on any failure the old file is left as it was and a message goes to stderr.
-int replaceFile(const char* path, const char* bytes, size_t size);
+int replaceFile(const char *path, const char *bytes, size_t size);

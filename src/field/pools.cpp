@@ -30,20 +30,24 @@ void resetPools() {
 
 int findFreePlayerShot() {
     for (int i = 0; i < PLAYER_SHOT_COUNT; ++i)
-        if (PlayerShot[i].active == 0) return i;
+        if (PlayerShot[i].active == 0)
+            return i;
     return NO_INDEX;
 }
 
 int findFreeItem() {
     for (int i = 0; i < ITEM_COUNT; ++i)
-        if (Item[i].active == 0) return i;
+        if (Item[i].active == 0)
+            return i;
     return NO_INDEX;
 }
 
 int findFreeEffect() {
     for (int i = 0; i < EFFECT_COUNT; ++i) {
-        if (i == 6) continue;  // the death marker's own record
-        if (Effect[i].active == 0) return i;
+        if (i == 6)
+            continue; // the death marker's own record
+        if (Effect[i].active == 0)
+            return i;
     }
     return NO_INDEX;
 }
@@ -78,40 +82,44 @@ struct KindRadius {
     int kind, radius;
 };
 constexpr KindRadius kindRadii[] = {
-    {1, 4},   {2, 4},   {3, 4},   {4, 8},   {5, 8},   {6, 10},  {7, 15},  {8, 4},  {9, 4},
-    {10, 2},  {11, 4},  {13, 8},  {15, 4},  {17, 5},  {20, 3},  {21, 4},  {24, 4}, {25, 70},
-    {26, 3},  {27, 6},  {28, 6},  {29, 45}, {31, 10}, {34, 15}, {35, 80},
+    {1, 4},  {2, 4},  {3, 4},  {4, 8},   {5, 8},   {6, 10},  {7, 15},  {8, 4},  {9, 4},
+    {10, 2}, {11, 4}, {13, 8}, {15, 4},  {17, 5},  {20, 3},  {21, 4},  {24, 4}, {25, 70},
+    {26, 3}, {27, 6}, {28, 6}, {29, 45}, {31, 10}, {34, 15}, {35, 80},
 };
-}  // namespace
+} // namespace
 
 void setBulletKindRadii() {
-    for (int k = 1; k <= BULLET_KIND_COUNT; ++k) EnemyBullet[k].kindRadius = 0;
-    for (const KindRadius& r : kindRadii) EnemyBullet[r.kind].kindRadius = r.radius;
+    for (int k = 1; k <= BULLET_KIND_COUNT; ++k)
+        EnemyBullet[k].kindRadius = 0;
+    for (const KindRadius &r : kindRadii)
+        EnemyBullet[r.kind].kindRadius = r.radius;
 }
 
 // ---------------------------------------------------------------- clearing
 
 void clearPoolRecords() {
-    for (EnemyBulletRecord& b : EnemyBullet) {
+    for (EnemyBulletRecord &b : EnemyBullet) {
         b.mode = 0;
         b.state = 0;
         b.age = 0;
     }
-    for (EnemyRecord& e : Enemy) {
+    for (EnemyRecord &e : Enemy) {
         e.x = 0.0;
         e.y = 0.0;
         e.state = 0;
         e.age = 0;
         e.hitFlash = 0;
     }
-    for (PlayerShotRecord& s : PlayerShot) s.active = 0;
-    for (PatternClockRecord& c : PatternClock) {
+    for (PlayerShotRecord &s : PlayerShot)
+        s.active = 0;
+    for (PatternClockRecord &c : PatternClock) {
         c.running = 0;
         c.frame = 0;
         c.aux = 0;
     }
-    for (ItemRecord& it : Item) it.active = 0;
-    for (EffectRecord& ef : Effect) {
+    for (ItemRecord &it : Item)
+        it.active = 0;
+    for (EffectRecord &ef : Effect) {
         ef.active = 0;
         ef.timer = 0;
         ef.kind = 0;
@@ -132,22 +140,26 @@ bool outside(double x, double y, double left, double right, double top, double b
 }
 
 void advancePatternClocks() {
-    for (PatternClockRecord& c : PatternClock)
-        if (c.running == 1) c.frame += 1;
+    for (PatternClockRecord &c : PatternClock)
+        if (c.running == 1)
+            c.frame += 1;
     // A dead enemy's clock stops, and is rewound once the enemy had lived, so the next enemy
     // spawned at that index starts its pattern from frame 0.
     for (int i = 0; i < ENEMY_COUNT; ++i) {
-        if (Enemy[i].state != 0) continue;
+        if (Enemy[i].state != 0)
+            continue;
         PatternClock[i].running = 0;
-        if (Enemy[i].age > 0) PatternClock[i].frame = 0;
+        if (Enemy[i].age > 0)
+            PatternClock[i].frame = 0;
     }
 }
 
 void advanceEnemyBullets() {
-    for (EnemyBulletRecord& b : EnemyBullet) {
+    for (EnemyBulletRecord &b : EnemyBullet) {
         if (b.state == 3) {
             b.age += 1;
-            if (b.age >= 5) b.state = 1;
+            if (b.age >= 5)
+                b.state = 1;
         }
         b.x += std::cos(b.angle) * b.speed;
         b.y += std::sin(b.angle) * b.speed;
@@ -162,31 +174,35 @@ void advanceEnemyBullets() {
 
 void advancePlayerShots() {
     for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
-        PlayerShotRecord& s = PlayerShot[i];
+        PlayerShotRecord &s = PlayerShot[i];
         if (s.kind != 4) {
             s.x += std::cos(s.angle) * s.speed;
             s.y += std::sin(s.angle) * s.speed;
-            if (outside(s.x, s.y, -50.0, 500.0, -50.0, 510.0)) s.active = 0;
+            if (outside(s.x, s.y, -50.0, 500.0, -50.0, 510.0))
+                s.active = 0;
             // A free record's angle is rewritten when it is handed out again, so only live
             // homing shots need the (costly) target search.
-            if (s.kind == 6 && s.active) steerHomingShot(i);
+            if (s.kind == 6 && s.active)
+                steerHomingShot(i);
         } else {
             s.x = Player.cx;
             s.y += std::sin(s.angle) * s.speed;
-            if (outside(s.x, s.y, -50.0, 475.0, -50.0, 485.0)) s.active = 0;
+            if (outside(s.x, s.y, -50.0, 475.0, -50.0, 485.0))
+                s.active = 0;
         }
     }
 }
 
 void advanceItems() {
-    for (ItemRecord& it : Item) {
+    for (ItemRecord &it : Item) {
         if (it.active) {
             it.x += std::cos(it.angle) * it.speed;
             it.y += std::sin(it.angle) * it.speed;
         }
         if (it.mode == 4) {
             it.speed -= 0.1;
-            if (it.speed <= 0) it.angle = -1.570796;
+            if (it.speed <= 0)
+                it.angle = -1.570796;
             // The pull test looks at the sprite's corner while the aim is the hit centre; with a
             // negative speed the crystal moves against its angle, towards the witch.
             if (Player.state == 0 && it.x > Player.x - 50 && it.x < Player.x + 50 && it.y > Player.y - 50 &&
@@ -195,17 +211,20 @@ void advanceItems() {
                 it.angle = std::atan2(it.y - Player.cy, it.x - Player.cx);
             }
         }
-        if (outside(it.x, it.y, -30.0, 455.0, -100.0, 485.0)) it.active = 0;
+        if (outside(it.x, it.y, -30.0, 455.0, -100.0, 485.0))
+            it.active = 0;
     }
 }
 
 void advanceEffects() {
-    for (EffectRecord& ef : Effect) {
-        if (!ef.active) continue;
+    for (EffectRecord &ef : Effect) {
+        if (!ef.active)
+            continue;
         if (ef.kind == 5) {
             ef.y -= ef.speed;
             ef.timer -= 1;
-            if (ef.timer <= 0 || ef.y < -60) ef.active = 0;
+            if (ef.timer <= 0 || ef.y < -60)
+                ef.active = 0;
         } else if (ef.kind == -1) {
             ef.timer -= 1;
             ef.x += std::cos(ef.angle) * ef.speed;
@@ -216,20 +235,23 @@ void advanceEffects() {
             drawImageRotated(ef.x, ef.y, ef.timer / 30.0, 0.0, Effect[11].kindImage, 1);
             setClipArea(0, 0, 640, 480);
             setBlend(BLEND_NONE, 0);
-            if (ef.timer <= 0) ef.active = 0;
+            if (ef.timer <= 0)
+                ef.active = 0;
         }
     }
 }
 
 void advanceEnemies() {
-    for (EnemyRecord& e : Enemy) {
-        if (e.state != 1) continue;
+    for (EnemyRecord &e : Enemy) {
+        if (e.state != 1)
+            continue;
         e.x += std::cos(e.angle) * e.speed;
         e.y += std::sin(e.angle) * e.speed;
-        if (outside(e.x, e.y, -50.0, 480.0, -50.0, 490.0)) e.state = 0;  // gone: no drop, no score
+        if (outside(e.x, e.y, -50.0, 480.0, -50.0, 490.0))
+            e.state = 0; // gone: no drop, no score
     }
 }
-}  // namespace
+} // namespace
 
 void advancePools() {
     advancePatternClocks();

@@ -23,10 +23,11 @@ TEST(GameWindow, TitleKeepsSixtyPassesASecondWithItsMusic) {
     options.askFullScreen = 0;
     options.windowed = 1;
     ASSERT_EQ(startGame(options), 0);
-    setRunInBackground(1);  // a virtual display may never give the window focus
+    setRunInBackground(1); // a virtual display may never give the window focus
 
     using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 30; ++i) ASSERT_EQ(runOnePass(), 0);  // settle
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(runOnePass(), 0); // settle
     const Clock::time_point begin = Clock::now();
     int passes = 0;
     while (Clock::now() - begin < std::chrono::seconds(3)) {

@@ -32,29 +32,31 @@ void WorldTest::TearDown() {
     }
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
+void writeFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     ASSERT_TRUE(out.good()) << "cannot write " << path;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << "cannot write " << path;
 }
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
+    if (!in)
+        return "";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const std::string &path) {
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
-bool linkGameAsset(const std::string& name) {
+bool linkGameAsset(const std::string &name) {
 #ifdef VESKARIA_GAME_DIR
     fs::path source = fs::path(VESKARIA_GAME_DIR) / name;
     std::error_code ec;
-    if (!fs::exists(source, ec)) return false;
+    if (!fs::exists(source, ec))
+        return false;
     if (fs::is_directory(source, ec))
         fs::create_directory_symlink(source, name, ec);
     else
@@ -66,12 +68,13 @@ bool linkGameAsset(const std::string& name) {
 #endif
 }
 
-std::string hexBytes(const std::string& bytes) {
+std::string hexBytes(const std::string &bytes) {
     std::string out;
     char buf[4];
     for (size_t i = 0; i < bytes.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(bytes[i]));
-        if (i) out += ' ';
+        if (i)
+            out += ' ';
         out += buf;
     }
     return out;

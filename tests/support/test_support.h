@@ -11,19 +11,19 @@ class WorldTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    std::string dir;  // the temporary folder the test runs in (the current folder)
+    std::string dir; // the temporary folder the test runs in (the current folder)
 
   private:
     std::string previousDir;
 };
 
 // Writes bytes to a file (created or truncated); fails the test on error.
-void writeFile(const std::string& path, const std::string& bytes);
+void writeFile(const std::string &path, const std::string &bytes);
 // Reads a whole file; returns "" when it cannot be opened (use fileExists to tell the two apart).
-std::string readFile(const std::string& path);
-bool fileExists(const std::string& path);
+std::string readFile(const std::string &path);
+bool fileExists(const std::string &path);
 // Makes `name` in the current folder point at the game folder's `name` (music/, image/...), so a test
 // can load generated assets without copying them. Returns false when the game folder lacks it.
-bool linkGameAsset(const std::string& name);
+bool linkGameAsset(const std::string &name);
 // Bytes as "80 96 98 00" for readable failure messages.
-std::string hexBytes(const std::string& bytes);
+std::string hexBytes(const std::string &bytes);

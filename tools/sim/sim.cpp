@@ -24,7 +24,7 @@
 
 namespace {
 struct KeyName {
-    const char* name;
+    const char *name;
     int scanCode;
 };
 constexpr KeyName keyNames[] = {
@@ -32,29 +32,34 @@ constexpr KeyName keyNames[] = {
     {"c", 46},   {"lshift", 42}, {"rshift", 54}, {"esc", 1},     {"lctrl", 29}, {"e", 18},
 };
 
-bool parseLong(const std::string& text, long* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
+bool parseLong(const std::string &text, long *value) {
+    if (text.empty())
+        return false;
+    char *end = nullptr;
     errno = 0;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
+    if (errno != 0 || *end != '\0')
+        return false;
     *value = v;
     return true;
 }
 
 // Keys named on this pass are down, every other scripted key is up.
-void applyInput(const SimOptions& options, long pass) {
-    for (const KeyName& k : keyNames) headlessSetKey(k.scanCode, 0);
+void applyInput(const SimOptions &options, long pass) {
+    for (const KeyName &k : keyNames)
+        headlessSetKey(k.scanCode, 0);
     uint32_t pad = 0;
-    for (const SimInputRule& rule : options.input) {
-        if (pass < rule.from || pass > rule.to) continue;
-        for (int code : rule.scanCodes) headlessSetKey(code, 1);
+    for (const SimInputRule &rule : options.input) {
+        if (pass < rule.from || pass > rule.to)
+            continue;
+        for (int code : rule.scanCodes)
+            headlessSetKey(code, 1);
         pad |= rule.padBits;
     }
     headlessSetPadButtons(pad);
 }
 
-void appendNumber(std::string& out, double v) {
+void appendNumber(std::string &out, double v) {
     char buf[40];
     if (std::isfinite(v))
         std::snprintf(buf, sizeof buf, "%.17g", v);
@@ -66,22 +71,23 @@ void appendNumber(std::string& out, double v) {
 struct JsonWriter {
     std::string out;
     bool first = true;
-    void key(const char* name) {
-        if (!first) out += ", ";
+    void key(const char *name) {
+        if (!first)
+            out += ", ";
         first = false;
         out += '"';
         out += name;
         out += "\": ";
     }
-    void field(const char* name, long v) {
+    void field(const char *name, long v) {
         key(name);
         out += std::to_string(v);
     }
-    void field(const char* name, double v) {
+    void field(const char *name, double v) {
         key(name);
         appendNumber(out, v);
     }
-    void open(const char* name) {
+    void open(const char *name) {
         key(name);
         out += '{';
         first = true;
@@ -139,9 +145,11 @@ std::string stateJson(long passes) {
     j.out += '[';
     bool firstBoss = true;
     for (int i = 0; i < BOSS_COUNT; ++i) {
-        const BossRecord& b = Boss[i];
-        if (b.hp == 0) continue;
-        if (!firstBoss) j.out += ", ";
+        const BossRecord &b = Boss[i];
+        if (b.hp == 0)
+            continue;
+        if (!firstBoss)
+            j.out += ", ";
         firstBoss = false;
         JsonWriter r;
         r.out = "{";
@@ -156,12 +164,18 @@ std::string stateJson(long passes) {
     j.out += ']';
 
     long bullets = 0, enemies = 0, items = 0, shots = 0, effects = 0, lasers = 0;
-    for (const EnemyBulletRecord& b : EnemyBullet) bullets += b.state != 0;
-    for (const EnemyRecord& e : Enemy) enemies += e.state == 1;
-    for (const ItemRecord& it : Item) items += it.active != 0;
-    for (const PlayerShotRecord& s : PlayerShot) shots += s.active != 0;
-    for (const EffectRecord& ef : Effect) effects += ef.active != 0;
-    for (const LaserRecord& l : Laser) lasers += l.state != 0;
+    for (const EnemyBulletRecord &b : EnemyBullet)
+        bullets += b.state != 0;
+    for (const EnemyRecord &e : Enemy)
+        enemies += e.state == 1;
+    for (const ItemRecord &it : Item)
+        items += it.active != 0;
+    for (const PlayerShotRecord &s : PlayerShot)
+        shots += s.active != 0;
+    for (const EffectRecord &ef : Effect)
+        effects += ef.active != 0;
+    for (const LaserRecord &l : Laser)
+        lasers += l.state != 0;
     j.open("live");
     j.field("bullets", bullets);
     j.field("enemies", enemies);
@@ -178,27 +192,30 @@ std::string stateJson(long passes) {
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable] [--state FILE|-]\n"
-                 "  --frames N      stop after N passes of the loop (default: run until the program would end)\n"
-                 "  --input FILE    scripted input, one rule a line: FROM[-TO] KEY [KEY...]\n"
-                 "  --seed N        seed of randomUpTo\n"
-                 "  --invulnerable  the player is never hit\n"
-                 "  --state FILE    at the end write the state as one JSON object ('-' = stdout)\n");
+    std::fprintf(
+        stderr,
+        "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable] [--state FILE|-]\n"
+        "  --frames N      stop after N passes of the loop (default: run until the program would end)\n"
+        "  --input FILE    scripted input, one rule a line: FROM[-TO] KEY [KEY...]\n"
+        "  --seed N        seed of randomUpTo\n"
+        "  --invulnerable  the player is never hit\n"
+        "  --state FILE    at the end write the state as one JSON object ('-' = stdout)\n");
 }
-}  // namespace
+} // namespace
 
-bool parseSimInput(const std::string& text, SimOptions* options, std::string* error) {
+bool parseSimInput(const std::string &text, SimOptions *options, std::string *error) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        if (hash != std::string::npos)
+            line.erase(hash);
         std::istringstream words(line);
         std::string range;
-        if (!(words >> range)) continue;  // blank or comment only
+        if (!(words >> range))
+            continue; // blank or comment only
         SimInputRule rule;
         const size_t dash = range.find('-');
         const std::string fromText = range.substr(0, dash);
@@ -213,15 +230,15 @@ bool parseSimInput(const std::string& text, SimOptions* options, std::string* er
         while (words >> key) {
             ++keys;
             bool known = false;
-            for (const KeyName& k : keyNames) {
+            for (const KeyName &k : keyNames) {
                 if (key == k.name) {
                     rule.scanCodes.push_back(k.scanCode);
                     known = true;
                 }
             }
             long button = 0;
-            if (!known && key.size() > 3 && key.compare(0, 3, "pad") == 0 && parseLong(key.substr(3), &button) &&
-                button >= 1 && button <= 24) {
+            if (!known && key.size() > 3 && key.compare(0, 3, "pad") == 0 &&
+                parseLong(key.substr(3), &button) && button >= 1 && button <= 24) {
                 rule.padBits |= 1u << (button + 3);
                 options->padScripted = true;
                 known = true;
@@ -240,7 +257,7 @@ bool parseSimInput(const std::string& text, SimOptions* options, std::string* er
     return true;
 }
 
-int runSim(const SimOptions& options, std::string* json) {
+int runSim(const SimOptions &options, std::string *json) {
     headlessReset();
     resetWorld();
     seedRandom(options.seed);
@@ -258,16 +275,18 @@ int runSim(const SimOptions& options, std::string* json) {
     while (options.frames < 0 || passes < options.frames) {
         ++passes;
         applyInput(options, passes);
-        if (runOnePass() != 0) break;
+        if (runOnePass() != 0)
+            break;
     }
-    if (json) *json = stateJson(passes);
+    if (json)
+        *json = stateJson(passes);
     kitShutdown();
     return 0;
 }
 
-int simMain(int argc, char** argv) {
+int simMain(int argc, char **argv) {
     SimOptions options;
-    const char* statePath = nullptr;
+    const char *statePath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -306,7 +325,8 @@ int simMain(int argc, char** argv) {
     }
     std::string json;
     const int code = runSim(options, statePath ? &json : nullptr);
-    if (code != 0 || !statePath) return code;
+    if (code != 0 || !statePath)
+        return code;
     if (std::strcmp(statePath, "-") == 0) {
         std::printf("%s\n", json.c_str());
         std::fflush(stdout);
