@@ -124,6 +124,10 @@ TEST_F(KitWindow, InTheBackgroundTheGameWaitsUnlessToldToRunOn) {
         EXPECT_EQ(result, 0);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
+    std::string ours =
+        std::string("xdotool search --name '") + TITLE + "' windowfocus --sync >/dev/null 2>&1";
+    ASSERT_EQ(std::system(ours.c_str()), 0);
+    pumpMessages();
     // Running on: focus elsewhere changes nothing.
     ASSERT_TRUE(focusOther());
     SDL_Delay(200);
@@ -147,6 +151,8 @@ TEST_F(KitWindow, ClosingTheWindowEndsTheProgram) {
     SDL_PushEvent(&e);
     EXPECT_EQ(pumpMessages(), -1);
     EXPECT_EQ(pumpMessages(), -1); // and stays ended
+    kitShutdown();                 // a fresh window for whatever test runs next
+    ASSERT_EQ(kitInit(), 0);
 }
 
 } // namespace
