@@ -11,6 +11,8 @@
 #include "render/render.h"
 #include "stages/stage.h"
 
+#include <cmath>
+
 int gameState = 0;
 int playHalt = 0;
 int titleFrames = 0;
@@ -20,6 +22,7 @@ int fpsBaseMs = 0;
 float fpsShown = 0.0f;
 int playFrame = 0;
 int simInvulnerable = 0;
+double refreshDueMs = 0.0;
 
 void resetAppGlobals() {
     gameState = 0;
@@ -31,6 +34,7 @@ void resetAppGlobals() {
     fpsShown = 0.0f;
     playFrame = 0;
     simInvulnerable = 0;
+    refreshDueMs = 0.0;
 }
 
 namespace {
@@ -41,11 +45,25 @@ constexpr int keyZ = 44;
 int padCounter(int bit) { return (bit >= 0 && bit < 28) ? padHold[bit] : 0; }
 
 // Waits out the rest of this frame's slot in the current 60-frame window. Only play renews the
-// window, so elsewhere the wait is stale and soon negative: menus run at the pace of presenting.
+// window, so elsewhere the wait is stale and soon negative.
 void paceFrame() {
     const int wait = (fpsFrame * 1000) / 60 - (nowMs() - fpsBaseMs);
     if (wait > 0)
         sleepMs(wait);
+}
+
+// Outside play the screens are meant to run at the display's refresh, but our kit presents
+// without waiting for it; hold them to 60 passes a second here. As in play, a slow pass makes the
+// next ones wait less; a stall of more than a few frames starts the schedule afresh.
+void holdDisplayRate() {
+    int now = nowMs();
+    if (refreshDueMs > now) {
+        sleepMs(static_cast<int>(std::ceil(refreshDueMs - now)));
+        now = nowMs();
+    }
+    refreshDueMs += 1000.0 / 60.0;
+    if (refreshDueMs < now - 100)
+        refreshDueMs = now;
 }
 
 void updateFrameRateMeter() {
@@ -163,13 +181,16 @@ int runOnePass() {
         configScreenFrame();
     if (gameState == 8)
         endingFrame();
-    if (gameState == 1)
+    const bool played = gameState == 1;
+    if (played)
         playFrameStep();
 
     if (pumpMessages() != 0)
         return 1; // window closed: nothing is saved
     presentFrame();
     paceFrame();
+    if (!played)
+        holdDisplayRate();
     return 0;
 }
 
