@@ -1,0 +1,23 @@
+# Runs the asset generator when the game folder lacks a complete set: no stamp (never generated, or
+# an interrupted run), a missing asset folder, or a generator newer than the stamp it left.
+# cmake -DGENERATOR=<veskaria-assetgen> -DGAME_DIR=<folder> -P generate_if_needed.cmake
+set(stamp "${GAME_DIR}/.assets-stamp")
+set(reason "")
+if(NOT EXISTS "${stamp}")
+    set(reason "no complete set yet")
+elseif("${GENERATOR}" IS_NEWER_THAN "${stamp}")
+    set(reason "the generator changed")
+endif()
+foreach(folder media se music txt/musicroom)
+    if(NOT IS_DIRECTORY "${GAME_DIR}/${folder}")
+        set(reason "${folder}/ is missing")
+    endif()
+endforeach()
+if(reason STREQUAL "")
+    return()
+endif()
+message(STATUS "Generating the game's pictures, sounds, music and scenery into ${GAME_DIR} (${reason})")
+execute_process(COMMAND "${GENERATOR}" --out "${GAME_DIR}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "veskaria-assetgen failed (${result})")
+endif()
