@@ -285,13 +285,15 @@ bool generateMusic(const std::string& outDir) {
     }
     std::vector<Score> scores = composeAllTracks();
 
-    // Longest first, on two threads: the synthesiser and the encoder each keep one core busy.
+    // Two threads, each with its own synthesiser, the synthesiser and the encoder keeping one core busy.
+    // The synthesiser's reverb keeps some state across a reset, so which tracks a synthesiser renders,
+    // and in which order, is fixed here rather than left to the threads' timing: the files come out the
+    // same on every run. Longest first, each to the thread with less work so far.
     std::vector<int> order(scores.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return scores[a].introSamples + scores[a].bodySamples > scores[b].introSamples + scores[b].bodySamples;
-    });
+    auto length = [&](int t) { return scores[t].introSamples + scores[t].bodySamples; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return length(a) > length(b); });
     if (const char* only = getenv("VESKARIA_MUSIC_ONLY")) {
         std::vector<int> keep;
         for (int t : order)
@@ -299,36 +301,34 @@ bool generateMusic(const std::string& outDir) {
                 keep.push_back(t);
         order = keep;
     }
-    std::atomic<size_t> next{0};
+    std::vector<int> share[2];
+    int64_t work[2] = {0, 0};
+    for (int t : order) {
+        int k = work[1] < work[0] ? 1 : 0;
+        share[k].push_back(t);
+        work[k] += length(t);
+    }
     std::atomic<bool> failed{false};
-    auto worker = [&]() {
+    auto worker = [&](const std::vector<int>& mine) {
         Synth synth;
         if (!synth.open()) {
             failed = true;
             return;
         }
-        for (size_t k; !failed && (k = next++) < order.size();) {
-            int track = order[k] + 1;
-            Stereo s = renderTrack(synth, scores[order[k]]);
+        for (int index : mine) {
+            if (failed)
+                return;
+            int track = index + 1;
+            Stereo s = renderTrack(synth, scores[index]);
             normalise(s);
-            if (getenv("VESKARIA_MUSIC_DUMP")) {
-                char dn[64];
-                std::snprintf(dn, sizeof dn, "/tmp/music%02d.f32", track);
-                FILE* df = std::fopen(dn, "wb");
-                for (size_t i = 0; i < s.size(); ++i) {
-                    std::fwrite(&s.left[i], 4, 1, df);
-                    std::fwrite(&s.right[i], 4, 1, df);
-                }
-                std::fclose(df);
-            }
             char name[32];
             std::snprintf(name, sizeof name, "music%02d.ogg", track);
-            if (!encodeOgg((dir / name).string(), s, scores[order[k]].title, 0x56450000 + track))
+            if (!encodeOgg((dir / name).string(), s, scores[index].title, 0x56450000 + track))
                 failed = true;
         }
     };
-    std::thread second(worker);
-    worker();
+    std::thread second(worker, std::cref(share[1]));
+    worker(share[0]);
     second.join();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!failed)

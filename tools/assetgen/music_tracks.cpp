@@ -83,7 +83,7 @@ Score track02() {
     s.motif('D', "2:4 4:4 7:6 6:2 | 5:8 4:8");
     s.motif('E', "3:2 4:2 5:2 6:2 7:4 5:4 | 4:4 2:4 3:8");
     s.motif('F', "4:2 5:2 4:2 3:2 2:4 1:4 | 4:16");
-    const char* march = "0 3 3 4 0 3 6 0";
+    const char* march = "0 3 3 2 0 3 6 0";
     s.section({.chords = "0 3 0 4", .drums = Drums::march, .bass = Bass::rootFifth,
                .layers = {{arp, Comp::block, -1, 84}}, .velocity = 84, .crash = false});
     s.section({.chords = march, .melody = "@A @B @A @C", .melodyOctave = 1, .drums = Drums::march,
@@ -91,10 +91,10 @@ Score track02() {
     s.section({.chords = march, .melody = "@A @B @A @C", .melodyOctave = 1, .counter = "@A-2 @B-2 @A-2 @C-2",
                .counterChannel = stabs, .doubleChannel = second, .doubleOctave = 2, .drums = Drums::march,
                .bass = Bass::rootFifth, .layers = {{arp, Comp::block, -1, 86}, {pad, Comp::pad, 0, 60}}});
-    s.section({.chords = "2 6 3 0 2 6 4 4M", .melody = "@D @D-2 @E @F", .melodyChannel = stabs, .melodyOctave = 1,
+    s.section({.chords = "0 3 3 6 3 2 4 4M", .melody = "@D @D-2 @E @F", .melodyChannel = stabs, .melodyOctave = 1,
                .drums = Drums::half, .bass = Bass::whole,
                .layers = {{arp, Comp::arp8, 0, 76}, {pad, Comp::pad, 0, 62}}, .velocity = 84});
-    s.section({.chords = "2 6 3 0 2 6 4 4M", .melody = "@D @D-2 @E @F", .melodyOctave = 1, .doubleChannel = stabs,
+    s.section({.chords = "0 3 3 6 3 2 4 4M", .melody = "@D @D-2 @E @F", .melodyOctave = 1, .doubleChannel = stabs,
                .doubleOctave = 0, .drums = Drums::march, .bass = Bass::rootFifth,
                .layers = {{arp, Comp::arp8, 0, 80}, {pad, Comp::pad, 0, 64}}});
     s.section({.chords = march, .melody = "@A @B @A @C", .melodyOctave = 1, .doubleChannel = second,
@@ -118,8 +118,8 @@ Score track03() {
     s.motif('D', "2:4 4:4 5:4 7:4 | 6:8 5:4 4:4");
     s.motif('E', "5:2 4:2 5:2 6:2 7:4 8:4 | 6#:4 4:4 1:8");
     s.motif('F', "4:2 6#:2 8:2 6#:2 4:2 6#:2 8:2 9:2 | 8:4 6#:4 4:8");
-    const char* verse = "0 5 6 0 0 5 3 4";
-    const char* hook = "5 6 2 0 5 6 4M 4M";
+    const char* verse = "0 3 5 0 0 3 3 4";
+    const char* hook = "2 6 2 0 5 6 4M 4M";
     s.section({.chords = verse, .melody = "@A @B @A @C", .melodyOctave = 1, .drums = Drums::drive,
                .bass = Bass::eighths, .layers = {{arp, Comp::pulse8, -1, 80}, {pad, Comp::pad, 0, 60}}});
     s.section({.chords = verse, .melody = "@A @B @A @C", .melodyOctave = 1, .doubleChannel = second,
@@ -203,7 +203,7 @@ Score track05() {
     s.instrument(stabs, celesta, 74, 70, 50);
     s.drumKit(electronicKit, 96, 25);
     s.motif('A', "0:2 2:2 4:2 7:2 6:4 4:4 | 5:2 4:2 2:2 1:2 2:8");
-    s.motif('B', "4:3 4:1 5:2 4:2 2:4 0:4 | 1:2 2:2 1:2 -1:2 -2:8");
+    s.motif('B', "4:3 4:1 5:2 4:2 2:4 0:4 | 1:2 2:2 1:2 -1:2 -3:8");
     s.motif('C', "7:4 6:2 7:2 9:4 7:4 | 8:2 7:2 6:2 5:2 4:8");
     s.motif('D', "5:4 4:4 3:4 2:4 | 1:4 4:4 0:8");
     const char* gears = "0 5 0 4 5 4 3 4|0";
@@ -241,9 +241,9 @@ Score track06() {
     s.drumKit(roomKit, 84, 50);
     s.motif('A', "4:6 3:2 4:4 6:4 | 7:8 6:4 4:4");
     s.motif('B', "3:4 2:4 0:4 2:4 | 1:16");
-    s.motif('C', "4:2 5:2 6:2 7:2 9:8 | 8:4 7:4 6:8");
+    s.motif('C', "4:2 5:2 6:2 7:2 8:8 | 9:4 7:4 6:8");
     s.motif('D', "4:4 3:4 2:4 1:4 | 0:16");
-    const char* path = "0 3 3 4 6 3 4 0";
+    const char* path = "0 6 3 4 6 3 4 0";
     const char* mist = "r:8 7:8 | 6:12 4:4 | 5:16 | 6:16 | r:8 7:4 9:4 | 8:12 7:4 | 6:8 5:8 | 4:16";
     s.section({.chords = path, .melody = "@A @B @C @D", .melodyOctave = 1, .bass = Bass::whole,
                .layers = {{arp, Comp::arp8, 0, 74}, {pad, Comp::pad, 0, 62}}, .velocity = 84});
@@ -452,12 +452,12 @@ Score track11() {
     // The gate opens: organ, choir and timpani over twelve bars that end exactly at 17.8 s.
     s.intro(17800);
     s.section({.chords = "0 0 5 5 3 3 4M 4M 0 5 1d 4M",
-               .melody = "7:16 | 6#:16 | 5:16 | 7:16 | 8:16 | 7:16 | 6#:16 | 4:16 | 7:16 | 9:16 | 8:16 | 6#:16",
+               .melody = "7:16 | 9:16 | 10:16 | 7:16 | 8:16 | 7:16 | 6#:16 | 4:16 | 7:16 | 9:16 | 8:16 | 6#:16",
                .melodyChannel = pad, .melodyOctave = 0,
                .counter = "0:16 | r:16 | 0:16 | r:16 | 0:16 | r:16 | -3:8 -3:8 | -3:16 | 0:8 0:8 | 0:8 0:8 | "
                           "-3:4 -3:4 -3:4 -3:4 | -3:1 -3:1 -3:1 -3:1 -3:1 -3:1 -3:1 -3:1 -3:1 -3:1 -3:1 -3:1 "
                           "-3:1 -3:1 -3:1 -3:1",
-               .counterChannel = extra, .counterOctave = -1, .bass = Bass::pedal,
+               .counterChannel = extra, .counterOctave = -1, .bass = Bass::whole,
                .layers = {{stabs, Comp::pad, 0, 76}}, .velocity = 86});
     s.beginBody(162);
     s.motif('A', "7:2 6#:2 7:2 4:2 3:2 4:2 2:2 0:2 | 1:2 2:2 3:2 4:2 5:4 4:4");
@@ -601,27 +601,29 @@ Score track15() {
     s.motif('B', "5:4 4:2 5:2 7:4 9:4 | 8:4 7:4 6:8");
     s.motif('C', "3:2 4:2 5:2 7:2 8:4 7:4 | 4:4 6:4 4:8");
     s.motif('D', "5:2 6:2 7:2 9:2 8:4 6:4 | 7:16");
-    const char* cross = "0 5|4 5 6 3 4 5|6 0";
+    // The second voice a third below, turning onto the fifth for the final bar.
+    const char* parallel = "@A-2 @B-2 @C-2 3:2 4:2 5:2 7:2 6:4 4:4 | 4:16";
+    const char* cross = "0 0 5 6 3 4 5|6 0";
     const char* lines = "7:4 r:2 7:2 8:4 9:4 | 8:8 7:8 | 7:4 r:2 7:2 8:4 9:4 | 11:16 | 10:4 r:2 10:2 9:4 8:4 | "
-                        "9:8 7:8 | 8:4 7:4 6:4 5:4 | 4:16";
+                        "8:8 6:8 | 7:4 5:4 4:4 5:4 | 4:16";
     s.section({.chords = "0 5 3 4 0 5 6 4", .drums = Drums::fourFloor, .bass = Bass::pulse,
                .layers = {{arp, Comp::arp16, 1, 66}, {pad, Comp::pad, 0, 56}}, .velocity = 88});
     s.section({.chords = cross, .melody = "@A @B @C @D", .melodyOctave = 1, .drums = Drums::fourFloor,
                .bass = Bass::octaves, .layers = {{arp, Comp::arp16, 1, 62}, {pad, Comp::pad, 0, 60}}});
-    s.section({.chords = cross, .melody = "@A @B @C @D", .melodyOctave = 1, .counter = "@A-2 @B-2 @C-2 @D-2",
+    s.section({.chords = cross, .melody = "@A @B @C @D", .melodyOctave = 1, .counter = parallel,
                .counterChannel = second, .counterOctave = 1, .drums = Drums::fourFloor, .bass = Bass::octaves,
                .layers = {{arp, Comp::arp16, 1, 62}, {stabs, Comp::stabs, 0, 70}, {pad, Comp::pad, 0, 60}}});
-    s.section({.chords = "3 4 5 6 3 4 5 5", .melody = lines, .melodyOctave = 0, .counter = lines,
+    s.section({.chords = "3 4 5 6 3 4 5 4M", .melody = lines, .melodyOctave = 0, .counter = lines,
                .counterChannel = second, .counterOctave = -1, .drums = Drums::breakbeat, .bass = Bass::whole,
                .layers = {{pad, Comp::pad, 0, 66}, {arp, Comp::arp8, 1, 60}}, .velocity = 92});
-    s.section({.chords = cross, .melody = "@A @B @C @D", .melodyOctave = 1, .counter = "@A-2 @B-2 @C-2 @D-2",
+    s.section({.chords = cross, .melody = "@A @B @C @D", .melodyOctave = 1, .counter = parallel,
                .counterChannel = second, .counterOctave = 1, .drums = Drums::drive, .bass = Bass::octaves,
                .layers = {{arp, Comp::arp16, 1, 64}, {pad, Comp::pad, 0, 62}}});
-    s.section({.chords = "3 4 5 6 3 4 5 5", .melody = lines, .melodyOctave = 0, .counter = lines,
+    s.section({.chords = "3 4 5 6 3 4 5 4M", .melody = lines, .melodyOctave = 0, .counter = lines,
                .counterChannel = second, .counterOctave = -1, .drums = Drums::fourFloor, .bass = Bass::pulse,
                .layers = {{arp, Comp::arp16, 1, 64}, {stabs, Comp::stabs, 0, 72}, {pad, Comp::pad, 0, 66}},
                .velocity = 96});
-    s.section({.chords = cross, .melody = "@A @B @C @D", .melodyOctave = 1, .counter = "@A-2 @B-2 @C-2 @D-2",
+    s.section({.chords = cross, .melody = "@A @B @C @D", .melodyOctave = 1, .counter = parallel,
                .counterChannel = second, .counterOctave = 1, .drums = Drums::fourFloor, .bass = Bass::octaves,
                .layers = {{arp, Comp::arp16, 1, 66}, {stabs, Comp::stabs, 0, 74}, {pad, Comp::pad, 0, 66}},
                .velocity = 100});
@@ -639,7 +641,7 @@ Score track16() {
     s.drumKit(powerKit, 108, 20);
     s.motif('A', "0:2 1:2 2:2 4:2 3:4 1:4 | 2:2 4:2 7:2 6:2 4:8");
     s.motif('B', "5:2 4:2 5:2 7:2 8:4 7:4 | 6:2 4:2 2:2 4:2 6:8");
-    s.motif('C', "7:2 9:2 10:2 9:2 7:4 5:4 | 6:2 7:2 6:2 4:2 3:8");
+    s.motif('C', "7:2 9:2 10:2 9:2 7:4 4:4 | 6:2 7:2 6:2 4:2 3:8");
     s.motif('D', "3:2 4:2 5:2 6:2 7:4 6#:4 | 7:16");
     const char* drive = "0 2 5 2 0 3 3|4M 0";
     const char* limit = "9:6 8:2 7:4 6:4 | 7:8 4:8 | 8:6 7:2 6:4 5:4 | 4:16 | 10:6 9:2 8:4 7:4 | 9:8 6:8 | "
