@@ -297,6 +297,35 @@ TEST_F(KitDraw, StripFramesAreTrimmedButKeepTheirSizeAndPlace) {
     deleteHandle(frames[1]);
 }
 
+TEST_F(KitDraw, AResizedWindowStillDrawsTheSame640By480Picture) {
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1280, 720); // wider than 4:3: drawn offscreen and letterboxed
+    pumpMessages();
+    presentFrame();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    clearScreen();
+    drawRect(0, 0, 640, 480, makeColor(100, 100, 100), 1);
+    setBlend(BLEND_ADD, 255);
+    drawImageMirrored(300, 100, halves, 1);
+    drawLine(50, 400, 150, 400, makeColor(255, 255, 255), 0);
+    setBlend(BLEND_NONE, 255);
+    EXPECT_EQ(at(0, 0).r, 100);
+    EXPECT_EQ(at(639, 479).r, 100);
+    EXPECT_EQ(at(301, 101).b, 255); // mirrored: blue on the left, added to the grey
+    EXPECT_EQ(at(301, 101).r, 100);
+    EXPECT_EQ(at(306, 101).r, 255);
+    EXPECT_EQ(at(100, 400).g, 255);
+    EXPECT_EQ(at(100, 401).g, 100);
+    presentFrame();
+    SDL_SetWindowSize(window, 640, 480);
+    pumpMessages();
+    presentFrame();
+}
+
 TEST_F(KitDraw, F12SavesAScreenshotOfTheFrame) {
     drawRect(0, 0, 640, 480, makeColor(10, 200, 30), 1);
     SDL_Event e{}; // pressing F12 the way SDL would deliver it

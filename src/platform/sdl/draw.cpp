@@ -289,6 +289,11 @@ int lastPage = 0;        // the page solid quads borrow their white block from
 GLuint quadProgram = 0, quadVao = 0, quadVbo = 0, quadIbo = 0;
 GLuint samplers[2] = {0, 0};
 GLuint offscreenFbo = 0, offscreenColour = 0, offscreenDepth = 0;
+// When the window shows the picture at exactly 640 x 480 the frame is drawn straight into the
+// window's back buffer; otherwise into the offscreen target, which presentFrame scales to fit.
+bool drawDirect = false;
+
+GLuint drawTarget() { return drawDirect ? 0 : offscreenFbo; }
 
 // Statistics for the benchmark.
 int drawCallsLastFrame = 0, drawCallsThisFrame = 0;
@@ -526,7 +531,7 @@ void flushFrame() {
         return;
     }
     uploadDirtyPages();
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
     glViewport(0, 0, SCREEN_W, SCREEN_H);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -687,9 +692,12 @@ void releaseDrawResources() {
 
 GLuint offscreenFramebuffer() { return offscreenFbo; }
 
+void setDrawDirect(bool direct) { drawDirect = direct; }
+bool drawingDirect() { return drawDirect; }
+
 void readOffscreen(unsigned char *rgba) {
     flushFrame();
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, SCREEN_W, SCREEN_H, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     // GL rows run bottom-up; callers want the top row first.

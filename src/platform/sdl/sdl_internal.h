@@ -57,6 +57,9 @@ void releaseModelResources();
 void initDrawResources();
 void releaseDrawResources();
 GLuint offscreenFramebuffer();
+// Draw the next frames straight into the window (its drawable is exactly 640 x 480) or offscreen.
+void setDrawDirect(bool direct);
+bool drawingDirect();
 // Read the offscreen picture, top row first, 640 x 480 RGBA.
 void readOffscreen(unsigned char *rgba);
 

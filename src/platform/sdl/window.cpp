@@ -169,7 +169,7 @@ int kitInit() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // the 3D pass draws straight into the window too
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!wantWindowed)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -200,6 +200,9 @@ int kitInit() {
     SDL_GL_SetSwapInterval(0);
     initDrawResources();
     initModelResources();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    setDrawDirect(dw == SCREEN_W && dh == SCREEN_H);
     glReady = true;
     initText();
     openPads();
@@ -253,21 +256,24 @@ void presentFrame() {
     }
     int dw = SCREEN_W, dh = SCREEN_H;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    // Largest 4:3 picture that fits, centred, black bars around it.
-    int w = dw, h = dw * SCREEN_H / SCREEN_W;
-    if (h > dh) {
-        h = dh;
-        w = dh * SCREEN_W / SCREEN_H;
+    if (!drawingDirect()) {
+        // Largest 4:3 picture that fits, centred, black bars around it.
+        int w = dw, h = dw * SCREEN_H / SCREEN_W;
+        if (h > dh) {
+            h = dh;
+            w = dh * SCREEN_W / SCREEN_H;
+        }
+        int x = (dw - w) / 2, y = (dh - h) / 2;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, dw, dh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreenFramebuffer());
+        glBlitFramebuffer(0, 0, SCREEN_W, SCREEN_H, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
-    int x = (dw - w) / 2, y = (dh - h) / 2;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreenFramebuffer());
-    glBlitFramebuffer(0, 0, SCREEN_W, SCREEN_H, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                      (w == SCREEN_W && h == SCREEN_H) ? GL_NEAREST : GL_LINEAR);
+    // The common case, a window of exactly the game's size, needs no copy at all.
+    setDrawDirect(dw == SCREEN_W && dh == SCREEN_H);
     SDL_GL_SwapWindow(window);
     endFrameStatistics();
 }
