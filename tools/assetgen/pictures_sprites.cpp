@@ -22,6 +22,8 @@ struct Look {
     Rgb wingColour;
     bool apron = false;
     bool longHair = true;
+    bool twinTails = false;
+    Rgb skirt{-1, 0, 0};  // r < 0: the skirt is the dress colour
 };
 
 void outlineFill(cairo_t* cr, Rgb fill, Rgb line, double width) {
@@ -94,6 +96,16 @@ void drawWings(cairo_t* cr, const Look& look, int frame) {
 void drawGirl(cairo_t* cr, const Look& look, int frame) {
     const double sway = std::sin(frame * M_PI / 2) * 1.5;
     drawWings(cr, look, frame);
+    if (look.twinTails) {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, 28 + side * 9, 12);
+            cairo_curve_to(cr, 28 + side * 22, 14, 28 + side * 20 + sway, 40, 28 + side * 16 + sway, 62);
+            cairo_curve_to(cr, 28 + side * 12 + sway, 44, 28 + side * 12, 26, 28 + side * 6, 16);
+            cairo_close_path(cr);
+            outlineFill(cr, look.hair, scaled(look.hair, 0.35), 1.2);
+        }
+    }
     // hair behind
     cairo_new_path(cr);
     cairo_move_to(cr, 17, 18);
@@ -122,16 +134,27 @@ void drawGirl(cairo_t* cr, const Look& look, int frame) {
     cairo_curve_to(cr, 38, 88, 18, 88, 9 + sway, 84);
     cairo_curve_to(cr, 10 + sway, 76, 14, 62, 20, 50);
     cairo_close_path(cr);
+    const Rgb skirt = look.skirt.r < 0 ? look.dress : look.skirt;
     cairo_pattern_t* p = cairo_pattern_create_linear(10, 0, 46, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, look.dress.r * 0.55, look.dress.g * 0.55, look.dress.b * 0.55);
-    cairo_pattern_add_color_stop_rgb(p, 0.45, look.dress.r, look.dress.g, look.dress.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, look.dress.r * 0.5, look.dress.g * 0.5, look.dress.b * 0.5);
+    cairo_pattern_add_color_stop_rgb(p, 0, skirt.r * 0.55, skirt.g * 0.55, skirt.b * 0.55);
+    cairo_pattern_add_color_stop_rgb(p, 0.45, skirt.r, skirt.g, skirt.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, skirt.r * 0.5, skirt.g * 0.5, skirt.b * 0.5);
     setColour(cr, ink);
     cairo_set_line_width(cr, 1.3);
     cairo_stroke_preserve(cr);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    if (look.skirt.r >= 0) {
+        // a top of its own colour over the skirt
+        cairo_new_path(cr);
+        cairo_move_to(cr, 21, 31);
+        cairo_line_to(cr, 35, 31);
+        cairo_line_to(cr, 36, 50);
+        cairo_line_to(cr, 20, 50);
+        cairo_close_path(cr);
+        outlineFill(cr, look.dress, ink, 1.0);
+    }
     // hem trim
     cairo_new_path(cr);
     cairo_move_to(cr, 10 + sway, 82);
@@ -387,8 +410,10 @@ void generateSpritePictures() {
     saveGirl("ein1.png", ein, 0);
     saveGirl("ein2.png", ein, 1);
     saveGirl("ein3.png", ein, 2);
-    const Look rose{rgb255(200, 40, 60), rgb255(150, 20, 50), rgb255(255, 210, 220), rgb255(255, 200, 60),
-                    GearWings, Ribbon, rgb255(170, 150, 130)};
+    Look rose{rgb255(200, 40, 60), rgb255(150, 20, 50), rgb255(255, 210, 220), rgb255(255, 200, 60),
+              GearWings, Ribbon, rgb255(170, 150, 130)};
+    rose.longHair = false;
+    rose.twinTails = true;
     saveGirl("rose1.png", rose, 0);
     saveGirl("rose2.png", rose, 1);
     saveGirl("rose3.png", rose, 3);
@@ -406,14 +431,17 @@ void generateSpritePictures() {
     const Look jin{rgb255(90, 110, 150), rgb255(70, 80, 100), rgb255(255, 150, 40), rgb255(255, 150, 40),
                    SteelWings, Antenna, rgb255(170, 180, 200), false, false};
     saveGirl("jin.png", jin, 0);
-    const Look miko{rgb255(25, 20, 35), rgb255(210, 30, 40), white, rgb255(150, 40, 60), NoWings, Ribbon, white,
-                    true};
+    Look miko{rgb255(25, 20, 35), rgb255(245, 245, 250), rgb255(210, 30, 40), rgb255(150, 40, 60), NoWings, Ribbon,
+              white};
+    miko.skirt = rgb255(200, 25, 40);  // white kimono over a red hakama
     saveGirl("miko.png", miko, 0);
     const Look rutxinu{rgb255(150, 160, 180), rgb255(110, 80, 60), rgb255(210, 170, 90), rgb255(255, 200, 60),
                        GearWings, Antenna, rgb255(190, 150, 90), false, false};
     saveGirl("rutxinu.png", rutxinu, 0);
-    const Look visishy{rgb255(80, 200, 220), rgb255(30, 60, 90), rgb255(120, 230, 255), rgb255(120, 230, 255),
-                       SteelWings, MaidBand, rgb255(100, 130, 160)};
+    Look visishy{rgb255(80, 200, 220), rgb255(30, 60, 90), rgb255(120, 230, 255), rgb255(120, 230, 255),
+                 SteelWings, MaidBand, rgb255(100, 130, 160)};
+    visishy.twinTails = true;
+    visishy.longHair = false;
     saveGirl("visishy.png", visishy, 2);
 
     // Mana crystals, drawn additive.
