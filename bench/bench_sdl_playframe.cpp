@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,6 +148,9 @@ void startEin() {
 std::vector<Sample> einPhase(int phase) {
     startEin();
     if (phase == 2) {
+        // Phase 1 runs a while first, as in play: its brake rule takes every unused bullet record out
+        // of the mode that phase 2's emitters spawn from.
+        for (int f = 0; f < 120; ++f) frame(true);
         Boss[1].hp = Boss[1].phaseHp[1];
         while (bossPhase < 2) frame(true);
     }
@@ -260,7 +264,9 @@ std::vector<Sample> fillFloor() {
 
 } // namespace
 
-int main() {
+// With an argument, only the scenes whose name contains it run ("Ein", "load", ...).
+int main(int argc, char** argv) {
+    auto want = [&](const char* scene) { return argc < 2 || std::strstr(scene, argv[1]) != nullptr; };
     const char* env = std::getenv("VESKARIA_ASSET_DIR");
     const std::string assets = fs::absolute(env && *env ? env : ".").string();
     if (!fs::exists(fs::path(assets) / "media" / "UI.png")) {
@@ -286,15 +292,19 @@ int main() {
 
     floorPicture = img.tally; // a 640 x 480 picture with alpha, as the sprites have
 
-    rows.push_back(summarise("strip only", emptyFrame(0)));
-    rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
-    rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
-    rows.push_back(summarise("Ein phase 1", einPhase(1)));
-    rows.push_back(summarise("Ein phase 2", einPhase(2)));
-    const Row load = summarise("full load 20000 + 5000", fullLoad());
-    rows.push_back(load);
-    const Row floor = summarise("floor, same pixels", fillFloor());
-    rows.push_back(floor);
+    if (want("strip only")) rows.push_back(summarise("strip only", emptyFrame(0)));
+    if (want("stage 1 scenery + strip")) rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
+    if (want("stage 1 (densest 300)")) rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
+    if (want("Ein phase 1")) rows.push_back(summarise("Ein phase 1", einPhase(1)));
+    if (want("Ein phase 2")) rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
+    Row load{}, floor{};
+    if (loads) {
+        load = summarise("full load 20000 + 5000", fullLoad());
+        rows.push_back(load);
+        floor = summarise("floor, same pixels", fillFloor());
+        rows.push_back(floor);
+    }
     kitShutdown();
 
     std::printf(
@@ -305,7 +315,8 @@ int main() {
     for (const Row& r : rows)
         std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.1f%% | %9.2f | %7d | %5d\n", r.scene, r.frames,
                     r.median, r.p95, 100 * r.cpuShare, r.submitMs, r.bullets, r.drawCalls);
-    std::printf("full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",
+    if (loads)
+        std::printf("full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",
                 fullLoadPixels, fullLoadPixels / (640.0 * 480), load.median, floor.median,
                 100 * (load.median / floor.median - 1));
     fs::remove_all(folder);

@@ -119,6 +119,19 @@ TEST_F(PlayFrameTest, HitFlashBlinksWithTheShotCounter) {
     EXPECT_EQ(drawsOf(draws, "enemy2")[0].blendMode, BLEND_NONE);
 }
 
+TEST_F(PlayFrameTest, BulletsAreDrawnWhileAnyPartCanShow) {
+    const struct {
+        double x, y;
+        bool drawn;
+    } cases[] = {{-150, 240, true}, {780, 240, true}, {225, -190, true}, {225, 670, true},
+                 {-201, 240, false}, {841, 240, false}, {225, -201, false}, {225, 681, false}};
+    for (const auto& c : cases) {
+        EnemyBulletRecord& b = EnemyBullet[0];
+        b.state = 1, b.kind = 25, b.colour = 0, b.x = c.x, b.y = c.y;
+        EXPECT_EQ(drawsOf(frame(), "shot25/0").size(), c.drawn ? 1u : 0u) << c.x << ", " << c.y;
+    }
+}
+
 TEST(LaserWidth, RisesHoldsAndFalls) {
     const struct {
         int t;
