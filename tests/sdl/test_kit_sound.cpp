@@ -1,6 +1,7 @@
 // The SDL kit's mixer rendered offline: no audio device, the same code the callback runs.
 // silence-then-tone.ogg (tests/data) is 2 s of stereo 44.1 kHz Vorbis: 1 s of silence, then 1 s
-// of a 440 Hz tone at half scale; it was written once with libvorbisenc.
+// of a 440 Hz tone at half scale; silence-then-tone-22k-mono.ogg is the same at 22.05 kHz mono.
+// Both were written once with libvorbisenc.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,19 +129,31 @@ TEST_F(KitSound, StopThenResumeContinuesWhereItStopped) {
     EXPECT_NEAR(mix(4)[0] * 32768.0f, 0, 1.0);
 }
 
-TEST_F(KitSound, StreamedOggLoopsBackToItsLoopStart) {
-    setSoundLoadMode(3);
-    int h = load(VESKARIA_TEST_DATA "/silence-then-tone.ogg");
-    ASSERT_GE(h, 0);
-    setSoundLoopPoint(h, 1000);
-    playSound(h, PLAY_LOOP);
-    std::vector<float> out = mix(RATE * 4);
-    EXPECT_LT(rms(out, 0.1, 0.9), 0.01); // the intro plays once
-    EXPECT_GT(rms(out, 1.1, 1.9), 0.25);
-    // Back at 1000 ms the tone goes on; a loop to the start would fall silent here.
-    EXPECT_GT(rms(out, 2.1, 2.9), 0.25);
-    EXPECT_GT(rms(out, 3.1, 3.9), 0.25);
-    EXPECT_EQ(isSoundPlaying(h), 1);
+TEST_F(KitSound, OggLoopsBackToItsLoopStart) {
+    // Streamed (music) and decoded whole; at the device rate and resampled from 22.05 kHz mono.
+    struct Case {
+        const char *file;
+        int loadMode;
+    };
+    const Case cases[] = {{VESKARIA_TEST_DATA "/silence-then-tone.ogg", 3},
+                          {VESKARIA_TEST_DATA "/silence-then-tone-22k-mono.ogg", 3},
+                          {VESKARIA_TEST_DATA "/silence-then-tone-22k-mono.ogg", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " load mode " << c.loadMode);
+        setSoundLoadMode(c.loadMode);
+        int h = load(c.file);
+        ASSERT_GE(h, 0);
+        setSoundLoopPoint(h, 1000);
+        playSound(h, PLAY_LOOP);
+        std::vector<float> out = mix(RATE * 4);
+        EXPECT_LT(rms(out, 0.1, 0.9), 0.01); // the intro plays once
+        EXPECT_GT(rms(out, 1.1, 1.9), 0.25);
+        // Back at 1000 ms the tone goes on; a loop to the start would fall silent here.
+        EXPECT_GT(rms(out, 2.1, 2.9), 0.25);
+        EXPECT_GT(rms(out, 3.1, 3.9), 0.25);
+        EXPECT_EQ(isSoundPlaying(h), 1);
+        stopSound(h);
+    }
 }
 
 TEST_F(KitSound, StreamedOggPlayedOnceEndsAndResumesMidTrack) {
