@@ -4,6 +4,6 @@
 
 #include <string>
 
-bool generateSoundEffects(const std::string& outDir);
-bool generateMusic(const std::string& outDir);
-bool generateMusicRoomTexts(const std::string& outDir);
+bool generateSoundEffects(const std::string &outDir);
+bool generateMusic(const std::string &outDir);
+bool generateMusicRoomTexts(const std::string &outDir);

@@ -11,20 +11,22 @@
 
 namespace fs = std::filesystem;
 
-bool writeContactSheet(const std::string& mediaFolder, const std::string& file) {
+bool writeContactSheet(const std::string &mediaFolder, const std::string &file) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(mediaFolder, ec))
-        if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    for (const auto &entry : fs::directory_iterator(mediaFolder, ec))
+        if (entry.path().extension() == ".png")
+            names.push_back(entry.path().filename().string());
     if (ec || names.empty()) {
-        std::fprintf(stderr, "veskaria-assetgen: no pictures in %s for the contact sheet\n", mediaFolder.c_str());
+        std::fprintf(stderr, "veskaria-assetgen: no pictures in %s for the contact sheet\n",
+                     mediaFolder.c_str());
         return false;
     }
     std::sort(names.begin(), names.end());
     const int cell = 220, label = 34, cols = 9;
     const int rows = (static_cast<int>(names.size()) + cols - 1) / cols;
     Canvas sheet = newCanvas(cols * cell, rows * (cell + label));
-    cairo_t* cr = sheet.cr;
+    cairo_t *cr = sheet.cr;
     setColour(cr, rgb255(40, 40, 48));
     cairo_paint(cr);
     TextStyle text;
@@ -42,9 +44,11 @@ bool writeContactSheet(const std::string& mediaFolder, const std::string& file) 
                 cairo_rectangle(cr, x + 4 + cx * 12, y + 4 + cy * 12, 12, 12);
                 cairo_fill(cr);
             }
-        cairo_surface_t* picture = cairo_image_surface_create_from_png((mediaFolder + "/" + names[i]).c_str());
+        cairo_surface_t *picture =
+            cairo_image_surface_create_from_png((mediaFolder + "/" + names[i]).c_str());
         if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "veskaria-assetgen: cannot read %s for the contact sheet\n", names[i].c_str());
+            std::fprintf(stderr, "veskaria-assetgen: cannot read %s for the contact sheet\n",
+                         names[i].c_str());
             cairo_surface_destroy(picture);
             ok = false;
             continue;
@@ -69,7 +73,8 @@ bool writeContactSheet(const std::string& mediaFolder, const std::string& file) 
     const cairo_status_t written = cairo_surface_write_to_png(sheet.surface, file.c_str());
     freeCanvas(sheet);
     if (written != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "veskaria-assetgen: cannot write %s: %s\n", file.c_str(), cairo_status_to_string(written));
+        std::fprintf(stderr, "veskaria-assetgen: cannot write %s: %s\n", file.c_str(),
+                     cairo_status_to_string(written));
         return false;
     }
     return ok;

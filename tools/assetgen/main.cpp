@@ -19,24 +19,24 @@ namespace fs = std::filesystem;
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: veskaria-assetgen --out DIR [--only pictures|sounds|music|texts|models]"
-                 " [--contact-sheet FILE.png]\n");
+    std::fprintf(stderr, "usage: veskaria-assetgen --out DIR [--only pictures|sounds|music|texts|models]"
+                         " [--contact-sheet FILE.png]\n");
 }
 
-bool makeDirs(const std::string& out) {
-    for (const char* sub : {"media", "se", "music", "txt/musicroom"}) {
+bool makeDirs(const std::string &out) {
+    for (const char *sub : {"media", "se", "music", "txt/musicroom"}) {
         std::error_code ec;
         fs::create_directories(fs::path(out) / sub, ec);
         if (ec) {
-            std::fprintf(stderr, "veskaria-assetgen: cannot create %s/%s: %s\n", out.c_str(), sub, ec.message().c_str());
+            std::fprintf(stderr, "veskaria-assetgen: cannot create %s/%s: %s\n", out.c_str(), sub,
+                         ec.message().c_str());
             return false;
         }
     }
     return true;
 }
 
-bool timed(const char* what, bool (*step)(const std::string&), const std::string& out) {
+bool timed(const char *what, bool (*step)(const std::string &), const std::string &out) {
     const auto start = std::chrono::steady_clock::now();
     const bool ok = step(out);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -44,7 +44,7 @@ bool timed(const char* what, bool (*step)(const std::string&), const std::string
     return ok;
 }
 
-bool pictures(const std::string& out) {
+bool pictures(const std::string &out) {
     setMediaDir(out + "/media");
     const int before = pictureFailures();
     generateBulletPictures();
@@ -56,14 +56,14 @@ bool pictures(const std::string& out) {
     return pictureFailures() == before;
 }
 
-bool models(const std::string& out) {
+bool models(const std::string &out) {
     setMediaDir(out + "/media");
     return generateModels(out);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::string out, only, sheet;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -92,31 +92,40 @@ int main(int argc, char** argv) {
     if (out.empty()) {
         // A contact sheet alone: draw the pictures into a scratch folder first.
         workDir = (fs::temp_directory_path() / "veskaria-assetgen-sheet").string();
-        if (only.empty()) only = "pictures";
+        if (only.empty())
+            only = "pictures";
     }
-    if (!makeDirs(workDir)) return 1;
+    if (!makeDirs(workDir))
+        return 1;
 
     // The stamp goes first so that an interrupted run is never mistaken for a complete one.
     std::error_code ec;
     const fs::path stamp = fs::path(workDir) / ".assets-stamp";
-    if (only.empty()) fs::remove(stamp, ec);
+    if (only.empty())
+        fs::remove(stamp, ec);
 
     bool ok = true;
-    auto wanted = [&](const char* part) { return only.empty() || only == part; };
-    if (wanted("pictures")) ok = timed("pictures", pictures, workDir) && ok;
-    if (wanted("models")) ok = timed("scenery models", models, workDir) && ok;
-    if (wanted("sounds")) ok = timed("sound effects", generateSoundEffects, workDir) && ok;
-    if (wanted("music")) ok = timed("music", generateMusic, workDir) && ok;
-    if (wanted("texts")) ok = timed("music-room texts", generateMusicRoomTexts, workDir) && ok;
+    auto wanted = [&](const char *part) { return only.empty() || only == part; };
+    if (wanted("pictures"))
+        ok = timed("pictures", pictures, workDir) && ok;
+    if (wanted("models"))
+        ok = timed("scenery models", models, workDir) && ok;
+    if (wanted("sounds"))
+        ok = timed("sound effects", generateSoundEffects, workDir) && ok;
+    if (wanted("music"))
+        ok = timed("music", generateMusic, workDir) && ok;
+    if (wanted("texts"))
+        ok = timed("music-room texts", generateMusicRoomTexts, workDir) && ok;
 
-    if (!sheet.empty() && !writeContactSheet(workDir + "/media", sheet)) ok = false;
+    if (!sheet.empty() && !writeContactSheet(workDir + "/media", sheet))
+        ok = false;
 
     if (!ok) {
         std::fprintf(stderr, "veskaria-assetgen: some files could not be made; see above\n");
         return 1;
     }
     if (only.empty() && !out.empty()) {
-        FILE* f = std::fopen(stamp.string().c_str(), "wb");
+        FILE *f = std::fopen(stamp.string().c_str(), "wb");
         if (!f || std::fputs("veskaria assets complete\n", f) < 0 || std::fclose(f) != 0) {
             std::fprintf(stderr, "veskaria-assetgen: cannot write %s\n", stamp.string().c_str());
             return 1;

@@ -18,20 +18,21 @@ double smoothstep(double a, double b, double x) {
 }
 
 // A square texture that tiles: shade(u, v) sees u, v in 0..1 and should use periodic noise.
-void texture(const std::string& name, int size, const std::function<Rgb(double, double)>& shade,
-             const std::function<void(cairo_t*)>& overlay = nullptr) {
+void texture(const std::string &name, int size, const std::function<Rgb(double, double)> &shade,
+             const std::function<void(cairo_t *)> &overlay = nullptr) {
     Canvas c = newCanvas(size, size);
-    shadePixels(c.surface, [&](int x, int y, double* out) {
+    shadePixels(c.surface, [&](int x, int y, double *out) {
         const Rgb col = shade((x + 0.5) / size, (y + 0.5) / size);
         out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = 1;
     });
-    if (overlay) overlay(c.cr);
+    if (overlay)
+        overlay(c.cr);
     savePicture(c, name);
 }
 
 // ---------------------------------------------------------------- textures
 // A flame or lamp glow on black: drawn additive-like by being bright where it burns.
-void lampTexture(const std::string& name, Rgb core, Rgb halo) {
+void lampTexture(const std::string &name, Rgb core, Rgb halo) {
     texture(name, 32, [&](double u, double v) {
         const double d = std::hypot(u - 0.5, (v - 0.6) * 0.8);
         const double a = smoothstep(0.5, 0.0, d);
@@ -41,11 +42,12 @@ void lampTexture(const std::string& name, Rgb core, Rgb halo) {
 
 // Draws `draw` at (x, y) and at its copies one texture width or height away, so shapes that cross
 // an edge come back on the other side and the texture tiles.
-void wrapped(double size, double x, double y, double reach, const std::function<void(double, double)>& draw) {
+void wrapped(double size, double x, double y, double reach, const std::function<void(double, double)> &draw) {
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy) {
             const double px = x + dx * size, py = y + dy * size;
-            if (px + reach < 0 || px - reach > size || py + reach < 0 || py - reach > size) continue;
+            if (px + reach < 0 || px - reach > size || py + reach < 0 || py - reach > size)
+                continue;
             draw(px, py);
         }
 }
@@ -58,7 +60,7 @@ void stage1Textures() {
             const double floorShade = fractal(n, u, v, 4);
             return mix(rgb255(4, 10, 14), rgb255(14, 30, 28), floorShade);
         },
-        [](cairo_t* cr) {
+        [](cairo_t *cr) {
             // Tree crowns seen from above, lit by the moon from the upper left.
             Rng rng(1005);
             for (int k = 0; k < 170; ++k) {
@@ -68,7 +70,8 @@ void stage1Textures() {
                     setColour(cr, rgb255(2, 6, 8), 0.55);
                     cairo_arc(cr, px + r * 0.25, py + r * 0.3, r * 1.05, 0, 2 * M_PI);
                     cairo_fill(cr);
-                    cairo_pattern_t* p = cairo_pattern_create_radial(px - r * 0.35, py - r * 0.4, r * 0.1, px, py, r);
+                    cairo_pattern_t *p =
+                        cairo_pattern_create_radial(px - r * 0.35, py - r * 0.4, r * 0.1, px, py, r);
                     const Rgb hi = mix(leaf, rgb255(110, 150, 150), 0.3);
                     cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
                     cairo_pattern_add_color_stop_rgb(p, 1, leaf.r * 0.6, leaf.g * 0.6, leaf.b * 0.6);
@@ -98,7 +101,8 @@ void stage2Textures() {
         const bool dark = (u < 0.5) != (v < 0.5);
         const double vein = std::pow(1 - std::fabs(std::sin((u + v) * 8 + fractal(n, u, v, 5) * 8)), 10);
         const Rgb base = dark ? rgb255(25, 18, 35) : rgb255(70, 60, 85);
-        const double seam = (std::fabs(u - 0.5) < 0.006 || std::fabs(v - 0.5) < 0.006 || u < 0.006 || v < 0.006) ? 1 : 0;
+        const double seam =
+            (std::fabs(u - 0.5) < 0.006 || std::fabs(v - 0.5) < 0.006 || u < 0.006 || v < 0.006) ? 1 : 0;
         return mix(mix(base, rgb255(150, 140, 170), vein * 0.4), rgb255(5, 5, 10), seam);
     });
     texture("stage2_carpet.png", 64, [&](double u, double v) {
@@ -164,7 +168,7 @@ void stage4Textures() {
             const double seam = (u < 0.02 || v < 0.02) ? 1 : 0;
             return mix(mix(rgb255(70, 80, 90), rgb255(110, 70, 45), rust * 0.6), rgb255(20, 25, 30), seam);
         },
-        [](cairo_t* cr) {
+        [](cairo_t *cr) {
             for (const double x : {10.0, 118.0})
                 for (const double y : {10.0, 118.0}) {
                     shadedDisc(cr, x, y, 4, rgb255(190, 200, 210), rgb255(50, 55, 60));
@@ -176,8 +180,8 @@ void stage4Textures() {
     });
     texture("stage4_tower.png", 128, [&](double u, double v) {
         // Iron wall with rows of lit slits.
-        const double slit = (std::fmod(v * 4, 1.0) > 0.45 && std::fmod(v * 4, 1.0) < 0.6 && std::fmod(u * 3, 1.0) > 0.2 &&
-                             std::fmod(u * 3, 1.0) < 0.8)
+        const double slit = (std::fmod(v * 4, 1.0) > 0.45 && std::fmod(v * 4, 1.0) < 0.6 &&
+                             std::fmod(u * 3, 1.0) > 0.2 && std::fmod(u * 3, 1.0) < 0.8)
                                 ? 1
                                 : 0;
         const Rgb wall = mix(rgb255(45, 50, 60), rgb255(75, 80, 90), fractal(n, u, v, 3));
@@ -212,10 +216,11 @@ void stage5Textures() {
 // A ground grid over (x0..x1, z0..z1). Every `repeat` x `repeat` block of cells maps the whole
 // (tiling) texture once, so big grids need not show a small texture over and over. height(x, z) and
 // materialAt(x, z) are sampled at corners and cell centres.
-void ground(MqoWriter& m, double x0, double x1, double z0, double z1, double step,
-            const std::function<double(double, double)>& height,
-            const std::function<int(double, double)>& materialAt, int repeat = 1) {
-    const int nx = static_cast<int>(std::lround((x1 - x0) / step)), nz = static_cast<int>(std::lround((z1 - z0) / step));
+void ground(MqoWriter &m, double x0, double x1, double z0, double z1, double step,
+            const std::function<double(double, double)> &height,
+            const std::function<int(double, double)> &materialAt, int repeat = 1) {
+    const int nx = static_cast<int>(std::lround((x1 - x0) / step)),
+              nz = static_cast<int>(std::lround((z1 - z0) / step));
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
             const double x = x0 + i * step, z = z0 + j * step;
@@ -230,8 +235,8 @@ void ground(MqoWriter& m, double x0, double x1, double z0, double z1, double ste
 }
 
 // A flat ribbon following a path along z (x = centre(z)), for rivers and carpets.
-void ribbonZ(MqoWriter& m, double z0, double z1, double step, double halfWidth, double y,
-             const std::function<double(double)>& centre, int material) {
+void ribbonZ(MqoWriter &m, double z0, double z1, double step, double halfWidth, double y,
+             const std::function<double(double)> &centre, int material) {
     for (double z = z0; z < z1 - 1e-6; z += step) {
         const double ca = centre(z + step), cb = centre(z);
         const V3 a{ca - halfWidth, y, z + step}, b{ca + halfWidth, y, z + step};
@@ -240,7 +245,7 @@ void ribbonZ(MqoWriter& m, double z0, double z1, double step, double halfWidth, 
     }
 }
 
-bool stage1(const std::string& dir) {
+bool stage1(const std::string &dir) {
     // Forest at night. Camera (67, 50, -50) looking steeply down; the model (scale 2) drifts towards
     // the camera by some 1700 units over the stage and sinks 166 units at the middle of it.
     MqoWriter m;
@@ -262,13 +267,14 @@ bool stage1(const std::string& dir) {
     for (int k = 0; k < 1400; ++k) {
         const double x = rng.uniform(-190, 270), z = rng.uniform(-130, 1130);
         const double size = rng.uniform(1.4, 2.8);
-        if (std::fabs(x - river(z)) < 14) continue;
+        if (std::fabs(x - river(z)) < 14)
+            continue;
         m.pyramid({x, height(x, z) - 0.5, z}, size * 0.6, size * 2.2, pine);
     }
     return m.write(dir + "/stage1.mqo");
 }
 
-bool stage2(const std::string& dir) {
+bool stage2(const std::string &dir) {
     // The dark hall: one 160-unit length of it along -z (800 world units at scale (7, 5, 5)), repeating
     // every 20 units. The camera stands at world height 100 (20 units here), 12 units above the floor,
     // looking down the hall between two rows of pillars with candles.
@@ -281,17 +287,23 @@ bool stage2(const std::string& dir) {
     const int flame = m.material("flame", 1, 1, 1, "stage2_flame.png", 1.0);
     const double floorY = 8, ceilingY = 44, wallX = 20, pillarX = 14;
     m.beginObject("floor");
-    ground(m, -wallX, wallX, -160, 0, 10, [&](double, double) { return floorY; }, [&](double, double) { return floor; });
-    ribbonZ(m, -160, 0, 10, 4, floorY + 0.05, [](double) { return 0.0; }, carpet);
+    ground(
+        m, -wallX, wallX, -160, 0, 10, [&](double, double) { return floorY; },
+        [&](double, double) { return floor; });
+    ribbonZ(
+        m, -160, 0, 10, 4, floorY + 0.05, [](double) { return 0.0; }, carpet);
     m.beginObject("walls");
     for (double z = -160; z < 0; z += 20) {
-        m.quad({-wallX, ceilingY, z}, {-wallX, ceilingY, z + 20}, {-wallX, floorY, z + 20}, {-wallX, floorY, z}, {1, 0, 0}, wall, fullUv);
-        m.quad({wallX, ceilingY, z + 20}, {wallX, ceilingY, z}, {wallX, floorY, z}, {wallX, floorY, z + 20}, {-1, 0, 0}, wall, fullUv);
+        m.quad({-wallX, ceilingY, z}, {-wallX, ceilingY, z + 20}, {-wallX, floorY, z + 20},
+               {-wallX, floorY, z}, {1, 0, 0}, wall, fullUv);
+        m.quad({wallX, ceilingY, z + 20}, {wallX, ceilingY, z}, {wallX, floorY, z}, {wallX, floorY, z + 20},
+               {-1, 0, 0}, wall, fullUv);
     }
     m.beginObject("ceiling");
     for (double z = -160; z < 0; z += 20)
         for (double x = -wallX; x < wallX - 1e-6; x += 10)
-            m.quad({x, ceilingY, z}, {x + 10, ceilingY, z}, {x + 10, ceilingY, z + 20}, {x, ceilingY, z + 20}, {0, -1, 0}, ceiling, fullUv);
+            m.quad({x, ceilingY, z}, {x + 10, ceilingY, z}, {x + 10, ceilingY, z + 20}, {x, ceilingY, z + 20},
+                   {0, -1, 0}, ceiling, fullUv);
     m.beginObject("pillars");
     for (double z = -10; z > -160; z -= 20)
         for (const double x : {-pillarX, pillarX}) {
@@ -299,16 +311,20 @@ bool stage2(const std::string& dir) {
             // a plinth, a candle holder facing the hall and a beam across from each pair
             m.box({x - 1.6, floorY, z - 2.1}, {x + 1.6, floorY + 2, z + 2.1}, pillar, pillar);
             const double inward = x < 0 ? 1.0 : -1.0;
-            m.box({x + inward * 1.0 - 0.4, 22, z - 0.4}, {x + inward * 1.8 + 0.4, 22.6, z + 0.4}, pillar, pillar);
+            m.box({x + inward * 1.0 - 0.4, 22, z - 0.4}, {x + inward * 1.8 + 0.4, 22.6, z + 0.4}, pillar,
+                  pillar);
             const double fx = x + inward * 1.4;
-            m.quad({fx - 0.8, 25.4, z}, {fx + 0.8, 25.4, z}, {fx + 0.8, 22.6, z}, {fx - 0.8, 22.6, z}, {0, 0, 1}, flame, fullUv);
-            m.quad({fx, 25.4, z - 0.8}, {fx, 25.4, z + 0.8}, {fx, 22.6, z + 0.8}, {fx, 22.6, z - 0.8}, {1, 0, 0}, flame, fullUv);
-            if (x < 0) m.box({-wallX, ceilingY - 4, z - 1}, {wallX, ceilingY - 2.5, z + 1}, pillar, pillar);
+            m.quad({fx - 0.8, 25.4, z}, {fx + 0.8, 25.4, z}, {fx + 0.8, 22.6, z}, {fx - 0.8, 22.6, z},
+                   {0, 0, 1}, flame, fullUv);
+            m.quad({fx, 25.4, z - 0.8}, {fx, 25.4, z + 0.8}, {fx, 22.6, z + 0.8}, {fx, 22.6, z - 0.8},
+                   {1, 0, 0}, flame, fullUv);
+            if (x < 0)
+                m.box({-wallX, ceilingY - 4, z - 1}, {wallX, ceilingY - 2.5, z + 1}, pillar, pillar);
         }
     return m.write(dir + "/stage2.mqo");
 }
 
-bool stage3(const std::string& dir) {
+bool stage3(const std::string &dir) {
     // The misty valley, scrolling sideways: 1400 units along x (twice the 700-unit repeat, 350 world
     // units at scale 0.5), so the two copies always cover the view. A river runs along the valley
     // floor, mountains rise behind it into the fog.
@@ -319,10 +335,10 @@ bool stage3(const std::string& dir) {
     const int tree = m.material("tree", 1, 1, 1, "stage3_tree.png");
     TileNoise hills{7, 4, 3101};
     auto height = [&](double x, double z) {
-        const double u = (x + 700) / 700.0, v = (-z) / 1200.0;  // u repeats every 700 units
+        const double u = (x + 700) / 700.0, v = (-z) / 1200.0; // u repeats every 700 units
         const double n = fractal(hills, u, v, 4);
-        const double far = smoothstep(-420, -900, z);       // mountains behind the river
-        const double bank = smoothstep(30, 110, std::fabs(z + 360));  // the river's trough
+        const double far = smoothstep(-420, -900, z);                // mountains behind the river
+        const double bank = smoothstep(30, 110, std::fabs(z + 360)); // the river's trough
         return (bank * (10 + n * 40) + far * (120 + n * 260)) - (1 - bank) * 6;
     };
     m.beginObject("land");
@@ -338,12 +354,13 @@ bool stage3(const std::string& dir) {
         // Kept clear of the period's ends so no tree straddles the joint.
         const double x = rng.uniform(-690, -10), z = rng.uniform(-300, -60);
         const double size = rng.uniform(8, 16);
-        for (const double shift : {0.0, 700.0}) m.pyramid({x + shift, height(x, z) - 1, z}, size * 0.5, size * 2.4, tree);
+        for (const double shift : {0.0, 700.0})
+            m.pyramid({x + shift, height(x, z) - 1, z}, size * 0.5, size * 2.4, tree);
     }
     return m.write(dir + "/stage3.mqo");
 }
 
-bool stage4(const std::string& dir) {
+bool stage4(const std::string &dir) {
     // The iron fortress: a deck of plates with a trench, blocks, pipes and warning lamps. The camera
     // looks steeply down from (11, 50, -50); the model (scale 1.5) moves 680 world units towards it
     // over the stage, so the deck runs from z -60 to 580.
@@ -353,34 +370,41 @@ bool stage4(const std::string& dir) {
     const int tower = m.material("tower", 1, 1, 1, "stage4_tower.png");
     const int stripe = m.material("stripe", 1, 1, 1, "stage4_stripe.png");
     const int lamp = m.material("lamp", 1, 1, 1, "stage4_lamp.png", 1.0);
-    auto trench = [](double z) { return 52 + 12 * std::sin(z / 90.0); };  // to the right of the field
+    auto trench = [](double z) { return 52 + 12 * std::sin(z / 90.0); }; // to the right of the field
     m.beginObject("deck");
-    ground(m, -100, 120, -60, 580, 10,
-           [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? -8.0 : 0.0; },
-           [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? grate : plate; });
+    ground(
+        m, -100, 120, -60, 580, 10,
+        [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? -8.0 : 0.0; },
+        [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? grate : plate; });
     m.beginObject("trench-edges");
-    ribbonZ(m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) - 11.5; }, stripe);
-    ribbonZ(m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) + 11.5; }, stripe);
+    ribbonZ(
+        m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) - 11.5; }, stripe);
+    ribbonZ(
+        m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) + 11.5; }, stripe);
     m.beginObject("blocks");
     Rng rng(4101);
     for (int k = 0; k < 420; ++k) {
         const double x = rng.uniform(-60, 115), z = rng.uniform(-55, 575);
-        if (std::fabs(x - trench(z)) < 18) continue;
+        if (std::fabs(x - trench(z)) < 18)
+            continue;
         const double w = rng.uniform(2.5, 8), d = rng.uniform(2.5, 9), h = rng.uniform(1.5, 11);
         m.box({x - w / 2, 0, z - d / 2}, {x + w / 2, h, z + d / 2}, tower, plate);
         if (rng.below(3) == 0) {
             // a red lamp on the roof
             const double s = 0.7;
-            m.quad({x - s, h + 0.05, z + s}, {x + s, h + 0.05, z + s}, {x + s, h + 0.05, z - s}, {x - s, h + 0.05, z - s}, {0, 1, 0}, lamp, fullUv);
+            m.quad({x - s, h + 0.05, z + s}, {x + s, h + 0.05, z + s}, {x + s, h + 0.05, z - s},
+                   {x - s, h + 0.05, z - s}, {0, 1, 0}, lamp, fullUv);
         }
     }
     m.beginObject("pipes");
-    for (const double x : {-22.0, -18.5, 90.0, 93.5}) m.box({x - 1.2, 0, -60}, {x + 1.2, 2.4, 580}, stripe, tower);
-    for (double z = -40; z < 580; z += 75) m.box({-100, 0, z - 1}, {120, 1.6, z + 1}, tower, tower);
+    for (const double x : {-22.0, -18.5, 90.0, 93.5})
+        m.box({x - 1.2, 0, -60}, {x + 1.2, 2.4, 580}, stripe, tower);
+    for (double z = -40; z < 580; z += 75)
+        m.box({-100, 0, z - 1}, {120, 1.6, z + 1}, tower, tower);
     return m.write(dir + "/stage4.mqo");
 }
 
-bool stage5(const std::string& dir) {
+bool stage5(const std::string &dir) {
     // The sea of clouds before dawn, one 400-unit tile along z repeating exactly; the camera at height
     // 60 looks almost level across it, the fog (300 to 500) hides the far edge. Rocks float above.
     MqoWriter m;
@@ -395,7 +419,8 @@ bool stage5(const std::string& dir) {
         return fractal(swell, u, v, 3) * 24 + mound * 40 - 48;
     };
     m.beginObject("clouds");
-    ground(m, -500, 500, 0, 400, 12.5, height, [&](double, double) { return cloud; }, 4);
+    ground(
+        m, -500, 500, 0, 400, 12.5, height, [&](double, double) { return cloud; }, 4);
     m.beginObject("islands");
     Rng rng(5102);
     for (int k = 0; k < 5; ++k) {
@@ -408,9 +433,9 @@ bool stage5(const std::string& dir) {
     return m.write(dir + "/stage5.mqo");
 }
 
-}  // namespace
+} // namespace
 
-bool generateModels(const std::string& outDir) {
+bool generateModels(const std::string &outDir) {
     const std::string dir = outDir + "/media";
     const int failuresBefore = pictureFailures();
     stage1Textures();

@@ -13,9 +13,9 @@ struct V3 {
 class MqoWriter {
   public:
     // emissive 1 makes a material shine at full brightness whatever the light (lamps, windows).
-    int material(const std::string& name, double r, double g, double b, const std::string& texture,
+    int material(const std::string &name, double r, double g, double b, const std::string &texture,
                  double emissive = 0);
-    void beginObject(const std::string& name);
+    void beginObject(const std::string &name);
     int vertex(V3 p);
     // A quad with corners in order around its edge; `front` is a direction the face shows towards.
     // uv holds four (u, v) pairs matching the corners.
@@ -28,7 +28,7 @@ class MqoWriter {
     // A cone of `sides` faces standing on (x, y, z) (pointing down for a negative height), with a
     // flat cap on its base when capMaterial is not -1.
     void cone(V3 base, double radius, double height, int sides, int material, int capMaterial);
-    bool write(const std::string& path) const;
+    bool write(const std::string &path) const;
     size_t faceCount() const;
 
   private:
@@ -51,4 +51,4 @@ class MqoWriter {
     std::vector<Obj> objects;
 };
 
-extern const double fullUv[8];  // (0,0) (1,0) (1,1) (0,1)
+extern const double fullUv[8]; // (0,0) (1,0) (1,1) (0,1)

@@ -16,8 +16,8 @@ struct TileNoise {
 
 // Fractal sum of `octaves` layers, each with twice the cells of the one before; 0..1. The field repeats
 // over (0..1) x (0..1) in u, v.
-double fractal(const TileNoise& base, double u, double v, int octaves);
+double fractal(const TileNoise &base, double u, double v, int octaves);
 
 // Calls shade(x, y, rgba) for every pixel of the surface and stores the straight (not premultiplied)
 // colour it returns, 0..1 each.
-void shadePixels(cairo_surface_t* surface, const std::function<void(int, int, double*)>& shade);
+void shadePixels(cairo_surface_t *surface, const std::function<void(int, int, double *)> &shade);

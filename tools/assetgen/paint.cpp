@@ -11,7 +11,7 @@ std::string mediaFolder = "media";
 int failures = 0;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-}  // namespace
+} // namespace
 
 Rgb rgb255(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
@@ -20,20 +20,28 @@ Rgb hsv(double h, double s, double v) {
     const int i = static_cast<int>(h);
     const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
     }
 }
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 Rgb scaled(Rgb c, double k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k)}; }
 
-void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColour(cairo_t *cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 uint32_t Rng::next() {
     state ^= state << 13;
@@ -58,23 +66,26 @@ Canvas newCanvas(int w, int h) {
     return c;
 }
 
-void freeCanvas(Canvas& c) {
-    if (c.cr) cairo_destroy(c.cr);
-    if (c.surface) cairo_surface_destroy(c.surface);
+void freeCanvas(Canvas &c) {
+    if (c.cr)
+        cairo_destroy(c.cr);
+    if (c.surface)
+        cairo_surface_destroy(c.surface);
     c.cr = nullptr;
     c.surface = nullptr;
 }
 
-void setMediaDir(const std::string& dir) { mediaFolder = dir; }
-const std::string& mediaDir() { return mediaFolder; }
+void setMediaDir(const std::string &dir) { mediaFolder = dir; }
+const std::string &mediaDir() { return mediaFolder; }
 int pictureFailures() { return failures; }
 
-bool savePicture(Canvas& c, const std::string& name) {
+bool savePicture(Canvas &c, const std::string &name) {
     const std::string path = mediaFolder + "/" + name;
     cairo_surface_flush(c.surface);
     bool ok = cairo_status(c.cr) == CAIRO_STATUS_SUCCESS;
-    if (!ok) std::fprintf(stderr, "veskaria-assetgen: drawing %s failed: %s\n", name.c_str(),
-                          cairo_status_to_string(cairo_status(c.cr)));
+    if (!ok)
+        std::fprintf(stderr, "veskaria-assetgen: drawing %s failed: %s\n", name.c_str(),
+                     cairo_status_to_string(cairo_status(c.cr)));
     const cairo_status_t written = cairo_surface_write_to_png(c.surface, path.c_str());
     if (written != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "veskaria-assetgen: cannot write %s: %s\n", path.c_str(),
@@ -82,12 +93,13 @@ bool savePicture(Canvas& c, const std::string& name) {
         ok = false;
     }
     freeCanvas(c);
-    if (!ok) ++failures;
+    if (!ok)
+        ++failures;
     return ok;
 }
 
-bool saveStrip(const std::string& name, int frames, int cols, int rows, int w, int h,
-               const std::function<void(cairo_t*, int)>& draw) {
+bool saveStrip(const std::string &name, int frames, int cols, int rows, int w, int h,
+               const std::function<void(cairo_t *, int)> &draw) {
     Canvas c = newCanvas(cols * w, rows * h);
     for (int i = 0; i < frames; ++i) {
         cairo_save(c.cr);
@@ -101,7 +113,7 @@ bool saveStrip(const std::string& name, int frames, int cols, int rows, int w, i
     return savePicture(c, name);
 }
 
-bool saveSingle(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& draw) {
+bool saveSingle(const std::string &name, int w, int h, const std::function<void(cairo_t *)> &draw) {
     Canvas c = newCanvas(w, h);
     cairo_save(c.cr);
     draw(c.cr);
@@ -109,8 +121,8 @@ bool saveSingle(const std::string& name, int w, int h, const std::function<void(
     return savePicture(c, name);
 }
 
-void glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+void glow(cairo_t *cr, double cx, double cy, double radius, Rgb c, double alpha) {
+    cairo_pattern_t *p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
     cairo_pattern_add_color_stop_rgba(p, 0.35, c.r, c.g, c.b, alpha * 0.55);
     cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
@@ -120,8 +132,8 @@ void glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha)
     cairo_pattern_destroy(p);
 }
 
-void shadedDisc(cairo_t* cr, double cx, double cy, double radius, Rgb inner, Rgb outer, double alpha) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+void shadedDisc(cairo_t *cr, double cx, double cy, double radius, Rgb inner, Rgb outer, double alpha) {
+    cairo_pattern_t *p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, alpha);
     cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, alpha);
     cairo_set_source(cr, p);
@@ -130,7 +142,7 @@ void shadedDisc(cairo_t* cr, double cx, double cy, double radius, Rgb inner, Rgb
     cairo_pattern_destroy(p);
 }
 
-void starPath(cairo_t* cr, double cx, double cy, double outerR, double innerR, int points, double turn) {
+void starPath(cairo_t *cr, double cx, double cy, double outerR, double innerR, int points, double turn) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         const double a = turn - M_PI / 2 + i * M_PI / points;
@@ -143,7 +155,7 @@ void starPath(cairo_t* cr, double cx, double cy, double outerR, double innerR, i
     cairo_close_path(cr);
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+void roundedRect(cairo_t *cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
@@ -152,13 +164,14 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-void starField(cairo_t* cr, Rng& rng, double x, double y, double w, double h, int count, double maxSize) {
+void starField(cairo_t *cr, Rng &rng, double x, double y, double w, double h, int count, double maxSize) {
     for (int i = 0; i < count; ++i) {
         const double sx = x + rng.uniform(0, w), sy = y + rng.uniform(0, h);
         const double size = rng.uniform(0.4, maxSize);
         const double bright = rng.uniform(0.35, 1.0);
         const Rgb tint = mix(Rgb{1, 1, 1}, hsv(rng.uniform(180, 260), 0.5, 1), rng.uniform(0, 0.6));
-        if (size > maxSize * 0.8) glow(cr, sx, sy, size * 3, tint, bright * 0.35);
+        if (size > maxSize * 0.8)
+            glow(cr, sx, sy, size * 3, tint, bright * 0.35);
         setColour(cr, tint, bright);
         cairo_arc(cr, sx, sy, size * 0.6, 0, 2 * M_PI);
         cairo_fill(cr);
@@ -166,14 +179,14 @@ void starField(cairo_t* cr, Rng& rng, double x, double y, double w, double h, in
 }
 
 namespace {
-PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& style) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* desc = pango_font_description_from_string(style.font.c_str());
+PangoLayout *makeLayout(cairo_t *cr, const std::string &text, const TextStyle &style) {
+    PangoLayout *layout = pango_cairo_create_layout(cr);
+    PangoFontDescription *desc = pango_font_description_from_string(style.font.c_str());
     pango_font_description_set_absolute_size(desc, style.px * PANGO_SCALE);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     // Hinting depends on the screen settings of the machine; switch it off so the output is the same.
-    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_t *options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -183,10 +196,10 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     pango_layout_set_text(layout, text.c_str(), -1);
     return layout;
 }
-}  // namespace
+} // namespace
 
-void textSize(cairo_t* cr, const std::string& text, const TextStyle& style, double* w, double* h) {
-    PangoLayout* layout = makeLayout(cr, text, style);
+void textSize(cairo_t *cr, const std::string &text, const TextStyle &style, double *w, double *h) {
+    PangoLayout *layout = makeLayout(cr, text, style);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     *w = logical.width;
@@ -194,13 +207,15 @@ void textSize(cairo_t* cr, const std::string& text, const TextStyle& style, doub
     g_object_unref(layout);
 }
 
-void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
-    PangoLayout* layout = makeLayout(cr, text, style);
+void drawText(cairo_t *cr, const std::string &text, double x, double y, const TextStyle &style) {
+    PangoLayout *layout = makeLayout(cr, text, style);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     double left = x;
-    if (style.align == 1) left = x - logical.width / 2.0;
-    if (style.align == 2) left = x - logical.width;
+    if (style.align == 1)
+        left = x - logical.width / 2.0;
+    if (style.align == 2)
+        left = x - logical.width;
     cairo_save(cr);
     cairo_move_to(cr, left, y);
     if (style.outlineWidth > 0) {

@@ -5,13 +5,13 @@
 
 void generateBulletPictures();
 void generateShotPictures();
-void generateSpritePictures();   // the witch, enemies, bosses, items
-void generateEffectPictures();   // explosions, markers, streaks, the sun
-void generateScreenPictures();   // title, menus, status strip, banners, full-screen pictures, credits
-void generateSkyPictures();      // the extra stage's clouds, shrine and shadow
+void generateSpritePictures(); // the witch, enemies, bosses, items
+void generateEffectPictures(); // explosions, markers, streaks, the sun
+void generateScreenPictures(); // title, menus, status strip, banners, full-screen pictures, credits
+void generateSkyPictures();    // the extra stage's clouds, shrine and shadow
 
 // Scenery models and their textures: DIR/media/stage1.mqo ... stage5.mqo.
-bool generateModels(const std::string& outDir);
+bool generateModels(const std::string &outDir);
 
 // One picture of every PNG in mediaFolder, each labelled with its name and size.
-bool writeContactSheet(const std::string& mediaFolder, const std::string& file);
+bool writeContactSheet(const std::string &mediaFolder, const std::string &file);

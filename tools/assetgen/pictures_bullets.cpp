@@ -9,8 +9,8 @@
 namespace {
 
 const Rgb palette[10] = {
-    rgb255(255, 40, 40),   rgb255(255, 140, 20), rgb255(255, 232, 30), rgb255(70, 225, 50),
-    rgb255(30, 225, 235),  rgb255(40, 90, 255),  rgb255(155, 60, 255), rgb255(255, 80, 200),
+    rgb255(255, 40, 40),   rgb255(255, 140, 20),  rgb255(255, 232, 30), rgb255(70, 225, 50),
+    rgb255(30, 225, 235),  rgb255(40, 90, 255),   rgb255(155, 60, 255), rgb255(255, 80, 200),
     rgb255(245, 245, 245), rgb255(120, 120, 135),
 };
 
@@ -20,7 +20,7 @@ Rgb darkOf(Rgb c) { return scaled(c, 0.22); }
 Rgb coreOf(Rgb c) { return mix(white, c, 0.18); }
 
 // Round bullet: dark rim, coloured body, white core of the hit radius.
-void roundBullet(cairo_t* cr, double cx, double cy, double core, double body, Rgb c) {
+void roundBullet(cairo_t *cr, double cx, double cy, double core, double body, Rgb c) {
     setColour(cr, darkOf(c));
     cairo_arc(cr, cx, cy, body + 1.3, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -28,7 +28,7 @@ void roundBullet(cairo_t* cr, double cx, double cy, double core, double body, Rg
     shadedDisc(cr, cx, cy, core, white, coreOf(c));
 }
 
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+void ellipsePath(cairo_t *cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
@@ -37,7 +37,8 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void ellipseBullet(cairo_t* cr, double cx, double cy, double rx, double ry, double coreRx, double coreRy, Rgb c) {
+void ellipseBullet(cairo_t *cr, double cx, double cy, double rx, double ry, double coreRx, double coreRy,
+                   Rgb c) {
     ellipsePath(cr, cx, cy, rx + 1.2, ry + 1.2);
     setColour(cr, darkOf(c));
     cairo_fill(cr);
@@ -53,7 +54,7 @@ void ellipseBullet(cairo_t* cr, double cx, double cy, double rx, double ry, doub
 }
 
 // A closed outline from a list of points, filled in three layers (rim, body, inner core).
-void polyPath(cairo_t* cr, const double* pts, int n, double cx, double cy, double scale) {
+void polyPath(cairo_t *cr, const double *pts, int n, double cx, double cy, double scale) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < n; ++i) {
         const double x = cx + pts[2 * i] * scale, y = cy + pts[2 * i + 1] * scale;
@@ -65,7 +66,7 @@ void polyPath(cairo_t* cr, const double* pts, int n, double cx, double cy, doubl
     cairo_close_path(cr);
 }
 
-void shapeBullet(cairo_t* cr, const double* pts, int n, double cx, double cy, double coreScale, Rgb c) {
+void shapeBullet(cairo_t *cr, const double *pts, int n, double cx, double cy, double coreScale, Rgb c) {
     polyPath(cr, pts, n, cx, cy, 1.0);
     setColour(cr, darkOf(c));
     cairo_set_line_width(cr, 2.4);
@@ -78,25 +79,25 @@ void shapeBullet(cairo_t* cr, const double* pts, int n, double cx, double cy, do
     cairo_fill(cr);
 }
 
-void additiveOrb(cairo_t* cr, double cx, double cy, double core, double halo, Rgb c) {
+void additiveOrb(cairo_t *cr, double cx, double cy, double core, double halo, Rgb c) {
     glow(cr, cx, cy, halo, c, 0.9);
     glow(cr, cx, cy, core * 1.4, mix(c, white, 0.5), 1.0);
     shadedDisc(cr, cx, cy, core, white, mix(white, c, 0.3), 0.95);
 }
 
 // --------------------------------------------------------------- the strips
-void tenColours(const char* name, int w, int h, void (*draw)(cairo_t*, double, double, Rgb)) {
-    saveStrip(name, 10, 10, 1, w, h, [&](cairo_t* cr, int i) { draw(cr, w / 2.0, h / 2.0, palette[i]); });
+void tenColours(const char *name, int w, int h, void (*draw)(cairo_t *, double, double, Rgb)) {
+    saveStrip(name, 10, 10, 1, w, h, [&](cairo_t *cr, int i) { draw(cr, w / 2.0, h / 2.0, palette[i]); });
 }
 
-void drawShot01(cairo_t* cr, double cx, double cy, Rgb c) { roundBullet(cr, cx, cy, 2.8, 3.6, c); }
+void drawShot01(cairo_t *cr, double cx, double cy, Rgb c) { roundBullet(cr, cx, cy, 2.8, 3.6, c); }
 
-void drawShot02(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot02(cairo_t *cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 11, c, 0.55);
     roundBullet(cr, cx, cy, 4, 5.6, c);
 }
 
-void drawShot03(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot03(cairo_t *cr, double cx, double cy, Rgb c) {
     // A ring: only the white middle hurts.
     setColour(cr, darkOf(c));
     cairo_set_line_width(cr, 5.5);
@@ -112,31 +113,31 @@ void drawShot03(cairo_t* cr, double cx, double cy, Rgb c) {
     shadedDisc(cr, cx, cy, 4, white, coreOf(c));
 }
 
-void drawShot04(cairo_t* cr, double cx, double cy, Rgb c) { roundBullet(cr, cx, cy, 8, 12.2, c); }
+void drawShot04(cairo_t *cr, double cx, double cy, Rgb c) { roundBullet(cr, cx, cy, 8, 12.2, c); }
 
-void drawShot04add(cairo_t* cr, double cx, double cy, Rgb c) { additiveOrb(cr, cx, cy, 8, 15, c); }
+void drawShot04add(cairo_t *cr, double cx, double cy, Rgb c) { additiveOrb(cr, cx, cy, 8, 15, c); }
 
-void drawShot05(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot05(cairo_t *cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 32, c, 0.45);
     roundBullet(cr, cx, cy, 10, 15, c);
 }
 
-void drawShot06(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot06(cairo_t *cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 32, c, 0.5);
     roundBullet(cr, cx, cy, 15, 21, c);
 }
 
-void drawShot07(cairo_t* cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 5, 8, 3.4, 5.2, c); }
+void drawShot07(cairo_t *cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 5, 8, 3.4, 5.2, c); }
 
-void drawShot08(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot08(cairo_t *cr, double cx, double cy, Rgb c) {
     static const double kunai[] = {0, -8.5, 5, -1, 3, 3, 1.5, 8.5, -1.5, 8.5, -3, 3, -5, -1};
     shapeBullet(cr, kunai, 7, cx, cy, 0.55, c);
     shadedDisc(cr, cx, cy - 1, 3.2, white, coreOf(c));
 }
 
-void drawShot09(cairo_t* cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 3.2, 8.2, 1.9, 6, c); }
+void drawShot09(cairo_t *cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 3.2, 8.2, 1.9, 6, c); }
 
-void drawShot10(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot10(cairo_t *cr, double cx, double cy, Rgb c) {
     // A drop with its point ahead.
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy - 8.5);
@@ -152,17 +153,17 @@ void drawShot10(cairo_t* cr, double cx, double cy, Rgb c) {
     shadedDisc(cr, cx, cy + 2.5, 4, white, coreOf(c));
 }
 
-void drawShot11(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot11(cairo_t *cr, double cx, double cy, Rgb c) {
     static const double arrow[] = {0, -10, 6, 2, 2, 0, 2, 10, -2, 10, -2, 0, -6, 2};
     shapeBullet(cr, arrow, 7, cx, cy, 0.45, c);
 }
 
-void drawShot12(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot12(cairo_t *cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 17, c, 0.35);
     ellipseBullet(cr, cx, cy, 7, 15.5, 5.6, 11, c);
 }
 
-void drawShot14(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot14(cairo_t *cr, double cx, double cy, Rgb c) {
     // A wide harmless flower of light.
     glow(cr, cx, cy, 31, c, 0.45);
     for (int k = 0; k < 8; ++k) {
@@ -178,16 +179,16 @@ void drawShot14(cairo_t* cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 9, white, 0.8);
 }
 
-void drawShot14add(cairo_t* cr, double cx, double cy, Rgb c) { additiveOrb(cr, cx, cy, 4, 9, c); }
+void drawShot14add(cairo_t *cr, double cx, double cy, Rgb c) { additiveOrb(cr, cx, cy, 4, 9, c); }
 
-void drawShot15(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot15(cairo_t *cr, double cx, double cy, Rgb c) {
     static const double drop[] = {0, -8, 3, -3, 5, 2, 4, 6, 0, 8, -4, 6, -5, 2, -3, -3};
     shapeBullet(cr, drop, 8, cx, cy, 0.5, c);
 }
 
-void drawShot16(cairo_t* cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 7.5, 9.5, 5, 6.2, c); }
+void drawShot16(cairo_t *cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 7.5, 9.5, 5, 6.2, c); }
 
-void drawShot16add(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot16add(cairo_t *cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 12, c, 0.9);
     starPath(cr, cx, cy, 11, 3, 4, 0);
     setColour(cr, mix(c, white, 0.5), 0.9);
@@ -195,7 +196,7 @@ void drawShot16add(cairo_t* cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 4, white, 1.0);
 }
 
-void drawShot17(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot17(cairo_t *cr, double cx, double cy, Rgb c) {
     starPath(cr, cx, cy + 1, 9.5, 4.2, 5, 0);
     setColour(cr, darkOf(c));
     cairo_set_line_width(cr, 2.2);
@@ -207,13 +208,13 @@ void drawShot17(cairo_t* cr, double cx, double cy, Rgb c) {
     cairo_fill(cr);
 }
 
-void drawShot18a(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot18a(cairo_t *cr, double cx, double cy, Rgb c) {
     static const double arrow[] = {0, -10, 5, -3, 2, -3, 2, 10, -2, 10, -2, -3, -5, -3};
     shapeBullet(cr, arrow, 7, cx, cy, 0.5, c);
     shadedDisc(cr, cx, cy - 3, 3, white, coreOf(c));
 }
 
-void drawShot19(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot19(cairo_t *cr, double cx, double cy, Rgb c) {
     // A flame: a tongue of colour trailing behind a hot head.
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy + 14);
@@ -228,14 +229,14 @@ void drawShot19(cairo_t* cr, double cx, double cy, Rgb c) {
     shadedDisc(cr, cx, cy - 2, 4, white, coreOf(c));
 }
 
-void drawShot20(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot20(cairo_t *cr, double cx, double cy, Rgb c) {
     static const double shard[] = {0, -8.5, 5, 0, 0, 8.5, -5, 0};
     shapeBullet(cr, shard, 4, cx, cy, 0.45, c);
 }
 
-void drawShot24(cairo_t* cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 4.5, 10.5, 3, 6.5, c); }
+void drawShot24(cairo_t *cr, double cx, double cy, Rgb c) { ellipseBullet(cr, cx, cy, 4.5, 10.5, 3, 6.5, c); }
 
-void drawShot25(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot25(cairo_t *cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 17, c, 0.4);
     starPath(cr, cx, cy, 15, 6.5, 5, 0);
     setColour(cr, darkOf(c));
@@ -246,7 +247,7 @@ void drawShot25(cairo_t* cr, double cx, double cy, Rgb c) {
     shadedDisc(cr, cx, cy, 6, white, coreOf(c));
 }
 
-void drawShot26(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawShot26(cairo_t *cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy, 32, c, 0.5);
     for (int k = 0; k < 6; ++k) {
         const double a = k * M_PI / 3;
@@ -260,7 +261,7 @@ void drawShot26(cairo_t* cr, double cx, double cy, Rgb c) {
     roundBullet(cr, cx, cy, 15, 17.5, c);
 }
 
-void drawLance(cairo_t* cr, double cx, double cy, Rgb c) {
+void drawLance(cairo_t *cr, double cx, double cy, Rgb c) {
     // A long spear: the hurting part is the 6-pixel-radius shaft around the centre.
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy - 62);
@@ -273,7 +274,7 @@ void drawLance(cairo_t* cr, double cx, double cy, Rgb c) {
     setColour(cr, darkOf(c));
     cairo_set_line_width(cr, 3);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 9, 0, cx + 9, 0);
+    cairo_pattern_t *p = cairo_pattern_create_linear(cx - 9, 0, cx + 9, 0);
     cairo_pattern_add_color_stop_rgb(p, 0, c.r * 0.6, c.g * 0.6, c.b * 0.6);
     cairo_pattern_add_color_stop_rgb(p, 0.5, c.r, c.g, c.b);
     cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.6, c.g * 0.6, c.b * 0.6);
@@ -286,7 +287,7 @@ void drawLance(cairo_t* cr, double cx, double cy, Rgb c) {
     glow(cr, cx, cy - 40, 10, white, 0.8);
 }
 
-}  // namespace
+} // namespace
 
 void generateBulletPictures() {
     tenColours("shot01.png", 10, 10, drawShot01);
@@ -316,9 +317,9 @@ void generateBulletPictures() {
     tenColours("shot26.png", 65, 65, drawShot26);
     static const int lanceColours[6] = {0, 2, 3, 4, 5, 7};
     saveStrip("lance.png", 6, 6, 1, 32, 128,
-              [](cairo_t* cr, int i) { drawLance(cr, 16, 64, palette[lanceColours[i]]); });
+              [](cairo_t *cr, int i) { drawLance(cr, 16, 64, palette[lanceColours[i]]); });
 
-    saveSingle("kesi.png", 36, 36, [](cairo_t* cr) {
+    saveSingle("kesi.png", 36, 36, [](cairo_t *cr) {
         // Cancelled bullets turn into a pale sparkle that fades out.
         glow(cr, 18, 18, 17, rgb255(200, 230, 255), 0.8);
         starPath(cr, 18, 18, 16, 3, 4, 0);
@@ -328,7 +329,7 @@ void generateBulletPictures() {
         setColour(cr, rgb255(220, 240, 255), 0.8);
         cairo_fill(cr);
     });
-    saveSingle("sword3.png", 32, 32, [](cairo_t* cr) {
+    saveSingle("sword3.png", 32, 32, [](cairo_t *cr) {
         const Rgb steel = rgb255(190, 210, 235);
         static const double blade[] = {0, -15, 3.5, -6, 3, 7, -3, 7, -3.5, -6};
         shapeBullet(cr, blade, 5, 16, 16, 0.5, steel);
@@ -339,7 +340,7 @@ void generateBulletPictures() {
         cairo_fill(cr);
         shadedDisc(cr, 16, 16, 4, white, rgb255(200, 220, 255));
     });
-    saveSingle("hikari.png", 250, 250, [](cairo_t* cr) {
+    saveSingle("hikari.png", 250, 250, [](cairo_t *cr) {
         const Rgb gold = rgb255(255, 230, 140);
         glow(cr, 125, 125, 124, gold, 0.7);
         for (int k = 0; k < 16; ++k) {
@@ -360,7 +361,7 @@ void generateBulletPictures() {
         cairo_fill(cr);
         shadedDisc(cr, 125, 125, 70, white, gold);
     });
-    saveSingle("gia.png", 108, 108, [](cairo_t* cr) {
+    saveSingle("gia.png", 108, 108, [](cairo_t *cr) {
         // An iron gear from the fortress; its 45-pixel body is what hits.
         const Rgb iron = rgb255(120, 125, 140);
         cairo_new_path(cr);
@@ -380,7 +381,7 @@ void generateBulletPictures() {
         setColour(cr, rgb255(25, 20, 30));
         cairo_set_line_width(cr, 3);
         cairo_stroke_preserve(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(10, 10, 98, 98);
+        cairo_pattern_t *p = cairo_pattern_create_linear(10, 10, 98, 98);
         cairo_pattern_add_color_stop_rgb(p, 0, 0.75, 0.78, 0.85);
         cairo_pattern_add_color_stop_rgb(p, 1, iron.r * 0.6, iron.g * 0.6, iron.b * 0.6);
         cairo_set_source(cr, p);
@@ -399,10 +400,10 @@ void generateBulletPictures() {
         glow(cr, 54, 54, 16, rgb255(255, 60, 40), 1.0);
         shadedDisc(cr, 54, 54, 7, white, rgb255(255, 120, 80));
     });
-    auto beam = [](const char* name, Rgb c) {
+    auto beam = [](const char *name, Rgb c) {
         // A beam cross-section: stretched along its length by the game, so only x varies.
-        saveSingle(name, 20, 20, [c](cairo_t* cr) {
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 20, 0);
+        saveSingle(name, 20, 20, [c](cairo_t *cr) {
+            cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 20, 0);
             cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
             cairo_pattern_add_color_stop_rgba(p, 0.25, c.r, c.g, c.b, 0.85);
             cairo_pattern_add_color_stop_rgba(p, 0.42, 1, 1, 1, 1);
@@ -416,7 +417,7 @@ void generateBulletPictures() {
     };
     beam("elater.png", rgb255(80, 140, 255));
     beam("elater2.png", rgb255(255, 70, 120));
-    saveSingle("laserbo-ru.png", 50, 50, [](cairo_t* cr) {
+    saveSingle("laserbo-ru.png", 50, 50, [](cairo_t *cr) {
         glow(cr, 25, 25, 25, rgb255(120, 170, 255), 0.9);
         setColour(cr, rgb255(200, 230, 255), 0.9);
         cairo_set_line_width(cr, 2);
@@ -424,7 +425,7 @@ void generateBulletPictures() {
         cairo_stroke(cr);
         shadedDisc(cr, 25, 25, 9, white, rgb255(150, 200, 255));
     });
-    saveSingle("rai.png", 177, 177, [](cairo_t* cr) {
+    saveSingle("rai.png", 177, 177, [](cairo_t *cr) {
         // A lightning flash. It hurts out to 80 pixels, so the bright ball is that wide; the forks
         // crackle round its edge.
         const Rgb bolt = rgb255(200, 220, 255);
@@ -455,25 +456,25 @@ void generateBulletPictures() {
 void generateShotPictures() {
     const Rgb emerald = rgb255(60, 230, 130), rose = rgb255(255, 90, 150), gold = rgb255(255, 200, 60);
     const Rgb sky = rgb255(110, 190, 255);
-    saveSingle("eme.png", 10, 20, [&](cairo_t* cr) {
+    saveSingle("eme.png", 10, 20, [&](cairo_t *cr) {
         static const double gem[] = {0, -9, 4, -3, 3, 8, -3, 8, -4, -3};
         shapeBullet(cr, gem, 5, 5, 10, 0.45, emerald);
     });
-    saveSingle("mElance.png", 12, 32, [&](cairo_t* cr) {
+    saveSingle("mElance.png", 12, 32, [&](cairo_t *cr) {
         static const double needle[] = {0, -15, 4, -6, 3, 15, -3, 15, -4, -6};
         shapeBullet(cr, needle, 5, 6, 16, 0.5, rose);
     });
-    saveSingle("Elance.png", 20, 48, [&](cairo_t* cr) {
+    saveSingle("Elance.png", 20, 48, [&](cairo_t *cr) {
         glow(cr, 10, 14, 10, rose, 0.6);
         static const double lance[] = {0, -23, 8, -8, 5, 23, -5, 23, -8, -8};
         shapeBullet(cr, lance, 5, 10, 24, 0.5, rose);
     });
-    saveSingle("oberi.png", 14, 24, [&](cairo_t* cr) {
+    saveSingle("oberi.png", 14, 24, [&](cairo_t *cr) {
         static const double obelisk[] = {0, -11, 5, -5, 5, 11, -5, 11, -5, -5};
         shapeBullet(cr, obelisk, 5, 7, 12, 0.5, gold);
     });
-    saveSingle("lay2.png", 40, 64, [&](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 40, 0);
+    saveSingle("lay2.png", 40, 64, [&](cairo_t *cr) {
+        cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 40, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, sky.r, sky.g, sky.b, 0);
         cairo_pattern_add_color_stop_rgba(p, 0.2, sky.r, sky.g, sky.b, 0.7);
         cairo_pattern_add_color_stop_rgba(p, 0.4, 1, 1, 1, 1);
@@ -484,14 +485,14 @@ void generateShotPictures() {
         cairo_paint(cr);
         cairo_pattern_destroy(p);
     });
-    saveSingle("lay.png", 48, 48, [&](cairo_t* cr) {
+    saveSingle("lay.png", 48, 48, [&](cairo_t *cr) {
         glow(cr, 24, 24, 24, sky, 1.0);
         starPath(cr, 24, 24, 22, 4, 4, 0);
         setColour(cr, white, 0.8);
         cairo_fill(cr);
         glow(cr, 24, 24, 9, white, 1.0);
     });
-    saveSingle("ceilingstar.png", 20, 20, [&](cairo_t* cr) {
+    saveSingle("ceilingstar.png", 20, 20, [&](cairo_t *cr) {
         starPath(cr, 10, 10, 9, 4, 5, 0);
         setColour(cr, scaled(gold, 0.3));
         cairo_set_line_width(cr, 1.6);
@@ -500,15 +501,15 @@ void generateShotPictures() {
         cairo_fill(cr);
         shadedDisc(cr, 10, 10, 3.5, white, gold);
     });
-    saveSingle("need.png", 8, 28, [&](cairo_t* cr) {
+    saveSingle("need.png", 8, 28, [&](cairo_t *cr) {
         static const double needle[] = {0, -13, 2.5, -4, 2, 13, -2, 13, -2.5, -4};
         shapeBullet(cr, needle, 5, 4, 14, 0.5, sky);
     });
-    saveSingle("eopt.png", 24, 24, [&](cairo_t* cr) {
+    saveSingle("eopt.png", 24, 24, [&](cairo_t *cr) {
         glow(cr, 12, 12, 12, rose, 0.8);
         shadedDisc(cr, 12, 12, 6, white, rose);
     });
-    saveSingle("crystal.png", 22, 30, [&](cairo_t* cr) {
+    saveSingle("crystal.png", 22, 30, [&](cairo_t *cr) {
         glow(cr, 11, 15, 11, emerald, 0.5);
         static const double gem[] = {0, -14, 9, -4, 6, 13, -6, 13, -9, -4};
         shapeBullet(cr, gem, 5, 11, 15, 0.55, emerald);

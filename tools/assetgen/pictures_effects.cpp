@@ -9,7 +9,7 @@ namespace {
 
 const Rgb white{1, 1, 1};
 
-void burst(cairo_t* cr, double c, double radius, Rgb colour, uint32_t seed, int rays) {
+void burst(cairo_t *cr, double c, double radius, Rgb colour, uint32_t seed, int rays) {
     Rng rng(seed);
     glow(cr, c, c, radius, colour, 0.85);
     for (int k = 0; k < rays; ++k) {
@@ -27,9 +27,9 @@ void burst(cairo_t* cr, double c, double radius, Rgb colour, uint32_t seed, int 
 }
 
 // A rising streak of the magic attack, 48x160, bright head on top.
-void streak(const char* name, Rgb c, int emblem) {
-    saveSingle(name, 48, 160, [&](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 10, 0, 160);
+void streak(const char *name, Rgb c, int emblem) {
+    saveSingle(name, 48, 160, [&](cairo_t *cr) {
+        cairo_pattern_t *p = cairo_pattern_create_linear(0, 10, 0, 160);
         cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.9);
         cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
         cairo_set_source(cr, p);
@@ -59,10 +59,10 @@ void streak(const char* name, Rgb c, int emblem) {
     });
 }
 
-}  // namespace
+} // namespace
 
 void generateEffectPictures() {
-    saveStrip("hit.png", 4, 4, 1, 50, 50, [](cairo_t* cr, int i) {
+    saveStrip("hit.png", 4, 4, 1, 50, 50, [](cairo_t *cr, int i) {
         // An enemy bursting: a flash that widens into a thinning ring of sparks.
         const double t = (i + 1) / 4.0;
         const Rgb fire = rgb255(255, 170, 70);
@@ -77,7 +77,7 @@ void generateEffectPictures() {
             glow(cr, 25 + std::cos(a) * r, 25 + std::sin(a) * r, 3.5 - 2 * t, white, 1.0);
         }
     });
-    saveSingle("hitmark.png", 32, 32, [](cairo_t* cr) {
+    saveSingle("hitmark.png", 32, 32, [](cairo_t *cr) {
         // The slow-mode marker on the witch's hit point: the white dot is where she can be hit.
         setColour(cr, rgb255(255, 80, 120), 0.9);
         cairo_set_line_width(cr, 2);
@@ -97,7 +97,7 @@ void generateEffectPictures() {
         cairo_arc(cr, 16, 16, 2.6, 0, 2 * M_PI);
         cairo_fill(cr);
     });
-    saveSingle("chhit.png", 64, 64, [](cairo_t* cr) {
+    saveSingle("chhit.png", 64, 64, [](cairo_t *cr) {
         // The death burst, grown to five times this size by the game.
         setColour(cr, rgb255(255, 60, 90), 0.8);
         cairo_set_line_width(cr, 3);
@@ -108,10 +108,10 @@ void generateEffectPictures() {
         cairo_fill(cr);
         glow(cr, 32, 32, 16, white, 0.9);
     });
-    saveSingle("bom.png", 128, 128, [](cairo_t* cr) { burst(cr, 64, 63, rgb255(255, 150, 60), 1, 18); });
-    saveSingle("bom1.png", 256, 256, [](cairo_t* cr) { burst(cr, 128, 127, rgb255(255, 90, 60), 2, 28); });
-    saveSingle("bom2.png", 160, 160, [](cairo_t* cr) { burst(cr, 80, 79, rgb255(255, 220, 120), 3, 22); });
-    saveSingle("bom3.png", 200, 200, [](cairo_t* cr) {
+    saveSingle("bom.png", 128, 128, [](cairo_t *cr) { burst(cr, 64, 63, rgb255(255, 150, 60), 1, 18); });
+    saveSingle("bom1.png", 256, 256, [](cairo_t *cr) { burst(cr, 128, 127, rgb255(255, 90, 60), 2, 28); });
+    saveSingle("bom2.png", 160, 160, [](cairo_t *cr) { burst(cr, 80, 79, rgb255(255, 220, 120), 3, 22); });
+    saveSingle("bom3.png", 200, 200, [](cairo_t *cr) {
         glow(cr, 100, 100, 99, rgb255(140, 160, 255), 0.6);
         setColour(cr, rgb255(220, 230, 255), 0.7);
         cairo_set_line_width(cr, 5);
@@ -119,14 +119,14 @@ void generateEffectPictures() {
         cairo_stroke(cr);
         glow(cr, 100, 100, 40, white, 0.9);
     });
-    saveSingle("moya.png", 32, 32, [](cairo_t* cr) {
+    saveSingle("moya.png", 32, 32, [](cairo_t *cr) {
         glow(cr, 16, 16, 16, rgb255(180, 140, 255), 0.9);
         glow(cr, 16, 16, 6, white, 0.9);
     });
     streak("win.png", rgb255(255, 120, 170), 0);
     streak("crs.png", rgb255(120, 200, 255), 1);
     streak("st.png", rgb255(255, 220, 90), 2);
-    saveSingle("sun.png", 256, 256, [](cairo_t* cr) {
+    saveSingle("sun.png", 256, 256, [](cairo_t *cr) {
         // The dawn sun of stage 5, drawn additive over the sky.
         glow(cr, 128, 128, 128, rgb255(255, 140, 60), 0.9);
         glow(cr, 128, 128, 80, rgb255(255, 200, 120), 1.0);

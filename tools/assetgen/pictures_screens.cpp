@@ -14,8 +14,8 @@ const Rgb night = rgb255(14, 10, 38), dusk = rgb255(60, 30, 90), moonlight = rgb
 const Rgb gold = rgb255(240, 200, 110), crimson = rgb255(200, 30, 50);
 const std::string serif = "IPAMincho", gothic = "Ume P Gothic", latin = "DejaVu Serif";
 
-void skyGradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+void skyGradient(cairo_t *cr, double w, double h, Rgb top, Rgb bottom) {
+    cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(cr, p);
@@ -25,7 +25,7 @@ void skyGradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
 }
 
 // A framed translucent panel, the frame of every window of the game.
-void panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
+void panel(cairo_t *cr, double x, double y, double w, double h, double alpha) {
     roundedRect(cr, x, y, w, h, 8);
     setColour(cr, rgb255(10, 8, 30), alpha);
     cairo_fill_preserve(cr);
@@ -38,7 +38,7 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
     cairo_stroke(cr);
 }
 
-TextStyle style(const std::string& font, double px, Rgb fill, double outline = 0, int align = 0) {
+TextStyle style(const std::string &font, double px, Rgb fill, double outline = 0, int align = 0) {
     TextStyle s;
     s.font = font;
     s.px = px;
@@ -49,7 +49,7 @@ TextStyle style(const std::string& font, double px, Rgb fill, double outline = 0
     return s;
 }
 
-void moon(cairo_t* cr, double x, double y, double r) {
+void moon(cairo_t *cr, double x, double y, double r) {
     glow(cr, x, y, r * 3.2, rgb255(180, 170, 255), 0.35);
     shadedDisc(cr, x, y, r, white, moonlight);
     setColour(cr, rgb255(210, 200, 170), 0.5);
@@ -59,7 +59,7 @@ void moon(cairo_t* cr, double x, double y, double r) {
 }
 
 // Stars that wrap at the tile's right edge, so the layer repeats without a seam.
-void wrappedStars(cairo_t* cr, uint32_t seed, double w, double h, int count) {
+void wrappedStars(cairo_t *cr, uint32_t seed, double w, double h, int count) {
     for (int copy = -1; copy <= 1; ++copy) {
         Rng rng(seed);
         cairo_save(cr);
@@ -80,17 +80,18 @@ double hillHeight(double x, double w, double base, uint32_t seed) {
     return y;
 }
 
-void hills(cairo_t* cr, double w, double h, double base, uint32_t seed, Rgb c) {
+void hills(cairo_t *cr, double w, double h, double base, uint32_t seed, Rgb c) {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, h);
-    for (int x = 0; x <= w; x += 2) cairo_line_to(cr, x, hillHeight(x, w, base, seed));
+    for (int x = 0; x <= w; x += 2)
+        cairo_line_to(cr, x, hillHeight(x, w, base, seed));
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
     setColour(cr, c);
     cairo_fill(cr);
 }
 
-void pineTree(cairo_t* cr, double x, double ground, double height, Rgb c) {
+void pineTree(cairo_t *cr, double x, double ground, double height, Rgb c) {
     cairo_new_path(cr);
     cairo_move_to(cr, x, ground - height);
     for (int k = 0; k < 4; ++k) {
@@ -114,12 +115,13 @@ void titleBackground() {
     // A 640-wide tile that the title scrolls to the left and repeats.
     Canvas c = newCanvas(640, 480);
     TileNoise nebula{5, 4, 77};
-    shadePixels(c.surface, [&](int x, int y, double* out) {
+    shadePixels(c.surface, [&](int x, int y, double *out) {
         const double t = y / 480.0;
         const Rgb base = mix(night, dusk, t * t);
         const double n = fractal(nebula, x / 640.0, y / 480.0, 4);
         const double glowAmount = std::max(0.0, n - 0.5) * 1.2 * (1 - t * 0.5);
-        const Rgb tint = mix(rgb255(90, 60, 170), rgb255(40, 90, 160), fractal(nebula, x / 640.0 + 0.3, y / 480.0, 2));
+        const Rgb tint =
+            mix(rgb255(90, 60, 170), rgb255(40, 90, 160), fractal(nebula, x / 640.0 + 0.3, y / 480.0, 2));
         const Rgb col = mix(base, tint, glowAmount);
         out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = 1;
     });
@@ -129,7 +131,8 @@ void titleBackground() {
     Rng rng(9);
     for (int k = 0; k < 40; ++k) {
         const double x = k * 16 + rng.uniform(-5, 5), height = rng.uniform(30, 60);
-        for (int copy = -1; copy <= 1; ++copy) pineTree(c.cr, x + copy * 640, hillHeight(x, 640, 430, 6) + 10, height, rgb255(12, 10, 28));
+        for (int copy = -1; copy <= 1; ++copy)
+            pineTree(c.cr, x + copy * 640, hillHeight(x, 640, 430, 6) + 10, height, rgb255(12, 10, 28));
     }
     hills(c.cr, 640, 480, 445, 6, rgb255(8, 6, 18));
     savePicture(c, "タイトル背景.png");
@@ -137,7 +140,7 @@ void titleBackground() {
 
 void titleForeground() {
     Canvas c = newCanvas(640, 480);
-    cairo_t* cr = c.cr;
+    cairo_t *cr = c.cr;
     moon(cr, 500, 110, 46);
     // The witch crossing the moon.
     cairo_save(cr);
@@ -176,7 +179,7 @@ void titleForeground() {
     cairo_line_to(cr, 390, 145);
     cairo_stroke(cr);
     // The menu sits on the right; a soft shade keeps its labels readable over the stars.
-    cairo_pattern_t* p = cairo_pattern_create_linear(400, 0, 640, 0);
+    cairo_pattern_t *p = cairo_pattern_create_linear(400, 0, 640, 0);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0.05, 0);
     cairo_pattern_add_color_stop_rgba(p, 0.3, 0, 0, 0.05, 0.45);
     cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0.05, 0.55);
@@ -190,10 +193,10 @@ void titleForeground() {
 }
 
 void menuLabels(bool lit) {
-    static const char* labels[5] = {"Game Start", "Extra Start", "Music Room", "Config", "Exit"};
-    saveStrip(lit ? "selectL.png" : "select.png", 5, 1, 5, 200, 55, [lit](cairo_t* cr, int i) {
+    static const char *labels[5] = {"Game Start", "Extra Start", "Music Room", "Config", "Exit"};
+    saveStrip(lit ? "selectL.png" : "select.png", 5, 1, 5, 200, 55, [lit](cairo_t *cr, int i) {
         if (lit) {
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 200, 0);
+            cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 200, 0);
             cairo_pattern_add_color_stop_rgba(p, 0, crimson.r, crimson.g, crimson.b, 0.0);
             cairo_pattern_add_color_stop_rgba(p, 0.15, crimson.r, crimson.g, crimson.b, 0.55);
             cairo_pattern_add_color_stop_rgba(p, 1, crimson.r, crimson.g, crimson.b, 0.0);
@@ -212,8 +215,8 @@ void menuLabels(bool lit) {
     });
 }
 
-void emblem(const char* name, const char* label, Rgb colour, int kind) {
-    saveSingle(name, 300, 240, [&](cairo_t* cr) {
+void emblem(const char *name, const char *label, Rgb colour, int kind) {
+    saveSingle(name, 300, 240, [&](cairo_t *cr) {
         const double cx = 150, cy = 105;
         glow(cr, cx, cy, 105, colour, 0.5);
         setColour(cr, rgb255(15, 10, 35), 0.85);
@@ -266,7 +269,7 @@ void emblem(const char* name, const char* label, Rgb colour, int kind) {
 }
 
 void weaponSelect() {
-    saveSingle("wep.png", 640, 480, [](cairo_t* cr) {
+    saveSingle("wep.png", 640, 480, [](cairo_t *cr) {
         skyGradient(cr, 640, 480, night, rgb255(40, 20, 70));
         Rng rng(21);
         starField(cr, rng, 0, 0, 640, 480, 180, 1.6);
@@ -280,7 +283,8 @@ void weaponSelect() {
         cairo_restore(cr);
         cairo_stroke(cr);
         drawText(cr, "Select your magic", 320, 14, style(latin + " Bold Italic", 30, moonlight, 3, 1));
-        drawText(cr, "← →  turn the ring     Z  decide     X  back", 320, 452, style(gothic, 16, rgb255(200, 190, 230), 2, 1));
+        drawText(cr, "← →  turn the ring     Z  decide     X  back", 320, 452,
+                 style(gothic, 16, rgb255(200, 190, 230), 2, 1));
     });
     emblem("wing.png", "Feather", rgb255(255, 120, 170), 0);
     emblem("obr.png", "Obelisk", rgb255(120, 190, 255), 1);
@@ -292,13 +296,14 @@ void statusStrip() {
     // the mana column at x 590..620 from y 465 upwards (455 rows).
     Canvas c = newCanvas(190, 480);
     TileNoise marble{3, 8, 41};
-    shadePixels(c.surface, [&](int x, int y, double* out) {
+    shadePixels(c.surface, [&](int x, int y, double *out) {
         const double n = fractal(marble, x / 190.0, y / 480.0, 5);
         const double vein = std::pow(1 - std::fabs(std::sin((x * 0.02 + y * 0.01 + n * 6))), 8);
-        const Rgb col = mix(mix(rgb255(28, 20, 60), rgb255(55, 40, 95), n), rgb255(150, 130, 200), vein * 0.35);
+        const Rgb col =
+            mix(mix(rgb255(28, 20, 60), rgb255(55, 40, 95), n), rgb255(150, 130, 200), vein * 0.35);
         out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = 1;
     });
-    cairo_t* cr = c.cr;
+    cairo_t *cr = c.cr;
     // wells for the texts and the mana column
     for (const double y : {22.0, 77.0}) {
         roundedRect(cr, 3, y, 128, 26, 4);
@@ -319,7 +324,7 @@ void statusStrip() {
     drawText(cr, "Veskaria", 66, 440, style(latin + " Bold Italic", 20, moonlight, 2, 1));
     savePicture(c, "UI.png");
 
-    saveSingle("UI2.png", 190, 480, [](cairo_t* cr) {
+    saveSingle("UI2.png", 190, 480, [](cairo_t *cr) {
         const TextStyle label = style(latin + " Bold", 13, gold, 2);
         drawText(cr, "HI-SCORE", 6, 5, label);
         drawText(cr, "SCORE", 6, 60, label);
@@ -339,8 +344,8 @@ void statusStrip() {
         }
         cairo_stroke(cr);
     });
-    saveSingle("gage.png", 30, 1, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 30, 0);
+    saveSingle("gage.png", 30, 1, [](cairo_t *cr) {
+        cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 30, 0);
         cairo_pattern_add_color_stop_rgb(p, 0, 0.15, 0.3, 0.8);
         cairo_pattern_add_color_stop_rgb(p, 0.5, 0.7, 0.9, 1.0);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.15, 0.3, 0.8);
@@ -348,7 +353,7 @@ void statusStrip() {
         cairo_paint(cr);
         cairo_pattern_destroy(p);
     });
-    saveSingle("life.png", 12, 14, [](cairo_t* cr) {
+    saveSingle("life.png", 12, 14, [](cairo_t *cr) {
         // a bright star per life; they stand 10 pixels apart, so they overlap a little
         glow(cr, 6, 7, 6, rgb255(255, 150, 200), 0.6);
         starPath(cr, 6, 7.5, 6, 2.6, 5, 0);
@@ -365,7 +370,7 @@ void statusStrip() {
 
 void bossGauge() {
     // The bar is 399 columns from (20, 10), 30 tall; the frame sits at (16, 6).
-    saveSingle("hpgage.png", 407, 38, [](cairo_t* cr) {
+    saveSingle("hpgage.png", 407, 38, [](cairo_t *cr) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         roundedRect(cr, 0, 0, 407, 38, 5);
         cairo_rectangle(cr, 4, 4, 399, 30);
@@ -378,7 +383,7 @@ void bossGauge() {
         cairo_rectangle(cr, 3.5, 3.5, 400, 31);
         cairo_stroke(cr);
     });
-    saveSingle("nein.png", 16, 30, [](cairo_t* cr) {
+    saveSingle("nein.png", 16, 30, [](cairo_t *cr) {
         cairo_move_to(cr, 8, 1);
         cairo_line_to(cr, 15, 8);
         cairo_line_to(cr, 15, 20);
@@ -395,10 +400,10 @@ void bossGauge() {
         setColour(cr, gold);
         cairo_fill(cr);
     });
-    auto columns = [](const char* name, Rgb top, Rgb bottom, Rgb shine) {
-        saveStrip(name, 400, 400, 1, 1, 30, [=](cairo_t* cr, int i) {
+    auto columns = [](const char *name, Rgb top, Rgb bottom, Rgb shine) {
+        saveStrip(name, 400, 400, 1, 1, 30, [=](cairo_t *cr, int i) {
             const double t = i / 399.0;
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 30);
+            cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 0, 30);
             const Rgb a = mix(top, shine, 0.25 * t), b = bottom;
             cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
             cairo_pattern_add_color_stop_rgb(p, 0.3, shine.r, shine.g, shine.b);
@@ -408,18 +413,20 @@ void bossGauge() {
             cairo_pattern_destroy(p);
         });
     };
-    columns("gage3.png", rgb255(255, 90, 70), rgb255(120, 10, 30), rgb255(255, 210, 170));  // this phase
-    columns("gage2.png", rgb255(110, 90, 200), rgb255(30, 20, 80), rgb255(190, 180, 255));  // later phases
+    columns("gage3.png", rgb255(255, 90, 70), rgb255(120, 10, 30), rgb255(255, 210, 170)); // this phase
+    columns("gage2.png", rgb255(110, 90, 200), rgb255(30, 20, 80), rgb255(190, 180, 255)); // later phases
 }
 
 void banners() {
-    static const char* names[6] = {"STAGE1.png", "STAGE2.png", "STAGE3.png", "STAGE4.png", "STAGE5.png", "EX.png"};
-    static const char* titles[6] = {"STAGE 1", "STAGE 2", "STAGE 3", "STAGE 4", "STAGE 5", "EXTRA"};
-    static const char* places[6] = {"Forest of the Night Fairies", "The Dark Hall", "Valley of Mist",
-                                    "The Iron Fortress", "Into the Dawn Sky", "The Shrine above the Clouds"};
+    static const char *names[6] = {"STAGE1.png", "STAGE2.png", "STAGE3.png",
+                                   "STAGE4.png", "STAGE5.png", "EX.png"};
+    static const char *titles[6] = {"STAGE 1", "STAGE 2", "STAGE 3", "STAGE 4", "STAGE 5", "EXTRA"};
+    static const char *places[6] = {
+        "Forest of the Night Fairies", "The Dark Hall",     "Valley of Mist",
+        "The Iron Fortress",           "Into the Dawn Sky", "The Shrine above the Clouds"};
     for (int i = 0; i < 6; ++i) {
-        saveSingle(names[i], 260, 70, [i](cairo_t* cr) {
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 260, 0);
+        saveSingle(names[i], 260, 70, [i](cairo_t *cr) {
+            cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 260, 0);
             cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.03, 0.15, 0);
             cairo_pattern_add_color_stop_rgba(p, 0.2, 0.05, 0.03, 0.15, 0.6);
             cairo_pattern_add_color_stop_rgba(p, 0.8, 0.05, 0.03, 0.15, 0.6);
@@ -440,7 +447,7 @@ void banners() {
 }
 
 void fullScreens() {
-    saveSingle("resalt.png", 640, 480, [](cairo_t* cr) {
+    saveSingle("resalt.png", 640, 480, [](cairo_t *cr) {
         // The tally panel over the play field; its lines are drawn from x 70 and y 100 to 350.
         panel(cr, 40, 70, 380, 310, 0.82);
         setColour(cr, gold, 0.5);
@@ -451,9 +458,9 @@ void fullScreens() {
         cairo_line_to(cr, 400, 325.5);
         cairo_stroke(cr);
     });
-    saveSingle("rethlt.png", 640, 480, [](cairo_t* cr) {
+    saveSingle("rethlt.png", 640, 480, [](cairo_t *cr) {
         // A dark veil with a red edge behind the continue question.
-        cairo_pattern_t* p = cairo_pattern_create_radial(225, 240, 60, 225, 240, 360);
+        cairo_pattern_t *p = cairo_pattern_create_radial(225, 240, 60, 225, 240, 360);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.02, 0.0, 0.05, 0.55);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.0, 0.05, 0.85);
         cairo_set_source(cr, p);
@@ -462,7 +469,7 @@ void fullScreens() {
         cairo_pattern_destroy(p);
         panel(cr, 95, 185, 270, 100, 0.6);
     });
-    saveSingle("speekwindow.png", 450, 180, [](cairo_t* cr) {
+    saveSingle("speekwindow.png", 450, 180, [](cairo_t *cr) {
         // Drawn at (0, 270): the speaker's name comes at y 340, the lines at 360 to 400.
         panel(cr, 14, 60, 422, 112, 0.78);
         // The speaker's name is drawn in pure red or pure blue at (30, 340): a pale plate under it.
@@ -473,7 +480,7 @@ void fullScreens() {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     });
-    saveSingle("end.png", 640, 480, [](cairo_t* cr) {
+    saveSingle("end.png", 640, 480, [](cairo_t *cr) {
         // Dawn over the land after the last battle; the left half stays dark for the epilogue text.
         skyGradient(cr, 640, 480, rgb255(30, 20, 70), rgb255(255, 170, 110));
         glow(cr, 470, 380, 300, rgb255(255, 200, 140), 0.8);
@@ -494,7 +501,7 @@ void fullScreens() {
         cairo_close_path(cr);
         cairo_fill(cr);
         cairo_restore(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 420, 0);
+        cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 420, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0.05, 0.65);
         cairo_pattern_add_color_stop_rgba(p, 0.75, 0, 0, 0.05, 0.45);
         cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0.05, 0);
@@ -503,16 +510,16 @@ void fullScreens() {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     });
-    saveSingle("option.png", 640, 480, [](cairo_t* cr) {
+    saveSingle("option.png", 640, 480, [](cairo_t *cr) {
         skyGradient(cr, 640, 480, night, rgb255(30, 25, 70));
         Rng rng(41);
         starField(cr, rng, 0, 0, 640, 480, 150, 1.5);
         moon(cr, 560, 90, 30);
         drawText(cr, "Configuration", 40, 24, style(latin + " Bold Italic", 34, moonlight, 3));
-        panel(cr, 40, 88, 400, 196, 0.7);   // the seven rows, y 100 to 270
-        panel(cr, 10, 340, 440, 80, 0.6);   // the help lines, y 350 to 410
+        panel(cr, 40, 88, 400, 196, 0.7); // the seven rows, y 100 to 270
+        panel(cr, 10, 340, 440, 80, 0.6); // the help lines, y 350 to 410
     });
-    saveSingle("musicroom.png", 640, 480, [](cairo_t* cr) {
+    saveSingle("musicroom.png", 640, 480, [](cairo_t *cr) {
         skyGradient(cr, 640, 480, rgb255(10, 8, 30), rgb255(50, 20, 70));
         Rng rng(51);
         starField(cr, rng, 0, 0, 640, 480, 220, 1.8);
@@ -528,7 +535,7 @@ void fullScreens() {
         // light from the hub of the wheel, off the right edge; the titles pass in front of it
         glow(cr, 700, 265, 260, rgb255(120, 90, 200), 0.45);
     });
-    saveSingle("musicroomwind.png", 640, 480, [](cairo_t* cr) {
+    saveSingle("musicroomwind.png", 640, 480, [](cairo_t *cr) {
         // Over the wheel: the heading, a pointer at the chosen title (left-most bar, y 250) and the
         // description box (lines from y 340).
         drawText(cr, "Music Room", 24, 14, style(latin + " Bold Italic", 32, moonlight, 3));
@@ -541,8 +548,8 @@ void fullScreens() {
         panel(cr, 12, 328, 616, 142, 0.97);
         drawText(cr, "↑↓ choose   Z play   X back", 28, 52, style(gothic, 14, rgb255(200, 190, 230), 2, 0));
     });
-    saveSingle("musicbar.png", 420, 30, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 420, 0);
+    saveSingle("musicbar.png", 420, 30, [](cairo_t *cr) {
+        cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 420, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.35, 0.2, 0.6, 0.9);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.05, 0.25, 0.2);
         cairo_set_source(cr, p);
@@ -557,37 +564,57 @@ void fullScreens() {
 // The credits scroll up over 1760 pixels; the picture is 640x2240 so its foot comes to rest on screen.
 void credits() {
     Canvas c = newCanvas(640, 2240);
-    cairo_t* cr = c.cr;
+    cairo_t *cr = c.cr;
     skyGradient(cr, 640, 2240, rgb255(8, 6, 24), rgb255(70, 40, 100));
     Rng rng(61);
     starField(cr, rng, 0, 0, 640, 2240, 900, 1.8);
     struct Line {
-        const char* text;
-        int kind;  // 0 heading, 1 entry, 2 small, 3 space
+        const char *text;
+        int kind; // 0 heading, 1 entry, 2 small, 3 space
     };
     static const Line lines[] = {
-        {"Veskaria～The Iron Veil～", 0}, {"", 3},
-        {"Made by", 2}, {"The Veskaria team", 0}, {"", 3},
-        {"Story, stages and bullet patterns", 2}, {"The Veskaria team", 1}, {"", 3},
-        {"Pictures, scenery and models", 2}, {"drawn by our own generator with cairo and pango", 1}, {"", 3},
-        {"Music and sound effects", 2}, {"composed and synthesised in code by the team", 1},
-        {"rendered with FluidSynth, encoded with libvorbis", 1}, {"", 3},
-        {"Sound font", 2}, {"FluidR3_GM (fluid-soundfont-gm)", 1}, {"", 3},
-        {"Built with", 2}, {"SDL2    OpenGL / Mesa", 1}, {"cairo    pango    FreeType    fontconfig", 1},
-        {"FluidSynth    libvorbis    libpng", 1}, {"GoogleTest    CMake    Ninja", 1}, {"", 3},
-        {"Fonts", 2}, {"IPA Mincho    Ume fonts    DejaVu", 1}, {"", 3},
-        {"Running on", 2}, {"Debian GNU/Linux", 1},
+        {"Veskaria～The Iron Veil～", 0},
+        {"", 3},
+        {"Made by", 2},
+        {"The Veskaria team", 0},
+        {"", 3},
+        {"Story, stages and bullet patterns", 2},
+        {"The Veskaria team", 1},
+        {"", 3},
+        {"Pictures, scenery and models", 2},
+        {"drawn by our own generator with cairo and pango", 1},
+        {"", 3},
+        {"Music and sound effects", 2},
+        {"composed and synthesised in code by the team", 1},
+        {"rendered with FluidSynth, encoded with libvorbis", 1},
+        {"", 3},
+        {"Sound font", 2},
+        {"FluidR3_GM (fluid-soundfont-gm)", 1},
+        {"", 3},
+        {"Built with", 2},
+        {"SDL2    OpenGL / Mesa", 1},
+        {"cairo    pango    FreeType    fontconfig", 1},
+        {"FluidSynth    libvorbis    libpng", 1},
+        {"GoogleTest    CMake    Ninja", 1},
+        {"", 3},
+        {"Fonts", 2},
+        {"IPA Mincho    Ume fonts    DejaVu", 1},
+        {"", 3},
+        {"Running on", 2},
+        {"Debian GNU/Linux", 1},
     };
     // The first screen is empty sky: the credits rise into view, and they end before the last screen.
     double y = 500;
-    for (const Line& line : lines) {
+    for (const Line &line : lines) {
         if (line.kind == 3) {
             y += 40;
             continue;
         }
         const double px = line.kind == 0 ? 34 : line.kind == 1 ? 24 : 18;
         const Rgb fill = line.kind == 0 ? moonlight : line.kind == 1 ? white : gold;
-        const std::string font = line.kind == 0 ? latin + " Bold Italic" : line.kind == 2 ? latin + " Italic" : serif;
+        const std::string font = line.kind == 0   ? latin + " Bold Italic"
+                                 : line.kind == 2 ? latin + " Italic"
+                                                  : serif;
         drawText(cr, line.text, 320, y, style(font, px, fill, 2.5, 1));
         y += px * 1.7;
     }
@@ -596,11 +623,12 @@ void credits() {
     moon(cr, 320, 1950, 60);
     drawText(cr, "～ fin ～", 320, 2030, style(serif, 30, moonlight, 3, 1));
     Rng trees(62);
-    for (int k = 0; k < 45; ++k) pineTree(cr, k * 15 + trees.uniform(-4, 4), 2240, trees.uniform(50, 110), rgb255(10, 8, 22));
+    for (int k = 0; k < 45; ++k)
+        pineTree(cr, k * 15 + trees.uniform(-4, 4), 2240, trees.uniform(50, 110), rgb255(10, 8, 22));
     savePicture(c, "rowl.png");
 }
 
-}  // namespace
+} // namespace
 
 void generateScreenPictures() {
     titleBackground();

@@ -21,7 +21,7 @@ void cloudSea() {
     // The floor of clouds far below, opaque, lit by a moon on the left.
     Canvas c = newCanvas(640, 480);
     TileNoise n{4, 3, 301};
-    shadePixels(c.surface, [&](int x, int y, double* out) {
+    shadePixels(c.surface, [&](int x, int y, double *out) {
         const double u = x / 640.0, v = y / 480.0;
         const double d = fractal(n, u, v, 6);
         const double puff = smoothstep(0.35, 0.75, d);
@@ -37,7 +37,7 @@ void sideClouds() {
     // Near clouds on the right of the picture; the game also shows it mirrored on the left.
     Canvas c = newCanvas(460, 640);
     TileNoise n{3, 4, 302};
-    shadePixels(c.surface, [&](int x, int y, double* out) {
+    shadePixels(c.surface, [&](int x, int y, double *out) {
         const double u = x / 460.0, v = y / 640.0;
         const double d = fractal(n, u, v, 5);
         const double edge = smoothstep(0.35, 0.85, u);
@@ -52,7 +52,7 @@ void arenaClouds() {
     // Wisps streaming sideways across the boss arena.
     Canvas c = newCanvas(640, 480);
     TileNoise n{4, 6, 303};
-    shadePixels(c.surface, [&](int x, int y, double* out) {
+    shadePixels(c.surface, [&](int x, int y, double *out) {
         const double u = x / 640.0, v = y / 480.0;
         const double band = 0.5 + 0.5 * std::sin(v * 2 * M_PI * 3);
         const double d = fractal(TileNoise{n.cellsX, n.cellsY, n.seed}, u, v, 5);
@@ -63,7 +63,7 @@ void arenaClouds() {
     savePicture(c, "EX雲.png");
 }
 
-void shrine(cairo_t* cr, double x, double base, double s) {
+void shrine(cairo_t *cr, double x, double base, double s) {
     // A small shrine: stone base, red pillars, a sweeping dark roof.
     setColour(cr, rgb255(120, 110, 130));
     cairo_rectangle(cr, x - 60 * s, base - 10 * s, 120 * s, 10 * s);
@@ -84,7 +84,7 @@ void shrine(cairo_t* cr, double x, double base, double s) {
 void arena() {
     Canvas c = newCanvas(670, 480);
     TileNoise n{5, 4, 304};
-    shadePixels(c.surface, [&](int x, int y, double* out) {
+    shadePixels(c.surface, [&](int x, int y, double *out) {
         const double u = x / 670.0, v = y / 480.0;
         const Rgb sky = mix(rgb255(40, 50, 140), rgb255(255, 190, 200), v * v);
         const double d = fractal(n, u, v, 5);
@@ -92,7 +92,7 @@ void arena() {
         const Rgb col = mix(sky, white, cloud * 0.8);
         out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = 1;
     });
-    cairo_t* cr = c.cr;
+    cairo_t *cr = c.cr;
     Rng rng(305);
     starField(cr, rng, 0, 0, 670, 160, 70, 1.5);
     // The floating island with the shrine of the last battle, far ahead in the middle of the field.
@@ -111,7 +111,7 @@ void arena() {
 
 void torii() {
     // The gate frames the play field (screen x 0..450 is x 90..540 here).
-    saveSingle("torii.png", 630, 480, [](cairo_t* cr) {
+    saveSingle("torii.png", 630, 480, [](cairo_t *cr) {
         const Rgb red = rgb255(205, 45, 40), dark = rgb255(40, 20, 25);
         const double left = 130, right = 500;
         for (const double x : {left, right}) {
@@ -142,7 +142,7 @@ void torii() {
 }
 
 void warp() {
-    saveSingle("warp.png", 400, 400, [](cairo_t* cr) {
+    saveSingle("warp.png", 400, 400, [](cairo_t *cr) {
         glow(cr, 200, 200, 200, rgb255(120, 80, 255), 0.6);
         for (int arm = 0; arm < 6; ++arm) {
             cairo_new_path(cr);
@@ -164,7 +164,7 @@ void warp() {
 
 void shadow() {
     // The steel bird passing over the clouds at the start of the extra stage.
-    saveSingle("kage.png", 440, 600, [](cairo_t* cr) {
+    saveSingle("kage.png", 440, 600, [](cairo_t *cr) {
         cairo_translate(cr, 220, 300);
         cairo_new_path(cr);
         cairo_move_to(cr, 0, -280);
@@ -188,7 +188,7 @@ void shadow() {
     });
 }
 
-}  // namespace
+} // namespace
 
 void generateSkyPictures() {
     cloudSea();

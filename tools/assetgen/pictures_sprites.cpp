@@ -23,10 +23,10 @@ struct Look {
     bool apron = false;
     bool longHair = true;
     bool twinTails = false;
-    Rgb skirt{-1, 0, 0};  // r < 0: the skirt is the dress colour
+    Rgb skirt{-1, 0, 0}; // r < 0: the skirt is the dress colour
 };
 
-void outlineFill(cairo_t* cr, Rgb fill, Rgb line, double width) {
+void outlineFill(cairo_t *cr, Rgb fill, Rgb line, double width) {
     setColour(cr, line);
     cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -35,7 +35,7 @@ void outlineFill(cairo_t* cr, Rgb fill, Rgb line, double width) {
     cairo_fill(cr);
 }
 
-void drawWings(cairo_t* cr, const Look& look, int frame) {
+void drawWings(cairo_t *cr, const Look &look, int frame) {
     const double flap = std::sin(frame * M_PI / 2) * 0.18;
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
@@ -74,7 +74,8 @@ void drawWings(cairo_t* cr, const Look& look, int frame) {
                 cairo_move_to(cr, 0, -2 + k * 3);
                 cairo_curve_to(cr, 8, -20 + k * 6, 20, -26 + k * 9, 27 - k * 2, -22 + k * 12);
                 cairo_curve_to(cr, 18, -10 + k * 8, 8, 0 + k * 4, 0, 2 + k * 3);
-                outlineFill(cr, mix(look.wingColour, white, k * 0.12), look.wings == SteelWings ? ink : scaled(look.wingColour, 0.4), 1);
+                outlineFill(cr, mix(look.wingColour, white, k * 0.12),
+                            look.wings == SteelWings ? ink : scaled(look.wingColour, 0.4), 1);
             }
             break;
         case LeafWings:
@@ -86,14 +87,15 @@ void drawWings(cairo_t* cr, const Look& look, int frame) {
                 outlineFill(cr, mix(look.wingColour, ink, k * 0.25), scaled(look.wingColour, 0.35), 1);
             }
             break;
-        case NoWings: break;
+        case NoWings:
+            break;
         }
         cairo_restore(cr);
     }
 }
 
 // A girl in a 56x96 box, head at the top, feet at the bottom. `frame` sways hair, skirt and wings.
-void drawGirl(cairo_t* cr, const Look& look, int frame) {
+void drawGirl(cairo_t *cr, const Look &look, int frame) {
     const double sway = std::sin(frame * M_PI / 2) * 1.5;
     drawWings(cr, look, frame);
     if (look.twinTails) {
@@ -135,7 +137,7 @@ void drawGirl(cairo_t* cr, const Look& look, int frame) {
     cairo_curve_to(cr, 10 + sway, 76, 14, 62, 20, 50);
     cairo_close_path(cr);
     const Rgb skirt = look.skirt.r < 0 ? look.dress : look.skirt;
-    cairo_pattern_t* p = cairo_pattern_create_linear(10, 0, 46, 0);
+    cairo_pattern_t *p = cairo_pattern_create_linear(10, 0, 46, 0);
     cairo_pattern_add_color_stop_rgb(p, 0, skirt.r * 0.55, skirt.g * 0.55, skirt.b * 0.55);
     cairo_pattern_add_color_stop_rgb(p, 0.45, skirt.r, skirt.g, skirt.b);
     cairo_pattern_add_color_stop_rgb(p, 1, skirt.r * 0.5, skirt.g * 0.5, skirt.b * 0.5);
@@ -287,19 +289,25 @@ void drawGirl(cairo_t* cr, const Look& look, int frame) {
         }
         shadedDisc(cr, 36, 10, 1.8, white, rgb255(255, 220, 80));
         break;
-    case NoHat: break;
+    case NoHat:
+        break;
     }
 }
 
-void saveGirl(const std::string& name, const Look& look, int frame) {
-    saveSingle(name, 56, 96, [&](cairo_t* cr) { drawGirl(cr, look, frame); });
+void saveGirl(const std::string &name, const Look &look, int frame) {
+    saveSingle(name, 56, 96, [&](cairo_t *cr) { drawGirl(cr, look, frame); });
 }
 
 // Chloe: a witch of the night sky with a red ribbon on her hat, riding a broom.
-void saveWitch(const std::string& name, int frame, double lean) {
-    const Look chloe{rgb255(240, 200, 120), rgb255(60, 40, 110), rgb255(45, 30, 80), rgb255(200, 30, 50),
-                     NoWings, WitchHat, white};
-    saveSingle(name, 40, 60, [&](cairo_t* cr) {
+void saveWitch(const std::string &name, int frame, double lean) {
+    const Look chloe{rgb255(240, 200, 120),
+                     rgb255(60, 40, 110),
+                     rgb255(45, 30, 80),
+                     rgb255(200, 30, 50),
+                     NoWings,
+                     WitchHat,
+                     white};
+    saveSingle(name, 40, 60, [&](cairo_t *cr) {
         cairo_translate(cr, 20, 30);
         cairo_rotate(cr, lean);
         // broom under her, tail sparkling
@@ -322,8 +330,8 @@ void saveWitch(const std::string& name, int frame, double lean) {
     });
 }
 
-void saveItem(const std::string& name, int size, Rgb c) {
-    saveSingle(name, size, size, [&](cairo_t* cr) {
+void saveItem(const std::string &name, int size, Rgb c) {
+    saveSingle(name, size, size, [&](cairo_t *cr) {
         const double m = size / 2.0;
         glow(cr, m, m, m, c, 0.7);
         cairo_new_path(cr);
@@ -337,7 +345,7 @@ void saveItem(const std::string& name, int size, Rgb c) {
     });
 }
 
-}  // namespace
+} // namespace
 
 void generateSpritePictures() {
     saveWitch("chloe1.png", 0, 0);
@@ -347,16 +355,23 @@ void generateSpritePictures() {
     saveWitch("chloe5.png", 0, -0.2);
 
     // Enemies.
-    saveSingle("zako1.png", 40, 40, [](cairo_t* cr) {
+    saveSingle("zako1.png", 40, 40, [](cairo_t *cr) {
         // A night fairy of the forest.
-        const Look fairy{rgb255(120, 220, 170), rgb255(40, 150, 120), rgb255(220, 255, 230), rgb255(20, 80, 60),
-                         FairyWings, Ribbon, rgb255(150, 255, 220), {}, false};
+        const Look fairy{rgb255(120, 220, 170),
+                         rgb255(40, 150, 120),
+                         rgb255(220, 255, 230),
+                         rgb255(20, 80, 60),
+                         FairyWings,
+                         Ribbon,
+                         rgb255(150, 255, 220),
+                         {},
+                         false};
         cairo_translate(cr, 20 - 28 * 0.42, 0);
         cairo_scale(cr, 0.42, 0.42);
         cairo_translate(cr, 0, -2);
         drawGirl(cr, fairy, 0);
     });
-    saveSingle("elementW.png", 20, 20, [](cairo_t* cr) {
+    saveSingle("elementW.png", 20, 20, [](cairo_t *cr) {
         // A wisp that spins: four blades around a bright heart.
         const Rgb c = rgb255(120, 200, 255);
         glow(cr, 10, 10, 10, c, 0.6);
@@ -373,7 +388,7 @@ void generateSpritePictures() {
         }
         shadedDisc(cr, 10, 10, 3.5, white, c);
     });
-    saveSingle("darkston.png", 30, 30, [](cairo_t* cr) {
+    saveSingle("darkston.png", 30, 30, [](cairo_t *cr) {
         // A cursed stone with a violet eye.
         Rng rng(7);
         cairo_new_path(cr);
@@ -395,51 +410,87 @@ void generateSpritePictures() {
         glow(cr, 15, 16, 8, rgb255(190, 80, 255), 0.9);
         shadedDisc(cr, 15, 16, 2.5, white, rgb255(210, 120, 255));
     });
-    saveSingle("zako2.png", 70, 80, [](cairo_t* cr) {
+    saveSingle("zako2.png", 70, 80, [](cairo_t *cr) {
         // An armoured puppet with iron wings; it may be shown mirrored, so it looks to its left.
-        const Look puppet{rgb255(200, 200, 215), rgb255(90, 95, 120), rgb255(230, 60, 60), rgb255(255, 60, 60),
-                          GearWings, Antenna, rgb255(150, 155, 175), false, false};
+        const Look puppet{rgb255(200, 200, 215),
+                          rgb255(90, 95, 120),
+                          rgb255(230, 60, 60),
+                          rgb255(255, 60, 60),
+                          GearWings,
+                          Antenna,
+                          rgb255(150, 155, 175),
+                          false,
+                          false};
         cairo_translate(cr, 35 - 28 * 0.82, 0);
         cairo_scale(cr, 0.82, 0.82);
         drawGirl(cr, puppet, 0);
     });
 
     // Bosses: every one 56x96.
-    const Look ein{rgb255(140, 230, 140), rgb255(40, 120, 70), rgb255(230, 255, 200), rgb255(20, 110, 60),
-                   FairyWings, Crown, rgb255(170, 255, 200)};
+    const Look ein{rgb255(140, 230, 140), rgb255(40, 120, 70), rgb255(230, 255, 200),
+                   rgb255(20, 110, 60),   FairyWings,          Crown,
+                   rgb255(170, 255, 200)};
     saveGirl("ein1.png", ein, 0);
     saveGirl("ein2.png", ein, 1);
     saveGirl("ein3.png", ein, 2);
-    Look rose{rgb255(200, 40, 60), rgb255(150, 20, 50), rgb255(255, 210, 220), rgb255(255, 200, 60),
-              GearWings, Ribbon, rgb255(170, 150, 130)};
+    Look rose{rgb255(200, 40, 60),  rgb255(150, 20, 50), rgb255(255, 210, 220),
+              rgb255(255, 200, 60), GearWings,           Ribbon,
+              rgb255(170, 150, 130)};
     rose.longHair = false;
     rose.twinTails = true;
     saveGirl("rose1.png", rose, 0);
     saveGirl("rose2.png", rose, 1);
     saveGirl("rose3.png", rose, 3);
-    const Look arumana{rgb255(170, 110, 60), rgb255(90, 150, 60), rgb255(255, 180, 210), rgb255(60, 140, 40),
-                       LeafWings, Flower, rgb255(120, 200, 90)};
+    const Look arumana{rgb255(170, 110, 60), rgb255(90, 150, 60), rgb255(255, 180, 210),
+                       rgb255(60, 140, 40),  LeafWings,           Flower,
+                       rgb255(120, 200, 90)};
     saveGirl("arumana1.png", arumana, 0);
     saveGirl("arumana2.png", arumana, 1);
     saveGirl("arumana3.png", arumana, 3);
-    const Look shu{rgb255(60, 60, 80), rgb255(35, 35, 50), rgb255(240, 240, 250), rgb255(80, 160, 255),
-                   NoWings, MaidBand, white, true};
+    const Look shu{rgb255(60, 60, 80),
+                   rgb255(35, 35, 50),
+                   rgb255(240, 240, 250),
+                   rgb255(80, 160, 255),
+                   NoWings,
+                   MaidBand,
+                   white,
+                   true};
     saveGirl("shu2.png", shu, 0);
-    const Look azel{rgb255(235, 235, 245), rgb255(70, 20, 40), rgb255(255, 220, 120), rgb255(220, 30, 40),
-                    AngelWings, Halo, rgb255(60, 50, 70)};
+    const Look azel{rgb255(235, 235, 245), rgb255(70, 20, 40), rgb255(255, 220, 120),
+                    rgb255(220, 30, 40),   AngelWings,         Halo,
+                    rgb255(60, 50, 70)};
     saveGirl("azel.png", azel, 0);
-    const Look jin{rgb255(90, 110, 150), rgb255(70, 80, 100), rgb255(255, 150, 40), rgb255(255, 150, 40),
-                   SteelWings, Antenna, rgb255(170, 180, 200), false, false};
+    const Look jin{rgb255(90, 110, 150),
+                   rgb255(70, 80, 100),
+                   rgb255(255, 150, 40),
+                   rgb255(255, 150, 40),
+                   SteelWings,
+                   Antenna,
+                   rgb255(170, 180, 200),
+                   false,
+                   false};
     saveGirl("jin.png", jin, 0);
-    Look miko{rgb255(25, 20, 35), rgb255(245, 245, 250), rgb255(210, 30, 40), rgb255(150, 40, 60), NoWings, Ribbon,
+    Look miko{rgb255(25, 20, 35),
+              rgb255(245, 245, 250),
+              rgb255(210, 30, 40),
+              rgb255(150, 40, 60),
+              NoWings,
+              Ribbon,
               white};
-    miko.skirt = rgb255(200, 25, 40);  // white kimono over a red hakama
+    miko.skirt = rgb255(200, 25, 40); // white kimono over a red hakama
     saveGirl("miko.png", miko, 0);
-    const Look rutxinu{rgb255(150, 160, 180), rgb255(110, 80, 60), rgb255(210, 170, 90), rgb255(255, 200, 60),
-                       GearWings, Antenna, rgb255(190, 150, 90), false, false};
+    const Look rutxinu{rgb255(150, 160, 180),
+                       rgb255(110, 80, 60),
+                       rgb255(210, 170, 90),
+                       rgb255(255, 200, 60),
+                       GearWings,
+                       Antenna,
+                       rgb255(190, 150, 90),
+                       false,
+                       false};
     saveGirl("rutxinu.png", rutxinu, 0);
     Look visishy{rgb255(80, 200, 220), rgb255(30, 60, 90), rgb255(120, 230, 255), rgb255(120, 230, 255),
-                 SteelWings, MaidBand, rgb255(100, 130, 160)};
+                 SteelWings,           MaidBand,           rgb255(100, 130, 160)};
     visishy.twinTails = true;
     visishy.longHair = false;
     saveGirl("visishy.png", visishy, 2);
