@@ -64,7 +64,12 @@ class Synth {
 
     // Plays the notes (times relative to the start of this render) into a fresh buffer of `length`.
     Stereo render(const Score& score, std::vector<Note> notes, int64_t length) {
+        // A reset silences the voices but leaves the reverb ringing with whatever was rendered last;
+        // let it die away so no render starts with the tail of another.
         fluid_synth_system_reset(synth);
+        std::vector<float> scratch(4096);
+        for (int64_t done = 0; done < 8 * sampleRate; done += 4096)
+            fluid_synth_write_float(synth, 4096, scratch.data(), 0, 1, scratch.data(), 0, 1);
         for (int ch = 0; ch < 16; ++ch) {
             const ChannelSetup& c = score.channels[ch];
             if (c.program < 0)
@@ -194,7 +199,10 @@ void normalise(Stereo& s) {
     }
 }
 
-bool encodeOgg(const std::string& path, const Stereo& s, const std::string& title, int serial) {
+// The encoder is fed a little of the loop start after the end, then the stream is cut back to the true
+// end by the last packet's granule position (the standard end trim): the final block is then coded
+// with the music that really follows it, instead of silence, and the join stays as clean as the rest.
+bool encodeOgg(const std::string& path, const Stereo& s, int64_t loopStart, const std::string& title, int serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 2, sampleRate, 0.35f) != 0) {
@@ -227,11 +235,20 @@ bool encodeOgg(const std::string& path, const Stereo& s, const std::string& titl
     while (ogg_stream_flush(&os, &og))
         writePage();
 
+    const ogg_int64_t end = static_cast<ogg_int64_t>(s.size());
+    bool ended = false;
     auto drain = [&]() {
         while (vorbis_analysis_blockout(&vd, &vb) == 1) {
             vorbis_analysis(&vb, nullptr);
             vorbis_bitrate_addblock(&vb);
             while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                if (ended)
+                    continue;
+                if (op.granulepos >= end) {
+                    op.granulepos = end;
+                    op.e_o_s = 1;
+                    ended = true;
+                }
                 ogg_stream_packetin(&os, &op);
                 while (ogg_stream_pageout(&os, &og))
                     writePage();
@@ -239,11 +256,15 @@ bool encodeOgg(const std::string& path, const Stereo& s, const std::string& titl
         }
     };
     const size_t chunk = 4096;
-    for (size_t at = 0; at < s.size(); at += chunk) {
-        int n = static_cast<int>(std::min(chunk, s.size() - at));
+    const size_t runOn = std::min<size_t>(8192, s.size() - static_cast<size_t>(loopStart));
+    for (size_t at = 0; at < s.size() + runOn; at += chunk) {
+        int n = static_cast<int>(std::min(chunk, s.size() + runOn - at));
         float** buf = vorbis_analysis_buffer(&vd, n);
-        std::memcpy(buf[0], s.left.data() + at, n * sizeof(float));
-        std::memcpy(buf[1], s.right.data() + at, n * sizeof(float));
+        for (int i = 0; i < n; ++i) {
+            size_t k = at + i < s.size() ? at + i : at + i - s.size() + static_cast<size_t>(loopStart);
+            buf[0][i] = s.left[k];
+            buf[1][i] = s.right[k];
+        }
         vorbis_analysis_wrote(&vd, n);
         drain();
     }
@@ -286,9 +307,9 @@ bool generateMusic(const std::string& outDir) {
     std::vector<Score> scores = composeAllTracks();
 
     // Two threads, each with its own synthesiser, the synthesiser and the encoder keeping one core busy.
-    // The synthesiser's reverb keeps some state across a reset, so which tracks a synthesiser renders,
-    // and in which order, is fixed here rather than left to the threads' timing: the files come out the
-    // same on every run. Longest first, each to the thread with less work so far.
+    // The reverb's modulation keeps running from one render to the next, so which tracks a synthesiser
+    // renders, and in which order, is fixed here rather than left to the threads' timing: the files come
+    // out the same on every run. Longest first, each to the thread with less work so far.
     std::vector<int> order(scores.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
@@ -323,7 +344,8 @@ bool generateMusic(const std::string& outDir) {
             normalise(s);
             char name[32];
             std::snprintf(name, sizeof name, "music%02d.ogg", track);
-            if (!encodeOgg((dir / name).string(), s, scores[index].title, 0x56450000 + track))
+            if (!encodeOgg((dir / name).string(), s, scores[index].introSamples, scores[index].title,
+                           0x56450000 + track))
                 failed = true;
         }
     };
