@@ -113,6 +113,20 @@ TEST_F(Loop, TitleMusicStartsOncePerEntryIntoTheTitle) {
     EXPECT_TRUE(headlessSound(musicSlot).playing);
     EXPECT_EQ(headlessSound(musicSlot).playCount, 1);
     EXPECT_LT(headlessSound(musicSlot).positionMs, 20.0);
+
+    // Leaving the music room with X releases the slot; the title then starts its track afresh.
+    const int beforeRoom = musicSlot;
+    gameState = 5;
+    headlessSetKey(keyX, 1);
+    runOnePass();
+    headlessSetKey(keyX, 0);
+    EXPECT_EQ(gameState, 0);
+    EXPECT_EQ(titleFrames, 0);
+    EXPECT_EQ(musicTrack, 0);
+    runOnePass();
+    EXPECT_EQ(musicTrack, 1);
+    EXPECT_NE(musicSlot, beforeRoom);
+    EXPECT_TRUE(headlessSound(musicSlot).playing);
 }
 
 TEST_F(Loop, ScreensHandOverWithinTheSamePass) {
