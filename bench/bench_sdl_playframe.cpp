@@ -114,6 +114,10 @@ void untouchable() {
 
 void newScene(int stage) {
     newGameReset();
+    // Each scene starts from the bullet pool of a fresh program. A new game keeps the speeds the last
+    // one left, and Ein's first phase brakes only records whose speed is not negative, so records
+    // left braked below 0 by an earlier scene would become emitters of her second phase.
+    for (EnemyBulletRecord& b : EnemyBullet) b.speed = 0;
     Player.weapon = 1;
     Player.lives = 9;
     gameState = 1;

@@ -119,6 +119,30 @@ TEST_F(PlayFrameTest, HitFlashBlinksWithTheShotCounter) {
     EXPECT_EQ(drawsOf(draws, "enemy2")[0].blendMode, BLEND_NONE);
 }
 
+TEST_F(PlayFrameTest, BulletsShowByStateWithTheirBlending) {
+    const struct {
+        int state, additive, eraseAge;
+        bool drawn;
+        int blendMode, blendParam;
+    } cases[] = {
+        {1, 0, 0, true, BLEND_NONE, 0},   {1, 1, 0, true, BLEND_ADD, 255}, {4, 1, 0, true, BLEND_ADD, 255},
+        {4, 0, 0, true, BLEND_NONE, 0},   {2, 1, 4, true, BLEND_ALPHA, 155}, {3, 0, 0, false, 0, 0},
+        {0, 0, 0, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EnemyBulletRecord& b = EnemyBullet[9];
+        b.state = c.state, b.additive = c.additive, b.eraseAge = c.eraseAge;
+        b.kind = 8, b.colour = 2, b.x = 100.6, b.y = 50, b.angle = 0.5;
+        const auto shown = drawsOf(frame(), "shot8/2");
+        ASSERT_EQ(shown.size(), c.drawn ? 1u : 0u) << "state " << c.state;
+        if (!c.drawn) continue;
+        EXPECT_EQ(shown[0].x, 100);
+        EXPECT_NEAR(shown[0].angle, 0.5 + 1.570796, 1e-12);
+        EXPECT_EQ(shown[0].blendMode, c.blendMode) << "state " << c.state;
+        EXPECT_EQ(shown[0].blendParam, c.blendParam) << "state " << c.state;
+    }
+}
+
 TEST_F(PlayFrameTest, BulletsAreDrawnWhileAnyPartCanShow) {
     const struct {
         double x, y;
