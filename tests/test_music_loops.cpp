@@ -21,10 +21,10 @@ const std::string gameDir = VESKARIA_GAME_DIR;
 
 struct Track {
     int number;
-    int loopMs;  // 0: loops to the start
+    int loopMs; // 0: loops to the start
 };
 
-const Track tracks[] = {{1, 0},  {2, 0},      {3, 0},  {4, 0},      {5, 0},  {6, 0},  {7, 0},  {8, 27000},
+const Track tracks[] = {{1, 0},     {2, 0},  {3, 0},      {4, 0},      {5, 0},  {6, 0},  {7, 0},  {8, 27000},
                         {9, 37142}, {10, 0}, {11, 17800}, {12, 19000}, {13, 0}, {14, 0}, {15, 0}, {16, 0}};
 
 std::string trackPath(int number) {
@@ -39,16 +39,16 @@ struct Decoded {
     std::vector<float> left, right;
 };
 
-bool decode(const std::string& path, Decoded& out) {
+bool decode(const std::string &path, Decoded &out) {
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0)
         return false;
-    vorbis_info* info = ov_info(&vf, -1);
+    vorbis_info *info = ov_info(&vf, -1);
     out.rate = info->rate;
     out.channels = info->channels;
     int section = 0;
     for (;;) {
-        float** pcm = nullptr;
+        float **pcm = nullptr;
         long n = ov_read_float(&vf, &pcm, 4096, &section);
         if (n < 0) {
             ov_clear(&vf);
@@ -67,9 +67,9 @@ bool decode(const std::string& path, Decoded& out) {
 // straight-line prediction from the two samples before the join, divided by the largest such error
 // anywhere in the stretch of `window` samples on either side. A click or a gap stands far above the
 // music around it (ratio well over 1); a seamless join is an ordinary sample (ratio at most about 1).
-double joinRatio(const std::vector<float>& x, size_t before, size_t next, size_t window) {
+double joinRatio(const std::vector<float> &x, size_t before, size_t next, size_t window) {
     auto err = [&](size_t a, size_t b, size_t c) { return std::fabs(x[c] - (2.0 * x[b] - x[a])); };
-    double worst = 1e-4;  // ignore the joins inside near-silence
+    double worst = 1e-4; // ignore the joins inside near-silence
     for (size_t i = before - window + 2; i <= before; ++i)
         worst = std::max(worst, err(i - 2, i - 1, i));
     for (size_t i = next + 2; i < next + window; ++i)
@@ -77,7 +77,7 @@ double joinRatio(const std::vector<float>& x, size_t before, size_t next, size_t
     return err(before - 1, before, next) / worst;
 }
 
-double rms(const std::vector<float>& x, size_t from, size_t to) {
+double rms(const std::vector<float> &x, size_t from, size_t to) {
     double sum = 0;
     for (size_t i = from; i < to; ++i)
         sum += double(x[i]) * x[i];
@@ -104,7 +104,8 @@ class GeneratedMusic : public ::testing::TestWithParam<Track> {};
 TEST_P(GeneratedMusic, LoopsWithoutAClickAtItsFormatAndLength) {
     const Track t = GetParam();
     if (!std::filesystem::exists(gameDir + "/music"))
-        GTEST_SKIP() << "no generated music in " << gameDir << "/music: run veskaria-assetgen --out " << gameDir;
+        GTEST_SKIP() << "no generated music in " << gameDir << "/music: run veskaria-assetgen --out "
+                     << gameDir;
     Decoded d;
     ASSERT_TRUE(decode(trackPath(t.number), d)) << trackPath(t.number) << " is missing or not Ogg Vorbis";
     EXPECT_EQ(d.rate, 44100);
@@ -116,7 +117,7 @@ TEST_P(GeneratedMusic, LoopsWithoutAClickAtItsFormatAndLength) {
     const size_t end = d.left.size();
     const size_t loop = static_cast<size_t>(t.loopMs) * 44100 / 1000;
     ASSERT_LT(loop + 44100, end);
-    for (const std::vector<float>* ch : {&d.left, &d.right}) {
+    for (const std::vector<float> *ch : {&d.left, &d.right}) {
         EXPECT_LT(joinRatio(*ch, end - 1, loop, 1024), 1.5) << "click where the end jumps back to " << loop;
         // The loop goes on sounding across the join: no silence before the end or after the loop start.
         EXPECT_GT(rms(*ch, end - 4410, end), 0.003);
@@ -137,7 +138,7 @@ TEST_P(GeneratedMusic, LoopsWithoutAClickAtItsFormatAndLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, GeneratedMusic, ::testing::ValuesIn(tracks),
-                         [](const ::testing::TestParamInfo<Track>& p) {
+                         [](const ::testing::TestParamInfo<Track> &p) {
                              return "music" + std::to_string(p.param.number);
                          });
 
@@ -145,7 +146,7 @@ TEST(GeneratedMusicSet, FitsInFortyMegabytes) {
     if (!std::filesystem::exists(gameDir + "/music"))
         GTEST_SKIP() << "no generated music in " << gameDir << "/music";
     uintmax_t total = 0;
-    for (const Track& t : tracks)
+    for (const Track &t : tracks)
         if (std::filesystem::exists(trackPath(t.number)))
             total += std::filesystem::file_size(trackPath(t.number));
     EXPECT_GT(total, 0u);
@@ -157,7 +158,7 @@ struct Wav {
     std::vector<int16_t> samples;
 };
 
-bool readWav(const std::string& path, Wav& w) {
+bool readWav(const std::string &path, Wav &w) {
     std::ifstream in(path, std::ios::binary);
     std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
@@ -181,13 +182,13 @@ bool readWav(const std::string& path, Wav& w) {
 }
 
 TEST(GeneratedSoundEffects, AreAudibleUnclippedCdQualityWav) {
-    const char* files[] = {"tm2_bom002",   "tm2_coin000",  "tm2_shoot002",     "tm2_shoot000", "tm2_shoot001",
-                           "tm2_death000", "tm2_slash001", "tm2_laser000",     "metal26_a",    "tm2_power000",
-                           "eco00_r",      "cursor33",     "cursor34",         "paper01",      "tm2_lightning000",
+    const char *files[] = {"tm2_bom002",   "tm2_coin000",  "tm2_shoot002", "tm2_shoot000", "tm2_shoot001",
+                           "tm2_death000", "tm2_slash001", "tm2_laser000", "metal26_a",    "tm2_power000",
+                           "eco00_r",      "cursor33",     "cursor34",     "paper01",      "tm2_lightning000",
                            "don20",        "warp02"};
     if (!std::filesystem::exists(gameDir + "/se"))
         GTEST_SKIP() << "no generated sound effects in " << gameDir << "/se";
-    for (const char* f : files) {
+    for (const char *f : files) {
         SCOPED_TRACE(f);
         Wav w;
         ASSERT_TRUE(readWav(gameDir + "/se/" + f + ".wav", w));
@@ -217,9 +218,9 @@ TEST(GeneratedMusicRoomNotes, AreShiftJisLinesWithCrLf) {
         iconv_t cd = iconv_open("UTF-8", "CP932");
         ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
         std::vector<char> out(text.size() * 3 + 4);
-        char* src = text.data();
+        char *src = text.data();
         size_t srcLeft = text.size(), dstLeft = out.size();
-        char* dst = out.data();
+        char *dst = out.data();
         size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         iconv_close(cd);
         EXPECT_NE(r, static_cast<size_t>(-1)) << "not valid CP932";
@@ -244,4 +245,4 @@ TEST(GeneratedMusicRoomNotes, AreShiftJisLinesWithCrLf) {
     }
 }
 
-}  // namespace
+} // namespace

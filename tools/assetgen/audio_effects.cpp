@@ -291,7 +291,8 @@ Samples warp() {
         double carrier = t < 0.45 ? lerpExp(220, 1500, t / 0.45) : lerpExp(1500, 300, (t - 0.45) / 0.55);
         mod += carrier * 0.5 / sr;
         ph += carrier / sr;
-        double fm = std::sin(2 * pi * ph + 2.0 * std::sin(2 * pi * mod) * (0.5 + 0.5 * std::sin(2 * pi * 7 * t)));
+        double fm =
+            std::sin(2 * pi * ph + 2.0 * std::sin(2 * pi * mod) * (0.5 + 0.5 * std::sin(2 * pi * 7 * t)));
         double env = std::sin(pi * t / 1.0);
         s[i] = fm * env * env;
     }
@@ -299,9 +300,9 @@ Samples warp() {
 }
 
 Samples metalClash() {
-    static const double partials[][3] = {
-        {523, 0.9, 0.6}, {1234, 0.7, 0.45}, {1871, 0.6, 0.3}, {2650, 0.5, 0.22}, {3411, 0.35, 0.15},
-        {4987, 0.25, 0.08}, {796, 0.5, 0.5}};
+    static const double partials[][3] = {{523, 0.9, 0.6},   {1234, 0.7, 0.45},  {1871, 0.6, 0.3},
+                                         {2650, 0.5, 0.22}, {3411, 0.35, 0.15}, {4987, 0.25, 0.08},
+                                         {796, 0.5, 0.5}};
     Samples s = make(1.4);
     Noise n(97);
     OnePole hp;
@@ -309,7 +310,7 @@ Samples metalClash() {
     for (size_t i = 0; i < s.size(); ++i) {
         double t = i / sr;
         double v = 0;
-        for (const auto& p : partials)
+        for (const auto &p : partials)
             v += p[1] * std::sin(2 * pi * p[0] * t) * decay(t, p[2]);
         s[i] = (0.35 * v + 0.8 * hp.high(n.next()) * decay(t, 0.03)) * attack(t, 0.0005);
     }
@@ -356,25 +357,33 @@ Samples chargeEcho() {
 }
 
 struct Effect {
-    const char* file;
+    const char *file;
     Samples (*make)();
-    double peak;  // relative loudness of the effect, of full scale
+    double peak; // relative loudness of the effect, of full scale
 };
 
 const Effect effects[] = {
-    {"tm2_bom002.wav", bossExplosion, 0.89},   {"tm2_coin000.wav", coin, 0.32},
-    {"tm2_shoot002.wav", enemyShot, 0.30},     {"tm2_shoot000.wav", playerShot, 0.30},
-    {"tm2_shoot001.wav", hitTick, 0.28},       {"tm2_death000.wav", playerDeath, 0.8},
-    {"tm2_slash001.wav", enemyKill, 0.5},      {"tm2_laser000.wav", laserCharge, 0.55},
-    {"metal26_a.wav", metalClash, 0.65},       {"tm2_power000.wav", powerUp, 0.6},
-    {"eco00_r.wav", chargeEcho, 0.5},          {"cursor33.wav", menuCursor, 0.45},
-    {"cursor34.wav", menuConfirm, 0.55},       {"paper01.wav", paperSlide, 0.5},
-    {"tm2_lightning000.wav", lightning, 0.85}, {"don20.wav", bigDrum, 0.89},
+    {"tm2_bom002.wav", bossExplosion, 0.89},
+    {"tm2_coin000.wav", coin, 0.32},
+    {"tm2_shoot002.wav", enemyShot, 0.30},
+    {"tm2_shoot000.wav", playerShot, 0.30},
+    {"tm2_shoot001.wav", hitTick, 0.28},
+    {"tm2_death000.wav", playerDeath, 0.8},
+    {"tm2_slash001.wav", enemyKill, 0.5},
+    {"tm2_laser000.wav", laserCharge, 0.55},
+    {"metal26_a.wav", metalClash, 0.65},
+    {"tm2_power000.wav", powerUp, 0.6},
+    {"eco00_r.wav", chargeEcho, 0.5},
+    {"cursor33.wav", menuCursor, 0.45},
+    {"cursor34.wav", menuConfirm, 0.55},
+    {"paper01.wav", paperSlide, 0.5},
+    {"tm2_lightning000.wav", lightning, 0.85},
+    {"don20.wav", bigDrum, 0.89},
     {"warp02.wav", warp, 0.6},
 };
 
 // Scale to the effect's peak and fade the last few milliseconds so no effect ends on a step.
-std::vector<int16_t> finish(const Samples& s, double peak) {
+std::vector<int16_t> finish(const Samples &s, double peak) {
     double top = 1e-9;
     for (double v : s)
         top = std::max(top, std::fabs(v));
@@ -390,10 +399,10 @@ std::vector<int16_t> finish(const Samples& s, double peak) {
     return out;
 }
 
-}  // namespace
-}  // namespace audiogen
+} // namespace
+} // namespace audiogen
 
-bool generateSoundEffects(const std::string& outDir) {
+bool generateSoundEffects(const std::string &outDir) {
     using namespace audiogen;
     std::filesystem::path dir = std::filesystem::path(outDir) / "se";
     std::error_code ec;
@@ -402,7 +411,7 @@ bool generateSoundEffects(const std::string& outDir) {
         std::fprintf(stderr, "veskaria-assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
         return false;
     }
-    for (const Effect& e : effects) {
+    for (const Effect &e : effects) {
         std::string path = (dir / e.file).string();
         if (!writeWav(path, finish(e.make(), e.peak), 1))
             return false;

@@ -22,7 +22,7 @@ const Mode harmonicMinor = {0, 2, 3, 5, 7, 8, 11};
 
 namespace {
 
-std::vector<std::string> tokens(const std::string& text) {
+std::vector<std::string> tokens(const std::string &text) {
     std::istringstream in(text);
     std::vector<std::string> out;
     std::string t;
@@ -35,20 +35,32 @@ int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Drum keys of the General MIDI kit.
 enum : int {
-    kick = 36, stick = 37, snare = 38, clap = 39, floorTom = 41, hat = 42, lowTom = 45, openHat = 46,
-    midTom = 48, highTom = 50, crash = 49, ride = 51, tambourine = 54, splash = 55
+    kick = 36,
+    stick = 37,
+    snare = 38,
+    clap = 39,
+    floorTom = 41,
+    hat = 42,
+    lowTom = 45,
+    openHat = 46,
+    midTom = 48,
+    highTom = 50,
+    crash = 49,
+    ride = 51,
+    tambourine = 54,
+    splash = 55
 };
 
 struct DrumLine {
     int key;
-    const char* steps;  // one character a sixteenth: X accent, x normal, o soft, . rest
+    const char *steps; // one character a sixteenth: X accent, x normal, o soft, . rest
 };
 
 struct DrumPattern {
     std::vector<DrumLine> lines;
 };
 
-const DrumPattern& pattern(Drums style) {
+const DrumPattern &pattern(Drums style) {
     static const std::map<Drums, DrumPattern> patterns = {
         {Drums::rock, {{{kick, "X.....x.x.x....."}, {snare, "....X.......X..."}, {hat, "x.o.x.o.x.o.x.o."}}}},
         {Drums::drive,
@@ -57,16 +69,22 @@ const DrumPattern& pattern(Drums style) {
          {{{kick, "X.......x......."}, {snare, "X.oox.o.x.oox.ox"}, {hat, "....x.......x..."}}}},
         {Drums::half, {{{kick, "X.........x....."}, {snare, "........X......."}, {hat, "x.x.x.x.x.x.x.x."}}}},
         {Drums::fourFloor,
-         {{{kick, "X...x...X...x..."}, {clap, "....x.......x..."}, {openHat, "..o...o...o...o."},
+         {{{kick, "X...x...X...x..."},
+           {clap, "....x.......x..."},
+           {openHat, "..o...o...o...o."},
            {hat, "o.o.o.o.o.o.o.o."}}}},
         {Drums::waltz, {{{kick, "X..........."}, {snare, "....o...o..."}, {hat, "x.o.x.o.x.o."}}}},
-        {Drums::ballad, {{{kick, "X.......x.x....."}, {stick, "....x.......x..."}, {ride, "x.o.x.o.x.o.x.o."}}}},
+        {Drums::ballad,
+         {{{kick, "X.......x.x....."}, {stick, "....x.......x..."}, {ride, "x.o.x.o.x.o.x.o."}}}},
         {Drums::taiko,
-         {{{kick, "X..x..x.X......."}, {floorTom, "x.....x...x.x..."}, {lowTom, "....x.......x.o."},
+         {{{kick, "X..x..x.X......."},
+           {floorTom, "x.....x...x.x..."},
+           {lowTom, "....x.......x.o."},
            {tambourine, "..o...o...o...o."}}}},
         {Drums::breakbeat,
          {{{kick, "X.........x..x.."}, {snare, "....X..o.o..X..."}, {hat, "xoxoxoxoxoxoxoxo"}}}},
-        {Drums::shuffle, {{{kick, "X.....x...x....."}, {snare, "....X..o....X..."}, {hat, "x..ox..ox..ox..o"}}}},
+        {Drums::shuffle,
+         {{{kick, "X.....x...x....."}, {snare, "....X..o....X..."}, {hat, "x..ox..ox..ox..o"}}}},
     };
     static const DrumPattern empty;
     auto it = patterns.find(style);
@@ -86,9 +104,9 @@ int stepVelocity(char c, int base) {
     }
 }
 
-}  // namespace
+} // namespace
 
-Song::Song(const char* title, double bpm, int beatsPerBar, const Mode& mode, int tonic)
+Song::Song(const char *title, double bpm, int beatsPerBar, const Mode &mode, int tonic)
     : name(title), scale(mode), tonicKey(tonic), beats(beatsPerBar), bpmNow(bpm), bodyBpm(bpm) {}
 
 void Song::instrument(int channel, int program, int volume, int pan, int reverb) {
@@ -97,7 +115,7 @@ void Song::instrument(int channel, int program, int volume, int pan, int reverb)
 
 void Song::drumKit(int program, int volume, int reverb) { channels[9] = {program, 128, volume, 64, reverb}; }
 
-void Song::motif(char motifName, const char* phrase) { motifs[motifName] = phrase; }
+void Song::motif(char motifName, const char *phrase) { motifs[motifName] = phrase; }
 
 void Song::intro(int introMs, int beatsPerBar) {
     inIntro = true;
@@ -136,7 +154,7 @@ int Song::degreeKey(int degree, int accidental) const {
     return tonicKey + keyShift + 12 * octave + scale[step] + accidental;
 }
 
-Song::Chord Song::chordFromToken(const std::string& token) const {
+Song::Chord Song::chordFromToken(const std::string &token) const {
     Chord c{};
     size_t i = 0;
     int accidental = 0;
@@ -191,7 +209,7 @@ Song::Chord Song::chordFromToken(const std::string& token) const {
     return c;
 }
 
-std::vector<Song::Chord> Song::parseChords(const char* text, int& bars) const {
+std::vector<Song::Chord> Song::parseChords(const char *text, int &bars) const {
     std::vector<Chord> out;
     auto bar = tokens(text);
     bars = static_cast<int>(bar.size());
@@ -214,9 +232,9 @@ std::vector<Song::Chord> Song::parseChords(const char* text, int& bars) const {
     return out;
 }
 
-std::string Song::expand(const char* phrase) const {
+std::string Song::expand(const char *phrase) const {
     std::string out;
-    for (const std::string& t : tokens(phrase)) {
+    for (const std::string &t : tokens(phrase)) {
         if (t[0] != '@') {
             out += t + " ";
             continue;
@@ -227,7 +245,7 @@ std::string Song::expand(const char* phrase) const {
             continue;
         }
         int shift = t.size() > 2 ? std::atoi(t.c_str() + 2) : 0;
-        for (const std::string& m : tokens(it->second)) {
+        for (const std::string &m : tokens(it->second)) {
             size_t colon = m.find(':');
             std::string head = m.substr(0, colon), tail = colon == std::string::npos ? "" : m.substr(colon);
             if (shift == 0 || head == "r" || head == "-" || head == "|") {
@@ -247,16 +265,16 @@ std::string Song::expand(const char* phrase) const {
     return out;
 }
 
-void Song::playMelody(const char* phrase, int64_t at, int channel, int octave, int velocity, int maxTicks) {
+void Song::playMelody(const char *phrase, int64_t at, int channel, int octave, int velocity, int maxTicks) {
     int length = 4;
     int64_t pos = 0;
     int lastIndex = -1;
-    auto& notes = inIntro ? introNotes : bodyNotes;
-    for (const std::string& t : tokens(expand(phrase))) {
+    auto &notes = inIntro ? introNotes : bodyNotes;
+    for (const std::string &t : tokens(expand(phrase))) {
         if (t == "|") {
             if (pos % barTicks() != 0)
-                std::fprintf(stderr, "veskaria-assetgen: %s: bar line at tick %lld of a melody\n", name.c_str(),
-                             static_cast<long long>(pos));
+                std::fprintf(stderr, "veskaria-assetgen: %s: bar line at tick %lld of a melody\n",
+                             name.c_str(), static_cast<long long>(pos));
             continue;
         }
         size_t colon = t.find(':');
@@ -284,15 +302,15 @@ void Song::playMelody(const char* phrase, int64_t at, int channel, int octave, i
             int v = velocity + (pos % barTicks() == 0 ? 6 : 0) + (pos % 4 == 0 ? 0 : -5) + (accent ? 14 : 0);
             size_t before = notes.size();
             // Legato with a hair of air between notes; a tie ("-") extends the sounding length.
-            addNote(static_cast<double>(at + pos), length - std::min(0.35, length * 0.08), channel, key, vary(v),
-                    1.0);
+            addNote(static_cast<double>(at + pos), length - std::min(0.35, length * 0.08), channel, key,
+                    vary(v), 1.0);
             lastIndex = notes.size() > before ? static_cast<int>(before) : -1;
         }
         pos += length;
     }
 }
 
-std::vector<int> Song::voicing(const Chord& c, int octave) {
+std::vector<int> Song::voicing(const Chord &c, int octave) {
     // Candidates: every inversion within the middle of the keyboard; keep the one closest to the last
     // chord so the harmony moves by small steps.
     std::vector<int> best;
@@ -323,13 +341,13 @@ std::vector<int> Song::voicing(const Chord& c, int octave) {
             bestCost = cost, best = v;
     }
     lastVoicing = best;
-    for (int& k : best)
+    for (int &k : best)
         k += 12 * octave;
     return best;
 }
 
-void Song::playLayer(const Layer& layer, const std::vector<Chord>& chords, int64_t at) {
-    for (const Chord& c : chords) {
+void Song::playLayer(const Layer &layer, const std::vector<Chord> &chords, int64_t at) {
+    for (const Chord &c : chords) {
         std::vector<int> v = voicing(c, layer.octave);
         int64_t t0 = at + c.start;
         int len = c.length;
@@ -376,18 +394,18 @@ void Song::playLayer(const Layer& layer, const std::vector<Chord>& chords, int64
                     seq.push_back(seq[i]);
             int i = 0;
             for (int b = 0; b < len; b += step, ++i)
-                addNote(t0 + b, step, layer.channel, seq[i % seq.size()], vary(layer.velocity - (b % 4 ? 8 : 0)),
-                        0.9);
+                addNote(t0 + b, step, layer.channel, seq[i % seq.size()],
+                        vary(layer.velocity - (b % 4 ? 8 : 0)), 0.9);
             break;
         }
         }
     }
 }
 
-void Song::playBass(Bass style, const std::vector<Chord>& chords, int64_t at, int channel, int velocity) {
+void Song::playBass(Bass style, const std::vector<Chord> &chords, int64_t at, int channel, int velocity) {
     for (size_t ci = 0; ci < chords.size(); ++ci) {
-        const Chord& c = chords[ci];
-        int root = c.root - 12;  // octave 2
+        const Chord &c = chords[ci];
+        int root = c.root - 12; // octave 2
         if (root < 28)
             root += 12;
         int fifth = root + c.tones[2];
@@ -400,8 +418,8 @@ void Song::playBass(Bass style, const std::vector<Chord>& chords, int64_t at, in
             addNote(t0, len, channel, root, vary(velocity), 0.97);
             break;
         case Bass::pedal:
-            addNote(t0, len, channel, degreeKey(0, 0) - 24 - (degreeKey(0, 0) - 24 >= 40 ? 12 : 0), vary(velocity),
-                    0.97);
+            addNote(t0, len, channel, degreeKey(0, 0) - 24 - (degreeKey(0, 0) - 24 >= 40 ? 12 : 0),
+                    vary(velocity), 0.97);
             break;
         case Bass::eighths:
             for (int b = 0; b < len; b += 2)
@@ -413,7 +431,8 @@ void Song::playBass(Bass style, const std::vector<Chord>& chords, int64_t at, in
             break;
         case Bass::octaves:
             for (int b = 0; b < len; b += 2)
-                addNote(t0 + b, 2, channel, root + ((b / 2) % 2 ? 12 : 0), vary(velocity - (b % 4 ? 8 : 0)), 0.75);
+                addNote(t0 + b, 2, channel, root + ((b / 2) % 2 ? 12 : 0), vary(velocity - (b % 4 ? 8 : 0)),
+                        0.75);
             break;
         case Bass::rootFifth:
             for (int b = 0; b < len; b += 4)
@@ -440,7 +459,8 @@ void Song::playBass(Bass style, const std::vector<Chord>& chords, int64_t at, in
             for (int b = 0; b < len; b += barTicks()) {
                 addNote(t0 + b, 4, channel, root, vary(velocity), 0.9);
                 if (b + 8 < len || len >= barTicks())
-                    addNote(t0 + b + 8, 4, channel, fifth - 12 >= 28 ? fifth - 12 : fifth, vary(velocity - 15), 0.8);
+                    addNote(t0 + b + 8, 4, channel, fifth - 12 >= 28 ? fifth - 12 : fifth,
+                            vary(velocity - 15), 0.8);
             }
             break;
         }
@@ -450,13 +470,13 @@ void Song::playBass(Bass style, const std::vector<Chord>& chords, int64_t at, in
 void Song::playDrums(Drums style, int64_t at, int bars, int velocity, bool withCrash, bool withFill) {
     if (style == Drums::none)
         return;
-    const DrumPattern& p = pattern(style);
+    const DrumPattern &p = pattern(style);
     int steps = barTicks();
     for (int b = 0; b < bars; ++b) {
         int64_t t0 = at + static_cast<int64_t>(b) * steps;
         bool fillBar = withFill && (b == bars - 1 || (b % 8 == 7 && bars > 8));
         int fillFrom = fillBar ? steps - 4 : steps;
-        for (const DrumLine& line : p.lines) {
+        for (const DrumLine &line : p.lines) {
             int n = static_cast<int>(std::char_traits<char>::length(line.steps));
             for (int s = 0; s < std::min(fillFrom, steps); ++s) {
                 int v = stepVelocity(line.steps[s % n], velocity);
@@ -475,7 +495,7 @@ void Song::playDrums(Drums style, int64_t at, int bars, int velocity, bool withC
     }
 }
 
-void Song::section(const Section& s) {
+void Song::section(const Section &s) {
     int bars = 0;
     lastVoicing.clear();
     std::vector<Chord> chords = parseChords(s.chords, bars);
@@ -487,7 +507,7 @@ void Song::section(const Section& s) {
     if (s.counter)
         playMelody(s.counter, cursor, s.counterChannel, s.counterOctave, s.velocity - 10, total);
     playBass(s.bass, chords, cursor, s.bassChannel, s.velocity);
-    for (const Layer& l : s.layers) {
+    for (const Layer &l : s.layers) {
         lastVoicing.clear();
         playLayer(l, chords, cursor);
     }
@@ -514,14 +534,14 @@ Score Song::finish() {
     auto toBlock = [&](double samples) {
         return static_cast<int64_t>(std::llround(samples / 64.0)) * 64 + onsetDelay;
     };
-    for (const TimedNote& n : bodyNotes) {
+    for (const TimedNote &n : bodyNotes) {
         int64_t a = toBlock(n.tick * bodyTick), b = std::max(a + 64, toBlock((n.tick + n.ticks) * bodyTick));
         score.body.push_back({a, b - a, n.channel, n.key, n.velocity});
     }
     if (introTicks > 0) {
         score.introSamples = introMsTotal * sampleRate / 1000;
         double introTick = static_cast<double>(score.introSamples) / introTicks;
-        for (const TimedNote& n : introNotes) {
+        for (const TimedNote &n : introNotes) {
             int64_t a = toBlock(n.tick * introTick);
             int64_t b = std::max(a + 64, toBlock((n.tick + n.ticks) * introTick));
             a = std::min(a, score.introSamples - 1);
@@ -531,4 +551,4 @@ Score Song::finish() {
     return score;
 }
 
-}  // namespace audiogen
+} // namespace audiogen

@@ -20,7 +20,7 @@
 namespace audiogen {
 namespace {
 
-const char* const soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+const char *const soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 struct Stereo {
     std::vector<float> left, right;
@@ -49,7 +49,8 @@ class Synth {
             return false;
         }
         if (fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
-            std::fprintf(stderr, "veskaria-assetgen: cannot load the sound font %s (package fluid-soundfont-gm)\n",
+            std::fprintf(stderr,
+                         "veskaria-assetgen: cannot load the sound font %s (package fluid-soundfont-gm)\n",
                          soundFont);
             return false;
         }
@@ -63,7 +64,7 @@ class Synth {
     }
 
     // Plays the notes (times relative to the start of this render) into a fresh buffer of `length`.
-    Stereo render(const Score& score, std::vector<Note> notes, int64_t length) {
+    Stereo render(const Score &score, std::vector<Note> notes, int64_t length) {
         // A reset silences the voices but leaves the reverb ringing with whatever was rendered last;
         // let it die away so no render starts with the tail of another.
         fluid_synth_system_reset(synth);
@@ -71,7 +72,7 @@ class Synth {
         for (int64_t done = 0; done < 8 * sampleRate; done += 4096)
             fluid_synth_write_float(synth, 4096, scratch.data(), 0, 1, scratch.data(), 0, 1);
         for (int ch = 0; ch < 16; ++ch) {
-            const ChannelSetup& c = score.channels[ch];
+            const ChannelSetup &c = score.channels[ch];
             if (c.program < 0)
                 continue;
             fluid_synth_bank_select(synth, ch, c.bank);
@@ -87,13 +88,14 @@ class Synth {
             int channel, key, velocity;
         };
         std::vector<Event> events;
-        for (const Note& n : notes) {
+        for (const Note &n : notes) {
             events.push_back({n.start, true, n.channel, n.key, n.velocity});
             events.push_back({n.start + n.length, false, n.channel, n.key, 0});
         }
         // Releases before attacks at the same instant, so a repeated key starts a fresh note.
-        std::stable_sort(events.begin(), events.end(),
-                         [](const Event& a, const Event& b) { return a.at != b.at ? a.at < b.at : a.on < b.on; });
+        std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
+            return a.at != b.at ? a.at < b.at : a.on < b.on;
+        });
         // Whole 64-sample blocks only, so no half-used block of this render leaks into the next one.
         const int64_t wanted = length;
         length = (length + 63) / 64 * 64;
@@ -107,7 +109,7 @@ class Synth {
                 pos += n;
             }
         };
-        for (const Event& e : events) {
+        for (const Event &e : events) {
             if (e.at >= length)
                 break;
             advance(std::max<int64_t>(e.at, 0));
@@ -123,8 +125,8 @@ class Synth {
     }
 
   private:
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
+    fluid_settings_t *settings = nullptr;
+    fluid_synth_t *synth = nullptr;
 };
 
 // The file's samples: the intro as played, then the loop body's second pass.
@@ -134,7 +136,7 @@ class Synth {
 // that rings into a third pass is not bit-identical to the one in the second: the start of the body is
 // therefore crossfaded from the third pass (which continues the end of the file exactly) into the
 // second. The notes of both are the same to the sample, only the reverb's shimmer differs.
-Stereo renderTrack(Synth& synth, const Score& score) {
+Stereo renderTrack(Synth &synth, const Score &score) {
     const int64_t intro = score.introSamples, body = score.bodySamples;
     const int64_t window = std::min<int64_t>(body, 6 * sampleRate / 64 * 64);
     const int64_t fade = std::min<int64_t>(body, 16384);
@@ -185,7 +187,7 @@ Stereo renderTrack(Synth& synth, const Score& score) {
 }
 
 // One loudness for every track, with the peaks kept clear of clipping after encoding.
-void normalise(Stereo& s) {
+void normalise(Stereo &s) {
     double sum = 0, peak = 1e-9;
     for (size_t i = 0; i < s.size(); ++i) {
         sum += double(s.left[i]) * s.left[i] + double(s.right[i]) * s.right[i];
@@ -202,7 +204,8 @@ void normalise(Stereo& s) {
 // The encoder is fed a little of the loop start after the end, then the stream is cut back to the true
 // end by the last packet's granule position (the standard end trim): the final block is then coded
 // with the music that really follows it, instead of silence, and the join stays as clean as the rest.
-bool encodeOgg(const std::string& path, const Stereo& s, int64_t loopStart, const std::string& title, int serial) {
+bool encodeOgg(const std::string &path, const Stereo &s, int64_t loopStart, const std::string &title,
+               int serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 2, sampleRate, 0.35f) != 0) {
@@ -259,7 +262,7 @@ bool encodeOgg(const std::string& path, const Stereo& s, int64_t loopStart, cons
     const size_t runOn = std::min<size_t>(8192, s.size() - static_cast<size_t>(loopStart));
     for (size_t at = 0; at < s.size() + runOn; at += chunk) {
         int n = static_cast<int>(std::min(chunk, s.size() + runOn - at));
-        float** buf = vorbis_analysis_buffer(&vd, n);
+        float **buf = vorbis_analysis_buffer(&vd, n);
         for (int i = 0; i < n; ++i) {
             size_t k = at + i < s.size() ? at + i : at + i - s.size() + static_cast<size_t>(loopStart);
             buf[0][i] = s.left[k];
@@ -279,7 +282,7 @@ bool encodeOgg(const std::string& path, const Stereo& s, int64_t loopStart, cons
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
 
-    FILE* f = std::fopen(path.c_str(), "wb");
+    FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "veskaria-assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
@@ -291,10 +294,10 @@ bool encodeOgg(const std::string& path, const Stereo& s, int64_t loopStart, cons
     return ok;
 }
 
-}  // namespace
-}  // namespace audiogen
+} // namespace
+} // namespace audiogen
 
-bool generateMusic(const std::string& outDir) {
+bool generateMusic(const std::string &outDir) {
     using namespace audiogen;
     auto began = std::chrono::steady_clock::now();
     std::filesystem::path dir = std::filesystem::path(outDir) / "music";
@@ -315,13 +318,6 @@ bool generateMusic(const std::string& outDir) {
         order[i] = static_cast<int>(i);
     auto length = [&](int t) { return scores[t].introSamples + scores[t].bodySamples; };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return length(a) > length(b); });
-    if (const char* only = getenv("VESKARIA_MUSIC_ONLY")) {
-        std::vector<int> keep;
-        for (int t : order)
-            if (std::strstr(only, ("," + std::to_string(t + 1) + ",").c_str()))
-                keep.push_back(t);
-        order = keep;
-    }
     std::vector<int> share[2];
     int64_t work[2] = {0, 0};
     for (int t : order) {
@@ -330,7 +326,7 @@ bool generateMusic(const std::string& outDir) {
         work[k] += length(t);
     }
     std::atomic<bool> failed{false};
-    auto worker = [&](const std::vector<int>& mine) {
+    auto worker = [&](const std::vector<int> &mine) {
         Synth synth;
         if (!synth.open()) {
             failed = true;

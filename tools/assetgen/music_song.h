@@ -23,19 +23,19 @@ enum class Comp { pad, arp8, arp16, stabs, waltz, block, strum, arpUpDown, pulse
 struct Layer {
     int channel;
     Comp style;
-    int octave = 0;  // added to the voicing, in octaves
+    int octave = 0; // added to the voicing, in octaves
     int velocity = 80;
 };
 
 struct Section {
-    const char* chords = "";  // one token per bar; "a|b" splits a bar in halves
-    const char* melody = nullptr;
+    const char *chords = ""; // one token per bar; "a|b" splits a bar in halves
+    const char *melody = nullptr;
     int melodyChannel = 0;
     int melodyOctave = 0;
-    const char* counter = nullptr;
+    const char *counter = nullptr;
     int counterChannel = 1;
     int counterOctave = 0;
-    int doubleChannel = -1;  // a second instrument playing the melody
+    int doubleChannel = -1; // a second instrument playing the melody
     int doubleOctave = 0;
     Drums drums = Drums::none;
     Bass bass = Bass::none;
@@ -47,13 +47,13 @@ struct Section {
 };
 
 struct Note {
-    int64_t start;   // in samples from the start of its part (intro or loop body)
-    int64_t length;  // in samples
+    int64_t start;  // in samples from the start of its part (intro or loop body)
+    int64_t length; // in samples
     int channel, key, velocity;
 };
 
 struct ChannelSetup {
-    int program = -1;  // -1: channel unused
+    int program = -1; // -1: channel unused
     int bank = 0;
     int volume = 100, pan = 64, reverb = 40;
 };
@@ -70,17 +70,17 @@ struct Score {
 class Song {
   public:
     // beatsPerBar 4 or 3; tonic as a MIDI key.
-    Song(const char* title, double bpm, int beatsPerBar, const Mode& mode, int tonic);
+    Song(const char *title, double bpm, int beatsPerBar, const Mode &mode, int tonic);
 
     void instrument(int channel, int program, int volume = 100, int pan = 64, int reverb = 40);
     void drumKit(int program, int volume = 100, int reverb = 30);
-    void motif(char name, const char* phrase);
+    void motif(char name, const char *phrase);
 
     // The intro lasts exactly introMs; its tempo follows from its length. Calls of section() before
     // beginBody() go to the intro.
     void intro(int introMs, int beatsPerBar = -1);
     void beginBody(double bpm, int beatsPerBar = -1);
-    void section(const Section& s);
+    void section(const Section &s);
     // Shifts the key for the following sections (a modulation), in semitones.
     void transpose(int semitones) { keyShift = semitones; }
 
@@ -88,27 +88,27 @@ class Song {
 
   private:
     struct Chord {
-        int root;                // MIDI key of the root, octave 3
-        std::vector<int> tones;  // semitones above the root
-        int start, length;       // ticks within the section
+        int root;               // MIDI key of the root, octave 3
+        std::vector<int> tones; // semitones above the root
+        int start, length;      // ticks within the section
     };
 
     struct TimedNote {
-        double tick, ticks;  // sixteenth notes; ticks already shortened by the articulation
+        double tick, ticks; // sixteenth notes; ticks already shortened by the articulation
         int channel, key, velocity;
     };
 
     void addNote(double tick, double ticks, int channel, int key, int velocity, double legato = 0.92);
-    std::vector<Chord> parseChords(const char* text, int& bars) const;
-    Chord chordFromToken(const std::string& token) const;
+    std::vector<Chord> parseChords(const char *text, int &bars) const;
+    Chord chordFromToken(const std::string &token) const;
     int degreeKey(int degree, int accidental) const;
-    void playMelody(const char* phrase, int64_t at, int channel, int octave, int velocity, int maxTicks);
-    std::string expand(const char* phrase) const;
+    void playMelody(const char *phrase, int64_t at, int channel, int octave, int velocity, int maxTicks);
+    std::string expand(const char *phrase) const;
     void playDrums(Drums style, int64_t at, int bars, int velocity, bool crash, bool fill);
-    void playBass(Bass style, const std::vector<Chord>& chords, int64_t at, int channel, int velocity);
-    std::vector<int> voicing(const Chord& c, int octave);
+    void playBass(Bass style, const std::vector<Chord> &chords, int64_t at, int channel, int velocity);
+    std::vector<int> voicing(const Chord &c, int octave);
     int vary(int velocity);
-    void playLayer(const Layer& layer, const std::vector<Chord>& chords, int64_t at);
+    void playLayer(const Layer &layer, const std::vector<Chord> &chords, int64_t at);
     int barTicks() const { return beats * 4; }
 
     std::string name;
@@ -119,7 +119,7 @@ class Song {
     double bpmNow;
     bool inIntro = false;
     int64_t introMsTotal = 0;
-    int64_t cursor = 0;  // ticks (sixteenth notes) from the start of the current part
+    int64_t cursor = 0; // ticks (sixteenth notes) from the start of the current part
     std::map<char, std::string> motifs;
     std::vector<TimedNote> introNotes, bodyNotes;
     int64_t introTicks = 0;
@@ -131,6 +131,6 @@ class Song {
 
 // The sixteen tracks, in track order (music01.ogg first).
 std::vector<Score> composeAllTracks();
-Score composeTrack(int track);  // 1..16
+Score composeTrack(int track); // 1..16
 
-}  // namespace audiogen
+} // namespace audiogen

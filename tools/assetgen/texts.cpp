@@ -15,7 +15,7 @@ namespace {
 constexpr size_t maxLineBytes = 60;
 
 // One entry per track, in track order: file N.txt describes track N.
-const std::vector<std::vector<const char*>> notes = {
+const std::vector<std::vector<const char *>> notes = {
     {
         "No.1 紅色リボンの小さな魔女",
         "タイトル画面の曲です。夜空へ飛び立つ前の、",
@@ -131,14 +131,14 @@ const std::vector<std::vector<const char*>> notes = {
     },
 };
 
-bool toCp932(const std::string& utf8, std::string& out) {
+bool toCp932(const std::string &utf8, std::string &out) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
     std::vector<char> buf(utf8.size() * 2 + 16);
-    char* in = const_cast<char*>(utf8.data());
+    char *in = const_cast<char *>(utf8.data());
     size_t inLeft = utf8.size();
-    char* o = buf.data();
+    char *o = buf.data();
     size_t outLeft = buf.size();
     size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
     iconv_close(cd);
@@ -148,9 +148,9 @@ bool toCp932(const std::string& utf8, std::string& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool generateMusicRoomTexts(const std::string& outDir) {
+bool generateMusicRoomTexts(const std::string &outDir) {
     std::filesystem::path dir = std::filesystem::path(outDir) / "txt" / "musicroom";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -160,7 +160,7 @@ bool generateMusicRoomTexts(const std::string& outDir) {
     }
     for (size_t track = 0; track < notes.size(); ++track) {
         std::string text;
-        for (const char* line : notes[track]) {
+        for (const char *line : notes[track]) {
             std::string sjis;
             if (!toCp932(line, sjis)) {
                 std::fprintf(stderr, "veskaria-assetgen: note of track %zu has text outside CP932: %s\n",
@@ -169,16 +169,18 @@ bool generateMusicRoomTexts(const std::string& outDir) {
             }
             // The room draws from x = 30 at 20 pixels a character: longer lines run off the screen.
             if (sjis.size() > maxLineBytes) {
-                std::fprintf(stderr, "veskaria-assetgen: note of track %zu has a line too wide (%zu bytes): %s\n",
+                std::fprintf(stderr,
+                             "veskaria-assetgen: note of track %zu has a line too wide (%zu bytes): %s\n",
                              track + 1, sjis.size(), line);
                 return false;
             }
             text += sjis + "\r\n";
         }
         std::string path = (dir / (std::to_string(track + 1) + ".txt")).string();
-        FILE* f = std::fopen(path.c_str(), "wb");
+        FILE *f = std::fopen(path.c_str(), "wb");
         if (!f) {
-            std::fprintf(stderr, "veskaria-assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "veskaria-assetgen: cannot write %s: %s\n", path.c_str(),
+                         std::strerror(errno));
             return false;
         }
         bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
