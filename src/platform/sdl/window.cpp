@@ -163,6 +163,15 @@ int kitInit() {
         std::fprintf(stderr, "veskaria: SDL_Init failed: %s\n", SDL_GetError());
         return -1;
     }
+    // With no display SDL quietly falls back to drawing nowhere; a player would see a game that
+    // runs without a window. Only go on like that when asked to.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "veskaria: no display to open the window on (is DISPLAY set?)\n");
+        SDL_Quit();
+        return -1;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0)
         std::fprintf(stderr, "veskaria: no joypad support: %s\n", SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
