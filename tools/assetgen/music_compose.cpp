@@ -512,6 +512,12 @@ void Song::section(const Section &s) {
         playLayer(l, chords, cursor);
     }
     playDrums(s.drums, cursor, bars, s.velocity - 4, s.crash, s.fill);
+    if (s.rollIn) {
+        // Thirty-second notes, soft to loud: the intros hand over to the loop body on this swell.
+        int64_t lastBar = cursor + static_cast<int64_t>(bars - 1) * barTicks();
+        for (int i = 0; i < barTicks() * 2; ++i)
+            addNote(lastBar + 0.5 * i, 0.5, 9, snare, vary(36 + 80 * i / (barTicks() * 2)), 1.0);
+    }
     cursor += total;
 }
 

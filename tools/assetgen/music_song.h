@@ -44,6 +44,7 @@ struct Section {
     int velocity = 90;
     bool crash = true;
     bool fill = true;
+    bool rollIn = false; // a snare roll swelling through the last bar, into what follows
 };
 
 struct Note {

@@ -630,7 +630,8 @@ Score track08() {
                .counterOctave = -1,
                .bass = Bass::whole,
                .layers = {{stabs, Comp::pad, 0, 74}},
-               .velocity = 84});
+               .velocity = 84,
+               .rollIn = true});
     s.beginBody(160);
     s.motif('A', "0:4 4:4 3:2 2:2 1:2 2:2 | 4:12 2:4");
     s.motif('B', "3:4 5:4 4:2 3:2 2:2 3:2 | 1:12 -1#:4");
@@ -715,7 +716,8 @@ Score track09() {
                .counterOctave = 1,
                .bass = Bass::rootFifth,
                .layers = {{arp, Comp::block, 0, 72}, {pad, Comp::pad, 0, 50}},
-               .velocity = 84});
+               .velocity = 84,
+               .rollIn = true});
     s.beginBody(168);
     s.motif('A', "7:2 6:2 7:2 9:2 7:4 4:4 | 5:2 4:2 5:2 6:2 8:8");
     s.motif('B', "5:2 4:2 5:2 7:2 5:4 2:4 | 3:2 2:2 3:2 4:2 5:8");
@@ -889,7 +891,8 @@ Score track11() {
          .counterOctave = -1,
          .bass = Bass::whole,
          .layers = {{stabs, Comp::pad, 0, 76}},
-         .velocity = 86});
+         .velocity = 86,
+         .rollIn = true});
     s.beginBody(162);
     s.motif('A', "7:2 6#:2 7:2 4:2 3:2 4:2 2:2 0:2 | 1:2 2:2 3:2 4:2 5:4 4:4");
     s.motif('B', "5:4 4:2 5:2 6#:4 7:4 | 8:8 6#:4 4:4");
