@@ -70,6 +70,12 @@ std::atomic<bool> feederRunning{false};
 // The game thread and the feeder take turns at the decoders (and at freeing a stream).
 std::mutex decoders;
 
+// A program that ends without kitShutdown must still stop the device and the feeder before the
+// sounds they read are destroyed (and a running std::thread may not be destroyed at all).
+struct AudioAtExit {
+    ~AudioAtExit();
+} audioAtExit;
+
 struct DeviceLock {
     DeviceLock() {
         if (device)
@@ -422,6 +428,8 @@ void closeAudioDevice() {
         SDL_CloseAudioDevice(device);
     device = 0;
 }
+
+AudioAtExit::~AudioAtExit() { closeAudioDevice(); }
 
 void pauseAudio(bool paused) {
     if (device)
