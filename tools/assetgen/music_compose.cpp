@@ -248,7 +248,10 @@ std::string Song::expand(const char *phrase) const {
         for (const std::string &m : tokens(it->second)) {
             size_t colon = m.find(':');
             std::string head = m.substr(0, colon), tail = colon == std::string::npos ? "" : m.substr(colon);
-            if (shift == 0 || head == "r" || head == "-" || head == "|") {
+            // A motif may be quoted off the beat (a canon), so its own bar lines are not checked.
+            if (head == "|")
+                continue;
+            if (shift == 0 || head == "r" || head == "-") {
                 out += m + " ";
                 continue;
             }

@@ -117,9 +117,10 @@ Score track01() {
     s.section({.chords = verse,
                .melody = "@A @A+1 @B @C",
                .melodyOctave = 1,
-               .counter = "2:16 | 1:16 | 0:16 | -1:8 1:8 | 2:16 | 1:16 | 0:8 1:8 | -3:16",
+               // The piano chases the flute half a bar behind.
+               .counter = "r:8 @A @A+1 @B 2:2 3:2 4:4 1:4 4:4 0:8",
                .counterChannel = second,
-               .counterOctave = 1,
+               .counterOctave = 0,
                .drums = Drums::rock,
                .bass = Bass::octaves,
                .layers = {{arp, Comp::arp16, 1, 62}, {pad, Comp::pad, 0, 66}}});
