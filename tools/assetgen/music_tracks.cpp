@@ -9,7 +9,9 @@ namespace audiogen {
 namespace {
 
 // Channel roles shared by every track.
-enum : int { lead = 0, second = 1, pad = 2, arp = 3, bass = 4, stabs = 5, extra = 6 };
+// solo: a melody on the same instrument as an accompaniment layer, kept on its own channel so a
+// release of one never cuts the other.
+enum : int { lead = 0, second = 1, pad = 2, arp = 3, bass = 4, stabs = 5, extra = 6, solo = 7 };
 
 // General MIDI programs (counted from 0) the tracks use.
 enum : int {
@@ -963,11 +965,12 @@ Score track12() {
     s.instrument(arp, piano, 86, 60, 60);
     s.instrument(bass, cello, 88, 64, 50);
     s.instrument(stabs, harp, 70, 80, 60);
+    s.instrument(solo, piano, 96, 64, 60);
     // Six bars of piano alone, ending exactly at 19 s.
     s.intro(19000);
     s.section({.chords = "0 5 3 4s|4 0 4",
                .melody = "4:8 5:4 4:4 | 2:16 | 3:8 4:4 5:4 | 4:8 r:8 | 2:4 3:4 4:4 7:4 | 6:16",
-               .melodyChannel = arp,
+               .melodyChannel = solo,
                .melodyOctave = 1,
                .layers = {{arp, Comp::arpUpDown, -1, 64}},
                .velocity = 80});
@@ -1012,6 +1015,7 @@ Score track13() {
     s.instrument(bass, fingerBass, 94, 64, 30);
     s.instrument(stabs, choir, 72, 64, 80);
     s.instrument(extra, frenchHorn, 82, 74, 60);
+    s.instrument(solo, piano, 96, 60, 55);
     s.drumKit(brushKit, 84, 40);
     const char *dream =
         "2:4 4:4 7:6 6:2 | 6:8 4:8 | 5:4 4:4 2:4 4:4 | 3:12 r:4 | 2:4 4:4 7:6 9:2 | 8:8 6:8 | "
@@ -1022,7 +1026,7 @@ Score track13() {
     const char *chorus = "3 4 2 5 3 4 0 4";
     s.section({.chords = verse,
                .melody = dream,
-               .melodyChannel = arp,
+               .melodyChannel = solo,
                .melodyOctave = 1,
                .bass = Bass::whole,
                .layers = {{arp, Comp::arp8, -1, 62}, {pad, Comp::pad, 0, 54}},
