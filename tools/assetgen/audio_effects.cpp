@@ -235,7 +235,10 @@ Samples laserCharge() {
         double pitch = lerpExp(180, 1400, t / 0.7);
         ph += pitch / sr;
         buzz += 60 / sr;
-        double saw = 2.0 * (ph - std::floor(ph)) - 1.0;
+        // A saw built from its harmonics below 16 kHz: a plain ramp would fold back into whistles.
+        double saw = 0;
+        for (int k = 1; k * pitch < 16000.0 && k <= 24; ++k)
+            saw += std::sin(2 * pi * k * ph) / k;
         f.run(saw, pitch * 3.0);
         double tremolo = 0.75 + 0.25 * std::sin(2 * pi * (8 + 20 * t) * t);
         double env = t < 0.7 ? 0.3 + t : decay(t - 0.7, 0.12);
