@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/kit.h"
 
@@ -142,6 +143,29 @@ TEST_F(KitWindow, InTheBackgroundTheGameWaitsUnlessToldToRunOn) {
     EXPECT_LT(secondsOfPump(), 0.5); // active again: no more waiting
     setRunInBackground(1);
     SDL_DestroyWindow(other);
+}
+
+TEST_F(KitWindow, StartUpQuestionAnswersFromTheKeyboard) {
+    struct Case {
+        std::vector<SDL_Keycode> keys;
+        int answer;
+    };
+    const Case cases[] = {{{SDLK_RETURN}, 1},
+                          {{SDLK_ESCAPE}, 0},
+                          {{SDLK_RIGHT, SDLK_RETURN}, 0},
+                          {{SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN}, 1},
+                          {{SDLK_n}, 0}};
+    for (const Case &c : cases) {
+        // The keys wait in SDL's queue for the question to read them.
+        for (SDL_Keycode k : c.keys) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = k;
+            SDL_PushEvent(&e);
+        }
+        EXPECT_EQ(askYesNo("フルスクリーンで起動しますか？", "Veskaria：起動"), c.answer)
+            << c.keys.size() << " keys";
+    }
 }
 
 TEST_F(KitWindow, ClosingTheWindowEndsTheProgram) {

@@ -71,6 +71,8 @@ bool writePng(const char *file, int w, int h, const unsigned char *rgba);
 void initText();
 void releaseText();
 void glyphPoolReset();
+// Text straight into 0xAARRGGBB pixels (for windows of our own outside the GL frame).
+bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb);
 bool deleteModelHandle(int handle); // the glyph pages were dropped; forget the cached glyphs
 
 // ---------------------------------------------------------------- sound (audio.cpp)

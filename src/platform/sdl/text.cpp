@@ -265,6 +265,41 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
 
 } // namespace
 
+bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb) {
+    Face *f = faceForDrawing();
+    if (!f || !f->face)
+        return false;
+    FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(size));
+    f->pixelSize = size;
+    int baseline = y + int((f->face->size->metrics.ascender + 32) >> 6);
+    int penX = x;
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
+    while (*s) {
+        uint32_t cp = nextCodepoint(s);
+        if (FT_Load_Char(f->face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+            continue;
+        const FT_GlyphSlot g = f->face->glyph;
+        const FT_Bitmap &bm = g->bitmap;
+        for (int row = 0; row < int(bm.rows); ++row)
+            for (int col = 0; col < int(bm.width); ++col) {
+                int px = penX + g->bitmap_left + col, py = baseline - g->bitmap_top + row;
+                if (px < 0 || py < 0 || px >= w || py >= h || bm.pixel_mode != FT_PIXEL_MODE_GRAY)
+                    continue;
+                unsigned a = bm.buffer[row * bm.pitch + col];
+                uint32_t &d = pixels[size_t(py) * w + px];
+                uint32_t out = 0xFF000000u;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    unsigned bg = (d >> shift) & 255, fg = (rgb >> shift) & 255;
+                    out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
+                }
+                d = out;
+            }
+        penX += int((g->advance.x + 32) >> 6);
+    }
+    f->pixelSize = 0; // the next glyph for the game sets its own size again
+    return true;
+}
+
 void glyphPoolReset() {
     atlasReleasePool(POOL_GLYPHS);
     clearGlyphs();

@@ -139,23 +139,127 @@ void setWindowTitle(const char *text) {
 
 void setRunInBackground(int run) { runInBackground = run ? 1 : 0; }
 
+namespace {
+
+// The start-up question in a small window of our own: SDL's message box needs zenity or X core
+// fonts with Japanese in them, which many desktops lack.
+constexpr int BOX_W = 460, BOX_H = 150;
+struct Button {
+    int x, y, w, h;
+    const char *label;
+};
+constexpr Button yesButton{110, 96, 100, 34, "はい"}, noButton{250, 96, 100, 34, "いいえ"};
+
+void fillBox(uint32_t *px, int x, int y, int w, int h, uint32_t colour) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            px[j * BOX_W + i] = colour;
+}
+
+void drawQuestion(SDL_Window *box, const char *text, int choice) {
+    static uint32_t px[BOX_W * BOX_H];
+    fillBox(px, 0, 0, BOX_W, BOX_H, 0xFFF0F0F0);
+    rasteriseText(text, 18, px, BOX_W, BOX_H, 24, 34, 0x101010);
+    for (int k = 0; k < 2; ++k) {
+        const Button &b = k == 0 ? yesButton : noButton;
+        bool chosen = (k == 0) == (choice == 1);
+        fillBox(px, b.x, b.y, b.w, b.h, chosen ? 0xFF3A6EA5 : 0xFF909090);
+        fillBox(px, b.x + 2, b.y + 2, b.w - 4, b.h - 4, chosen ? 0xFFD6E6F8 : 0xFFFFFFFF);
+        int labelWidth = int(std::strlen(b.label) / 3) * 16;
+        rasteriseText(b.label, 16, px, BOX_W, BOX_H, b.x + (b.w - labelWidth) / 2, b.y + 8, 0x101010);
+    }
+    SDL_Surface *from =
+        SDL_CreateRGBSurfaceWithFormatFrom(px, BOX_W, BOX_H, 32, BOX_W * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface *to = SDL_GetWindowSurface(box);
+    if (from && to) {
+        SDL_BlitSurface(from, nullptr, to, nullptr);
+        SDL_UpdateWindowSurface(box);
+    }
+    SDL_FreeSurface(from);
+}
+
+bool inside(const Button &b, int x, int y) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; }
+
+} // namespace
+
 int askYesNo(const char *text, const char *caption) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
-    };
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.title = caption;
-    data.message = text;
-    data.numbuttons = 2;
-    data.buttons = buttons;
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "veskaria: cannot ask \"%s\" (%s); answering no\n", text, SDL_GetError());
         return 0;
     }
-    return pressed == 1 ? 1 : 0;
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+        std::fprintf(stderr, "veskaria: no display to ask \"%s\" on; answering no\n", text);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
+    SDL_Window *box =
+        SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, BOX_W, BOX_H, 0);
+    if (!box) {
+        std::fprintf(stderr, "veskaria: cannot ask \"%s\" (%s); answering no\n", text, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
+    int choice = 1, answer = -1;
+    const Uint32 boxId = SDL_GetWindowID(box);
+    drawQuestion(box, text, choice);
+    SDL_Event e;
+    while (answer < 0 && SDL_WaitEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            answer = 0;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID == boxId && e.window.event == SDL_WINDOWEVENT_CLOSE)
+                answer = 0;
+            break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+            case SDLK_SPACE:
+            case SDLK_z:
+                answer = choice;
+                break;
+            case SDLK_ESCAPE:
+            case SDLK_x:
+            case SDLK_n:
+                answer = 0;
+                break;
+            case SDLK_y:
+                answer = 1;
+                break;
+            case SDLK_LEFT:
+            case SDLK_RIGHT:
+            case SDLK_TAB:
+                choice = 1 - choice;
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.windowID != boxId)
+                break;
+            if (inside(yesButton, e.button.x, e.button.y))
+                answer = 1;
+            else if (inside(noButton, e.button.x, e.button.y))
+                answer = 0;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.windowID != boxId)
+                break;
+            if (inside(yesButton, e.motion.x, e.motion.y))
+                choice = 1;
+            else if (inside(noButton, e.motion.x, e.motion.y))
+                choice = 0;
+            break;
+        }
+        drawQuestion(box, text, choice);
+    }
+    SDL_DestroyWindow(box);
+    if (window && context)
+        SDL_GL_MakeCurrent(window, context); // the question's window may have taken it over
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return answer == 1 ? 1 : 0;
 }
 
 int kitInit() {
