@@ -63,18 +63,30 @@ bool decode(const std::string &path, Decoded &out) {
     return true;
 }
 
-// How badly the sample `next` fails to continue the samples ending at `before`: the error of a
-// straight-line prediction from the two samples before the join, divided by the largest such error
-// anywhere in the stretch of `window` samples on either side. A click or a gap stands far above the
-// music around it (ratio well over 1); a seamless join is an ordinary sample (ratio at most about 1).
+// How sharply the signal turns where the samples ending at `before` are followed by the ones from
+// `next` on, against the sharpest turn anywhere in the `window` samples on either side. The two
+// stretches are spliced, smoothed over eight samples (the encoder's fine noise is no click, a step
+// is) and measured by the second difference. A click or a gap stands far above the music around it
+// (ratio well over 1); a seamless join is an ordinary stretch of music (ratio about 1 or less).
 double joinRatio(const std::vector<float> &x, size_t before, size_t next, size_t window) {
-    auto err = [&](size_t a, size_t b, size_t c) { return std::fabs(x[c] - (2.0 * x[b] - x[a])); };
-    double worst = 1e-4; // ignore the joins inside near-silence
-    for (size_t i = before - window + 2; i <= before; ++i)
-        worst = std::max(worst, err(i - 2, i - 1, i));
-    for (size_t i = next + 2; i < next + window; ++i)
-        worst = std::max(worst, err(i - 2, i - 1, i));
-    return err(before - 1, before, next) / worst;
+    std::vector<double> y;
+    for (size_t i = before + 1 - window; i <= before; ++i)
+        y.push_back(x[i]);
+    for (size_t i = next; i < next + window; ++i)
+        y.push_back(x[i]);
+    const size_t k = 8;
+    std::vector<double> z(y.size(), 0.0);
+    for (size_t i = k - 1; i < y.size(); ++i) {
+        for (size_t j = 0; j < k; ++j)
+            z[i] += y[i - j] / k;
+    }
+    double atJoin = 0, elsewhere = 1e-5; // ignore the turns inside near-silence
+    for (size_t i = k + 1; i < z.size(); ++i) {
+        double turn = std::fabs(z[i] - 2 * z[i - 1] + z[i - 2]);
+        bool nearJoin = i >= window && i < window + k + 2;
+        (nearJoin ? atJoin : elsewhere) = std::max(nearJoin ? atJoin : elsewhere, turn);
+    }
+    return atJoin / elsewhere;
 }
 
 double rms(const std::vector<float> &x, size_t from, size_t to) {

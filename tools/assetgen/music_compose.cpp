@@ -537,9 +537,9 @@ Score Song::finish() {
     double nominal = 60.0 / bodyBpm / 4.0 * sampleRate;
     score.bodySamples = std::llround(bodyTicks * nominal / 64.0) * 64;
     double bodyTick = static_cast<double>(score.bodySamples) / bodyTicks;
-    // Every note sounds two blocks after its beat: a few milliseconds nobody hears, but it keeps the
-    // downbeat's attack off the loop start itself, so the join is a stretch of steady sound.
-    const int64_t onsetDelay = 128;
+    // Every note sounds a few blocks after its beat: 12 ms nobody hears, but it keeps the downbeat's
+    // attack off the loop start itself, so the join is a stretch of steady sound.
+    const int64_t onsetDelay = onsetDelaySamples;
     auto toBlock = [&](double samples) {
         return static_cast<int64_t>(std::llround(samples / 64.0)) * 64 + onsetDelay;
     };

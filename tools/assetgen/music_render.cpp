@@ -169,6 +169,18 @@ Stereo renderTrack(Synth &synth, const Score &score) {
         out.left[intro + i] = (1 - w) * pass.left[window + body + i] + w * pass.left[window + i];
         out.right[intro + i] = (1 - w) * pass.right[window + body + i] + w * pass.right[window + i];
     }
+    if (intro == 0) {
+        // A track that loops to its start is also first heard from its start, out of silence, and
+        // its first sample carries the ringing of its own end. Begin the file at the quietest moment
+        // before the first notes instead: turning the loop round keeps it seamless.
+        size_t quietest = 0;
+        for (size_t i = 0; i < static_cast<size_t>(std::min<int64_t>(onsetDelaySamples, body)); ++i)
+            if (std::fabs(out.left[i]) + std::fabs(out.right[i]) <
+                std::fabs(out.left[quietest]) + std::fabs(out.right[quietest]))
+                quietest = i;
+        std::rotate(out.left.begin(), out.left.begin() + quietest, out.left.end());
+        std::rotate(out.right.begin(), out.right.begin() + quietest, out.right.end());
+    }
     if (intro > 0) {
         Stereo head = synth.render(score, score.intro, intro + 1);
         std::copy(head.left.begin(), head.left.begin() + intro, out.left.begin());

@@ -11,6 +11,8 @@
 namespace audiogen {
 
 constexpr int sampleRate = 44100;
+// How long after its beat every note starts (a whole number of synthesiser blocks).
+constexpr int onsetDelaySamples = 512;
 
 // Scale steps in semitones from the tonic, seven degrees each.
 using Mode = std::vector<int>;
