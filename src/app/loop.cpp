@@ -106,12 +106,7 @@ void continueOffer() {
 
 void updatePlay() {
     runStage();
-    if (Player.state != 2) {
-        if (Player.invincible > 125 || inDialogue)
-            holdPlayer();
-        else
-            movePlayer();
-    }
+    if (Player.state != 2) updatePlayer();
     playFrame += 1;
     pollInput();
     if (!inDialogue) {

@@ -4,6 +4,7 @@
 #include "platform/kit.h"
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 PlayerShotRecord PlayerShot[PLAYER_SHOT_COUNT];
@@ -154,15 +155,31 @@ void advancePatternClocks() {
     }
 }
 
+// Every bullet record moves every frame, free ones too, and most keep their angle for their whole
+// flight: remembering the last angle's cosine and sine per record spares the pool walk most of its
+// trigonometry while giving bit-for-bit the same steps.
+struct Direction {
+    double angle = std::numeric_limits<double>::quiet_NaN();  // NaN never matches: first use computes
+    double cos = 0, sin = 0;
+};
+Direction bulletDirection[ENEMY_BULLET_COUNT];
+
 void advanceEnemyBullets() {
-    for (EnemyBulletRecord &b : EnemyBullet) {
+    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+        EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state == 3) {
             b.age += 1;
             if (b.age >= 5)
                 b.state = 1;
         }
-        b.x += std::cos(b.angle) * b.speed;
-        b.y += std::sin(b.angle) * b.speed;
+        Direction &d = bulletDirection[i];
+        if (!(d.angle == b.angle)) {
+            d.angle = b.angle;
+            d.cos = std::cos(b.angle);
+            d.sin = std::sin(b.angle);
+        }
+        b.x += d.cos * b.speed;
+        b.y += d.sin * b.speed;
         // Live bullets are aged by the patterns that steer them; a bullet nobody ages may fly on
         // off the screen until a cancel or a clear frees it.
         if (outside(b.x, b.y, -50.0, 500.0, -50.0, 510.0) && b.minAge < b.age) {
