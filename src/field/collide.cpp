@@ -155,11 +155,19 @@ void shotAgainstEnemy(int shot, int e) {
 }
 
 void shotsAgainstEnemies() {
-    for (int i = 0; i < PLAYER_SHOT_COUNT; i++) {
+    // Nothing comes alive during the pass, so the living enemies are listed once, in index order,
+    // instead of walking all thousand records for every shot; a kill is still seen by later shots.
+    static int living[ENEMY_COUNT];
+    int livingCount = 0;
+    for (int e = 0; e < ENEMY_COUNT; e++)
+        if (Enemy[e].state == 1)
+            living[livingCount++] = e;
+    for (int i = 0; i < PLAYER_SHOT_COUNT && livingCount > 0; i++) {
         if (!PlayerShot[i].active)
             continue;
         const bool beam = PlayerShot[i].radius == BEAM_RADIUS;
-        for (int e = 0; e < ENEMY_COUNT; e++) {
+        for (int n = 0; n < livingCount; n++) {
+            const int e = living[n];
             if (Enemy[e].state != 1)
                 continue;
             if (beam) {
