@@ -107,13 +107,13 @@ float gainFor(int volume) {
 
 // ---------------------------------------------------------------- decoding
 bool decodeWav(const char *file, Sound &s) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8 *data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file, &spec, &data, &length))
+    if (!SDL_LoadWAV(file, &wavFormat, &data, &length))
         return false;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, RATE) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, RATE) < 0) {
         SDL_FreeWAV(data);
         return false;
     }
