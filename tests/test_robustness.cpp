@@ -81,7 +81,7 @@ TEST_F(Robustness, PlayAllocatesNothingWhileThePoolsAreBusy) {
     useGeneratedAssets();
     simInvulnerable = 1;
     for (int weapon = 1; weapon <= 3; ++weapon) {
-        headlessReset(1);
+        headlessReset();
         resetWorld();
         simInvulnerable = 1;
         startStageOne(weapon);
@@ -121,7 +121,7 @@ TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
     long maxRssAfterWarmUp = 0, maxRssAtEnd = 0;
     int statesSeen[9] = {};
     for (uint32_t seed = 1; passes < passesWanted; ++seed) {
-        headlessReset(1);
+        headlessReset();
         resetWorld();
         seedRandom(seed);
         StartOptions start;
@@ -152,10 +152,15 @@ TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
     }
     EXPECT_TRUE(statesSeen[0] && statesSeen[1] && statesSeen[4]) << "the soak never reached play";
     // Memory stays flat: once warmed up, the rest of the soak may not grow the peak by more than 8 MB.
+    // AddressSanitizer holds freed memory back in its quarantine (256 MB by default), so the peak
+    // only says something about growth in a build without it; there its leak check stands in.
+#if !defined(__SANITIZE_ADDRESS__)
     if (maxRssAfterWarmUp > 0) {
         EXPECT_LT(maxRssAtEnd - maxRssAfterWarmUp, 8 * 1024) << "kilobytes";
     }
-    std::printf("soak: %ld passes; states seen:", passes);
+#endif
+    std::printf("soak: %ld passes; peak memory %ld kB after a quarter, %ld kB at the end; states seen:", passes,
+                maxRssAfterWarmUp, maxRssAtEnd);
     for (int s = 0; s < 9; ++s)
         if (statesSeen[s]) std::printf(" %d", s);
     std::printf("\n");
