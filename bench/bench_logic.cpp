@@ -6,6 +6,7 @@
 // Run from the game folder to include the real asset loading: cd game && ../build/bench/bench_logic
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -21,6 +22,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread, to tell the program's own work from time the machine took elsewhere.
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
 
 double microsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -62,18 +70,36 @@ void fullPoolFrame() {
     }
     Player.x = 212, Player.y = 420;  // below the bullets, so none is spent on hitting her
     headlessSetKey(44, 1);
-    std::vector<double> times;
-    for (int frame = 0; frame < 600; ++frame) {
+    // The first frames touch everything for the first time (page faults, the step cache): shown
+    // apart from the steady state.
+    double firstFrames = 0;
+    for (int frame = 0; frame < 10; ++frame) {
         const auto start = Clock::now();
         playFrameStep();
+        firstFrames = std::max(firstFrames, microsSince(start));
+    }
+    std::vector<double> times, cpuTimes;
+    double worst = 0;
+    int worstPatternFrame = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const int patternFrame = PatternClock[1].frame;
+        const auto start = Clock::now();
+        const double cpuStart = threadMicros();
+        playFrameStep();
         times.push_back(microsSince(start));
+        cpuTimes.push_back(threadMicros() - cpuStart);
+        if (times.back() > worst) worst = times.back(), worstPatternFrame = patternFrame;
     }
     int live = 0;
     for (const EnemyBulletRecord& b : EnemyBullet) live += b.state != 0;
     std::sort(times.begin(), times.end());
-    std::printf("play frame, %d live bullets (target: worst under 1000 us)\n", live);
-    std::printf("  median %.0f us   p95 %.0f us   worst %.0f us\n", times[times.size() / 2],
-                times[times.size() * 95 / 100], times.back());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("play frame, %d live bullets (target: worst under 1000 us); slowest of the first ten %.0f us\n",
+                live, firstFrames);
+    std::printf("  median %.0f us   p95 %.0f us   worst %.0f us (on Ein's pattern frame %d)\n",
+                times[times.size() / 2], times[times.size() * 95 / 100], times.back(), worstPatternFrame);
+    std::printf("  thread CPU time: median %.0f us   p95 %.0f us   worst %.0f us\n", cpuTimes[cpuTimes.size() / 2],
+                cpuTimes[cpuTimes.size() * 95 / 100], cpuTimes.back());
 }
 
 void wholeStageOne() {
