@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/game.h"
@@ -121,8 +122,12 @@ void wholeStageOne() {
 
 }  // namespace
 
-int main() {
-    fullPoolFrame();
-    wholeStageOne();
+// Optional argument: "pool" or "stage" runs that part alone (for profiling one of them).
+int main(int argc, char **argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "pool")
+        fullPoolFrame();
+    if (only.empty() || only == "stage")
+        wholeStageOne();
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 class Pools : public WorldTest {
@@ -75,6 +76,36 @@ TEST_F(Pools, SearchesHandOutLowestFreeUntilFull) {
         EXPECT_EQ(c.take(), 7);
         EXPECT_EQ(c.take(), c.capacity / 2);
         EXPECT_EQ(c.take(), NO_INDEX);
+    }
+}
+
+// The bullet search starts above the records it knows to be live; every way a record can become
+// free must bring the search back down to it.
+TEST_F(Pools, BulletSearchSeesEveryWayARecordIsFreed) {
+    const struct {
+        const char *name;
+        std::function<void()> free;
+        int expected;
+    } ways[] = {
+        {"state written", [] { EnemyBullet[123].state = 0; }, 123},
+        {"whole record assigned", [] { EnemyBullet[45] = EnemyBulletRecord{}; }, 45},
+        {"record copied from a free one", [] { EnemyBullet[6] = EnemyBullet[ENEMY_BULLET_COUNT - 1]; }, 6},
+        {"playfield cleared", [] { clearPlayfield(); }, 0},
+        {"pools reset", [] { resetPools(); }, 0},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        resetPools();
+        for (int i = 0; i < ENEMY_BULLET_COUNT; ++i)
+            EnemyBullet[i].state = 1;
+        EnemyBullet[ENEMY_BULLET_COUNT - 1].state = 0;
+        ASSERT_EQ(newEnemyBullet(), ENEMY_BULLET_COUNT - 1);
+        EnemyBullet[ENEMY_BULLET_COUNT - 1].state = 1;
+        ASSERT_EQ(newEnemyBullet(), NO_INDEX);
+        if (std::string(way.name) == "record copied from a free one")
+            EnemyBullet[ENEMY_BULLET_COUNT - 1].state = 0;  // the free record to copy (found too)
+        way.free();
+        EXPECT_EQ(newEnemyBullet(), way.expected);
     }
 }
 

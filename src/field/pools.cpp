@@ -3,12 +3,26 @@
 #include "field/player.h"
 #include "platform/kit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <cstring>
 
+namespace {
+// Every bullet record moves every frame, free ones too, and most keep their angle for their whole
+// flight: remembering the last angle's cosine and sine per record spares the pool walk most of its
+// trigonometry while giving bit-for-bit the same steps.
+struct Direction {
+    double angle = std::numeric_limits<double>::quiet_NaN();  // NaN never matches: first use computes
+    double cos = 0, sin = 0;
+};
+Direction bulletDirection[ENEMY_BULLET_COUNT];
+} // namespace
+
 PlayerShotRecord PlayerShot[PLAYER_SHOT_COUNT];
 EnemyBulletRecord EnemyBullet[ENEMY_BULLET_COUNT];
+int enemyBulletSearchFrom = 0;
 EnemyRecord Enemy[ENEMY_COUNT];
 PatternClockRecord PatternClock[PATTERN_CLOCK_COUNT];
 BossRecord Boss[BOSS_COUNT];
@@ -18,13 +32,16 @@ LaserRecord Laser[LASER_COUNT];
 
 void resetPools() {
     std::memset(PlayerShot, 0, sizeof PlayerShot);
-    std::memset(EnemyBullet, 0, sizeof EnemyBullet);
+    std::memset(static_cast<void *>(EnemyBullet), 0, sizeof EnemyBullet);
+    enemyBulletSearchFrom = 0;
     std::memset(Enemy, 0, sizeof Enemy);
     std::memset(PatternClock, 0, sizeof PatternClock);
     std::memset(Boss, 0, sizeof Boss);
     std::memset(Item, 0, sizeof Item);
     std::memset(Effect, 0, sizeof Effect);
     std::memset(Laser, 0, sizeof Laser);
+    // Written here, at start-up, so that play never pays for the first touch of its pages.
+    std::fill(std::begin(bulletDirection), std::end(bulletDirection), Direction{});
 }
 
 // ---------------------------------------------------------------- free-slot searches
@@ -66,13 +83,15 @@ int findFreeLaser() {
 }
 
 int newEnemyBullet() {
-    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+    for (int i = enemyBulletSearchFrom; i < ENEMY_BULLET_COUNT; ++i) {
         if (EnemyBullet[i].state == 0) {
+            enemyBulletSearchFrom = i;  // the caller may still leave it free: it is found again
             EnemyBullet[i].mode = 0;
             EnemyBullet[i].age = 0;
             return i;
         }
     }
+    enemyBulletSearchFrom = ENEMY_BULLET_COUNT;
     return NO_INDEX;
 }
 
@@ -136,8 +155,10 @@ void clearPlayfield() {
 // ---------------------------------------------------------------- the per-frame advance
 
 namespace {
+// Without short cuts: the pool walks meet free records flying every way, and four comparisons
+// cost less than the branches they would mispredict.
 bool outside(double x, double y, double left, double right, double top, double bottom) {
-    return x < left || x > right || y < top || y > bottom;
+    return (x < left) | (x > right) | (y < top) | (y > bottom);
 }
 
 void advancePatternClocks() {
@@ -155,14 +176,7 @@ void advancePatternClocks() {
     }
 }
 
-// Every bullet record moves every frame, free ones too, and most keep their angle for their whole
-// flight: remembering the last angle's cosine and sine per record spares the pool walk most of its
-// trigonometry while giving bit-for-bit the same steps.
-struct Direction {
-    double angle = std::numeric_limits<double>::quiet_NaN();  // NaN never matches: first use computes
-    double cos = 0, sin = 0;
-};
-Direction bulletDirection[ENEMY_BULLET_COUNT];
+
 
 void advanceEnemyBullets() {
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {

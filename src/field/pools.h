@@ -2,6 +2,7 @@
 // spawning takes the lowest free record, dying clears the record's state field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int PLAYER_SHOT_COUNT = 1000;
@@ -27,6 +28,18 @@ struct PlayerShotRecord {
     uint8_t dropKind;
 };
 
+// A bullet's state reads and writes as a plain int. Setting it to 0 (free) anywhere also lowers
+// the pool's search start, so finding the lowest free record never walks past the live ones below
+// it: with the pool full, a volley of a hundred shots would otherwise walk all 20000 records for
+// each shot.
+extern int enemyBulletSearchFrom;  // every record below this index is in use
+struct EnemyBulletState {
+    int value;
+    operator int() const { return value; }
+    EnemyBulletState &operator=(int v);
+    EnemyBulletState &operator=(const EnemyBulletState &other) { return *this = other.value; }
+};
+
 struct EnemyBulletRecord {
     double x, y;
     double angle;
@@ -35,7 +48,7 @@ struct EnemyBulletRecord {
     int mode;
     int colour;
     int kind;
-    int state;  // 0 free, 1 live, 2 erasing, 3 appearing, 4 persistent
+    EnemyBulletState state;  // 0 free, 1 live, 2 erasing, 3 appearing, 4 persistent
     int age;
     int eraseAge;
     int additive;
@@ -122,6 +135,19 @@ extern BossRecord Boss[BOSS_COUNT];
 extern ItemRecord Item[ITEM_COUNT];
 extern EffectRecord Effect[EFFECT_COUNT];
 extern LaserRecord Laser[LASER_COUNT];
+
+inline EnemyBulletState &EnemyBulletState::operator=(int v) {
+    value = v;
+    if (v == 0) {
+        // Which record this is, by address (a copy outside the pool falls out of range).
+        const auto offset = reinterpret_cast<uintptr_t>(this) - offsetof(EnemyBulletRecord, state) -
+                            reinterpret_cast<uintptr_t>(EnemyBullet);
+        const uintptr_t index = offset / sizeof(EnemyBulletRecord);
+        if (index < static_cast<uintptr_t>(enemyBulletSearchFrom))
+            enemyBulletSearchFrom = static_cast<int>(index);
+    }
+    return *this;
+}
 
 int findFreePlayerShot();
 int findFreeItem();

@@ -235,6 +235,7 @@ void runLasers() {
 void drawEnemyBullets() {
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
         const EnemyBulletRecord& b = EnemyBullet[i];
+        if (b.state != 1 && b.state != 2 && b.state != 4) continue;  // free or still appearing
         // Bullets no pattern ages fly on far off the screen; handing thousands of invisible sprites to
         // GL costs whole milliseconds. 200 pixels clears the largest bullet picture (250 x 250) turned.
         if (b.x < -200 || b.x > 840 || b.y < -200 || b.y > 680) continue;
