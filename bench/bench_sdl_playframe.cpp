@@ -12,6 +12,7 @@
 // runs inside the same loop pass. The witch is made untouchable so no death cancels the
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
 // VESKARIA_ASSET_DIR). Prints a table; not a test.
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -169,10 +170,22 @@ const int loadKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                          15, 16, 17, 18, 19, 20, 21, 22, 24, 26, 27, 28, 34};
 constexpr int LOAD_FRAMES = 60, WARMUP = 5;
 
-double pixelsOf(int handle) {
-    int w = 0, h = 0;
-    imageSize(handle, &w, &h);
-    return double(w) * h;
+// What the kit really blends for one draw: the picture trimmed to its visible part.
+double pixelsOf(int handle) { return sdlImageDrawnPixels(handle); }
+
+// A 640 x 480 picture with alpha and no transparent pixel, so none of it is trimmed away.
+int makeFloorPicture() {
+    std::vector<unsigned char> rgba(640 * 480 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = 90, rgba[i + 1] = 60, rgba[i + 2] = 200, rgba[i + 3] = 160;
+    const char* file = "floor.png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file, 0, rgba.data(), 0, nullptr)) return -1;
+    return loadImage(file);
 }
 
 double fullLoadPixels = 0;
@@ -294,7 +307,8 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     lastPresent = Clock::now();
 
-    floorPicture = img.tally; // a 640 x 480 picture with alpha, as the sprites have
+    floorPicture = makeFloorPicture();
+    if (sdlImageDrawnPixels(floorPicture) != 640 * 480) return 1;
 
     if (want("strip only")) rows.push_back(summarise("strip only", emptyFrame(0)));
     if (want("stage 1 scenery + strip")) rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));

@@ -3,8 +3,12 @@
 //   floor  - the same number of blended pixels drawn as a few screen-sized quads (what the pixels
 //            alone cost on this GL), through the same kit;
 //   naive  - SDL_Renderer with one SDL_RenderCopyEx per sprite.
-// Also the CPU side of our batch: filling the vertices (the draw calls) and submitting them.
-// Run under a display (scripts/with-xvfb.sh). Prints a table; not a test.
+// Also the CPU side of our batch: filling the vertices (the draw calls), handing them to GL, and
+// the draw calls themselves (in which a software GL runs its vertex stage and triangle set-up).
+// A second table draws the pixels of 20000 sprites as fewer, larger sprites (48 x 48 and 96 x 96,
+// the same frames scaled), to show how much of the gap to the floor comes per sprite rather than
+// per pixel.
+// Run under a display (scripts/with-xvfb.sh). Prints tables; not a test.
 #include <SDL.h>
 #include <png.h>
 
@@ -86,19 +90,21 @@ inline void place(int i, int t, double *x, double *y, double *angle) {
 
 struct KitResult {
     Stats frame, floor;
-    double frameCpu, floorCpu; // medians
-    double fillMs, submitMs;   // medians
+    double frameCpu, floorCpu;         // medians
+    double fillMs, uploadMs, submitMs; // medians; submit includes the upload
     int drawCalls;
 };
 
 // Our batch and the fill floor take turns frame by frame, so a change in the machine's load
 // hits both alike.
-KitResult runKitAndFloor(int n, const int *frames, int screenPicture) {
+KitResult runKitAndFloor(int n, const int *frames, int screenPicture, int scale = 1) {
     // The floor: the same blended pixel count as n 24 x 24 sprites, as whole-screen quads plus one part.
+    // With a scale, n / scale^2 sprites that size cover the same pixels.
+    const int sprites = n / (scale * scale);
     double pixels = double(n) * 24 * 24, screen = 640.0 * 480;
     int whole = int(pixels / screen);
     int restRows = int((pixels - whole * screen) / 640);
-    std::vector<double> frameTimes, floorTimes, fill, submit, frameCpu, floorCpu;
+    std::vector<double> frameTimes, floorTimes, fill, upload, submit, frameCpu, floorCpu;
     int calls = 0;
     for (int t = 0; t < FRAMES + WARMUP; ++t) {
         double cpu0 = cpuMs();
@@ -108,14 +114,15 @@ KitResult runKitAndFloor(int n, const int *frames, int screenPicture) {
         setBlend(BLEND_ALPHA, 255);
         // Where the sprites go is the game's business, not the batch's: worked out before the clock.
         static double xs[20000], ys[20000], angles[20000];
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < sprites; ++i)
             place(i, t, &xs[i], &ys[i], &angles[i]);
         double a = threadMs();
-        for (int i = 0; i < n; ++i)
-            drawImageRotated(xs[i], ys[i], 1.0, angles[i], frames[i % FRAMES_OF_SPRITE], 1);
+        for (int i = 0; i < sprites; ++i)
+            drawImageRotated(xs[i], ys[i], scale, angles[i], frames[i % FRAMES_OF_SPRITE], 1);
         double b = threadMs();
         sdlFlushDraws();
         double c = threadMs();
+        const double uploadMs = sdlUploadMsLastFlush();
         setBlend(BLEND_NONE, 255);
         presentFrame();
         pumpMessages();
@@ -141,6 +148,7 @@ KitResult runKitAndFloor(int n, const int *frames, int screenPicture) {
             frameTimes.push_back(ms(start, end));
             floorTimes.push_back(ms(end, floorEnd));
             fill.push_back(b - a);
+            upload.push_back(uploadMs);
             submit.push_back(c - b);
         }
     }
@@ -149,6 +157,7 @@ KitResult runKitAndFloor(int n, const int *frames, int screenPicture) {
             stats(frameCpu).median,
             stats(floorCpu).median,
             stats(fill).median,
+            stats(upload).median,
             stats(submit).median,
             calls};
 }
@@ -201,6 +210,10 @@ int main() {
     KitResult kit[3];
     for (int k = 0; k < 3; ++k)
         kit[k] = runKitAndFloor(counts[k], frames, screenPicture);
+    const int scales[] = {1, 2, 4};
+    KitResult scaled[3];
+    for (int k = 0; k < 3; ++k)
+        scaled[k] = runKitAndFloor(20000, frames, screenPicture, scales[k]);
     kitShutdown();
 
     SDL_Init(SDL_INIT_VIDEO);
@@ -242,9 +255,17 @@ int main() {
         std::printf("%6d | %8.2f | %8.2f | %8.2f | %+7.1f%% | %7.2fx\n", counts[k], kit[k].frameCpu,
                     kit[k].floorCpu, naiveCpu[k], 100 * (kit[k].frameCpu / kit[k].floorCpu - 1),
                     naiveCpu[k] / kit[k].frameCpu);
-    std::printf("* CPU time of the drawing thread, medians. Submit includes the software GL's own vertex\n"
-                "  processing and triangle set-up, which a hardware GL does on the GPU.\n");
-    std::printf("CPU side of the batch per 20000 sprites: %.3f ms (fill %.3f + submit %.3f)\n",
-                kit[2].fillMs + kit[2].submitMs, kit[2].fillMs, kit[2].submitMs);
+    std::printf("* CPU time of the drawing thread, medians. Submit is the upload plus the draw calls, in\n"
+                "  which the software GL runs its vertex stage and triangle set-up (a hardware GL's GPU work).\n");
+    std::printf("\nCPU side of the batch per 20000 sprites: fill %.3f ms + upload %.3f ms = %.3f ms (ours);\n"
+                "  the software GL's vertex stage and set-up inside the draw calls: %.3f ms\n",
+                kit[2].fillMs, kit[2].uploadMs, kit[2].fillMs + kit[2].uploadMs, kit[2].submitMs - kit[2].uploadMs);
+    std::printf("\nThe pixels of 20000 sprites of 24 x 24 as fewer, larger sprites (frame ms, median / p95)\n"
+                "%8s | %7s | %15s | %15s | %8s\n", "sprite", "sprites", "batch", "fill floor", "vs floor");
+    for (int k = 0; k < 3; ++k)
+        std::printf("%5d px | %7d | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%%\n", 24 * scales[k],
+                    20000 / (scales[k] * scales[k]), scaled[k].frame.median, scaled[k].frame.p95,
+                    scaled[k].floor.median, scaled[k].floor.p95,
+                    100 * (scaled[k].frame.median / scaled[k].floor.median - 1));
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_test_hooks.h"
@@ -297,6 +298,13 @@ GLuint drawTarget() { return drawDirect ? 0 : offscreenFbo; }
 
 // Statistics for the benchmark.
 int drawCallsLastFrame = 0, drawCallsThisFrame = 0;
+double lastUploadMs = 0; // the vertex upload of the last flush, in this thread's CPU time
+
+double threadCpuMs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 uint16_t packTint(float f) {
     float v = f * 16383.75f + 0.5f;
@@ -406,7 +414,7 @@ const char *quadVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aCol;
-out vec2 vUV;
+noperspective out vec2 vUV;
 flat out vec4 vCol;
 void main() {
     vUV = aUV;
@@ -415,7 +423,7 @@ void main() {
 }
 )";
 const char *quadFragmentShader = R"(#version 330 core
-in vec2 vUV;
+noperspective in vec2 vUV;
 flat in vec4 vCol;
 uniform sampler2D uTex;
 out vec4 outColour;
@@ -537,8 +545,10 @@ void flushFrame() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
     if (quadCount > 0) {
+        const double start = threadCpuMs();
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
+        lastUploadMs = threadCpuMs() - start;
     }
     bool quadStateBound = false;
     int boundPage = -1, boundFilter = -1, boundBlend = -1;
@@ -745,6 +755,13 @@ int sdlReadPixels(unsigned char *rgba) {
 
 int sdlDrawCallsLastFrame() { return drawCallsLastFrame; }
 
+double sdlUploadMsLastFlush() { return lastUploadMs; }
+
+int sdlImageDrawnPixels(int handle) {
+    const Image *im = imageOf(handle);
+    return im && im->page >= 0 ? im->tw * im->th : 0;
+}
+
 void sdlFlushDraws() { flushFrame(); }
 
 // ---------------------------------------------------------------- kit operations
@@ -866,7 +883,10 @@ void drawImageRotated(double cx, double cy, double scale, double angle, int hand
     if (!im)
         return;
     drawOpaque = blendMode == BLEND_NONE && !transparent;
-    double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+    // Single precision is ample for a turn on a 640-pixel screen, and twice as quick.
+    float sinA, cosA;
+    sincosf(float(angle), &sinA, &cosA);
+    double c = cosA * scale, s = sinA * scale;
     double hx = im->w * 0.5, hy = im->h * 0.5;
     emitImage(*im, c, -s, s, c, cx - (c * hx - s * hy), cy - (s * hx + c * hy), mirror != 0);
 }

@@ -7,6 +7,10 @@ int sdlReadPixels(unsigned char *rgba);
 void sdlFlushDraws();
 // GL draw calls issued for the last presented frame.
 int sdlDrawCallsLastFrame();
+// Pixels one unscaled draw of the picture covers: its quad trimmed to the visible part.
+int sdlImageDrawnPixels(int handle);
+// CPU time (ms, the calling thread) that the last flush spent handing its vertices to GL.
+double sdlUploadMsLastFlush();
 
 // Sound without a device: renders `frames` stereo frames at 44.1 kHz through the same mixer the
 // audio callback runs, after topping up the streams as the feeder would.
