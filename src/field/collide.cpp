@@ -27,7 +27,8 @@ bool bulletTest() {
     if (Player.state != 0)
         return false;
     const double px = Player.cx, py = Player.cy;
-    for (EnemyBulletRecord &b : EnemyBullet) {
+    for (int i = 0; i < enemyBulletEnd; ++i) {
+        EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state != 1 && b.state != 3 && b.state != 4)
             continue;
         const double dx = b.x - px, dy = b.y - py;

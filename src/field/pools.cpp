@@ -23,6 +23,7 @@ Direction bulletDirection[ENEMY_BULLET_COUNT];
 PlayerShotRecord PlayerShot[PLAYER_SHOT_COUNT];
 EnemyBulletRecord EnemyBullet[ENEMY_BULLET_COUNT];
 int enemyBulletSearchFrom = 0;
+int enemyBulletEnd = 0;
 EnemyRecord Enemy[ENEMY_COUNT];
 PatternClockRecord PatternClock[PATTERN_CLOCK_COUNT];
 BossRecord Boss[BOSS_COUNT];
@@ -34,6 +35,7 @@ void resetPools() {
     std::memset(PlayerShot, 0, sizeof PlayerShot);
     std::memset(static_cast<void *>(EnemyBullet), 0, sizeof EnemyBullet);
     enemyBulletSearchFrom = 0;
+    enemyBulletEnd = 0;
     std::memset(Enemy, 0, sizeof Enemy);
     std::memset(PatternClock, 0, sizeof PatternClock);
     std::memset(Boss, 0, sizeof Boss);
@@ -179,6 +181,7 @@ void advancePatternClocks() {
 
 
 void advanceEnemyBullets() {
+    int end = 0;
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
         EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state == 3) {
@@ -200,7 +203,10 @@ void advanceEnemyBullets() {
             b.state = 0;
             b.age = 0;
         }
+        if (b.state != 0)
+            end = i + 1;
     }
+    enemyBulletEnd = end;
 }
 
 void advancePlayerShots() {

@@ -28,11 +28,16 @@ struct PlayerShotRecord {
     uint8_t dropKind;
 };
 
-// A bullet's state reads and writes as a plain int. Setting it to 0 (free) anywhere also lowers
-// the pool's search start, so finding the lowest free record never walks past the live ones below
-// it: with the pool full, a volley of a hundred shots would otherwise walk all 20000 records for
-// each shot.
+// A bullet's state reads and writes as a plain int, and every write keeps two bounds of the pool
+// exact:
+//  - setting it to 0 (free) lowers the search start, so finding the lowest free record never walks
+//    past the live ones below it (with the pool full, a volley of a hundred shots would otherwise
+//    walk all 20000 records for each shot);
+//  - setting it to anything else raises the end of the records in use, so the walks that look at
+//    bullets in play (drawing, the hit test) stop where the free tail of the pool begins. The pool
+//    advance, which visits every record, brings the end back down.
 extern int enemyBulletSearchFrom;  // every record below this index is in use
+extern int enemyBulletEnd;         // every record from this index on is free
 struct EnemyBulletState {
     int value;
     operator int() const { return value; }
@@ -138,13 +143,15 @@ extern LaserRecord Laser[LASER_COUNT];
 
 inline EnemyBulletState &EnemyBulletState::operator=(int v) {
     value = v;
-    if (v == 0) {
-        // Which record this is, by address (a copy outside the pool falls out of range).
-        const auto offset = reinterpret_cast<uintptr_t>(this) - offsetof(EnemyBulletRecord, state) -
-                            reinterpret_cast<uintptr_t>(EnemyBullet);
-        const uintptr_t index = offset / sizeof(EnemyBulletRecord);
-        if (index < static_cast<uintptr_t>(enemyBulletSearchFrom))
+    // Which record this is, by address (a copy outside the pool falls out of range).
+    const auto offset = reinterpret_cast<uintptr_t>(this) - offsetof(EnemyBulletRecord, state) -
+                        reinterpret_cast<uintptr_t>(EnemyBullet);
+    const uintptr_t index = offset / sizeof(EnemyBulletRecord);
+    if (index < static_cast<uintptr_t>(ENEMY_BULLET_COUNT)) {
+        if (v == 0 && index < static_cast<uintptr_t>(enemyBulletSearchFrom))
             enemyBulletSearchFrom = static_cast<int>(index);
+        if (v != 0 && index >= static_cast<uintptr_t>(enemyBulletEnd))
+            enemyBulletEnd = static_cast<int>(index) + 1;
     }
     return *this;
 }

@@ -233,7 +233,7 @@ void runLasers() {
 }
 
 void drawEnemyBullets() {
-    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+    for (int i = 0; i < enemyBulletEnd; ++i) {
         const EnemyBulletRecord& b = EnemyBullet[i];
         if (b.state != 1 && b.state != 2 && b.state != 4) continue;  // free or still appearing
         // Bullets no pattern ages fly on far off the screen; handing thousands of invisible sprites to
