@@ -178,8 +178,6 @@ void advancePatternClocks() {
     }
 }
 
-
-
 void advanceEnemyBullets() {
     int end = 0;
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
