@@ -129,7 +129,7 @@ TEST_F(MusicSlot, TracksLoadWithTheirVolumeAndLoopStart) {
     for (int t = 1; t <= 16; ++t) {
         char name[32];
         std::snprintf(name, sizeof name, "music/music%02d.ogg", t);
-        std::filesystem::copy_file(std::string(VESKARIA_TEST_DATA) + "/core/tone.ogg", name);
+        std::filesystem::copy_file(std::string(VESKARIA_GENERATED_TEST_DATA) + "/tone.ogg", name);
     }
     const int loopStart[17] = {0, -1, -1, -1, -1, -1, -1, -1, 27000, 37142, -1, 17800, 19000, -1, -1, -1, -1};
     for (int t = 1; t <= 16; ++t) {

@@ -23,7 +23,7 @@ constexpr int keyEsc = 1, keyZ = 44, keyX = 45, keyC = 46, keyDown_ = 208;
 
 void installTitleTrack() {
     std::filesystem::create_directory("music");
-    std::filesystem::copy_file(std::string(VESKARIA_TEST_DATA) + "/core/tone.ogg", "music/music01.ogg");
+    std::filesystem::copy_file(std::string(VESKARIA_GENERATED_TEST_DATA) + "/tone.ogg", "music/music01.ogg");
 }
 
 class Loop : public WorldTest {

@@ -12,7 +12,8 @@ class Sim : public WorldTest {
   protected:
     void installTitleTrack() {
         std::filesystem::create_directory("music");
-        std::filesystem::copy_file(std::string(VESKARIA_TEST_DATA) + "/core/tone.ogg", "music/music01.ogg");
+        std::filesystem::copy_file(std::string(VESKARIA_GENERATED_TEST_DATA) + "/tone.ogg",
+                                   "music/music01.ogg");
     }
     int runArgs(std::vector<std::string> args) {
         args.insert(args.begin(), "veskaria-sim");

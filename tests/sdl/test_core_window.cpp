@@ -19,7 +19,7 @@ class GameWindow : public testing::Test {
     void SetUp() override {
         folder = fs::temp_directory_path() / ("veskaria-window-" + std::to_string(getpid()));
         fs::create_directories(folder / "music");
-        fs::copy_file(fs::path(VESKARIA_TEST_DATA) / "core" / "tone.ogg", folder / "music" / "music01.ogg");
+        fs::copy_file(fs::path(VESKARIA_GENERATED_TEST_DATA) / "tone.ogg", folder / "music" / "music01.ogg");
         previous = fs::current_path();
         fs::current_path(folder);
         StartOptions options;

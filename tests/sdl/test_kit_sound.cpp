@@ -1,7 +1,7 @@
 // The SDL kit's mixer rendered offline: no audio device, the same code the callback runs.
-// silence-then-tone.ogg (tests/data) is 2 s of stereo 44.1 kHz Vorbis: 1 s of silence, then 1 s
-// of a 440 Hz tone at half scale; silence-then-tone-22k-mono.ogg is the same at 22.05 kHz mono.
-// Both were written once with libvorbisenc.
+// silence-then-tone.ogg is 2 s of stereo 44.1 kHz Vorbis: 1 s of silence, then 1 s of a 440 Hz
+// tone at half scale; silence-then-tone-22k-mono.ogg is the same at 22.05 kHz mono. Both are written
+// at build time by tests/support/make_test_sounds.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,9 +135,9 @@ TEST_F(KitSound, OggLoopsBackToItsLoopStart) {
         const char *file;
         int loadMode;
     };
-    const Case cases[] = {{VESKARIA_TEST_DATA "/silence-then-tone.ogg", 3},
-                          {VESKARIA_TEST_DATA "/silence-then-tone-22k-mono.ogg", 3},
-                          {VESKARIA_TEST_DATA "/silence-then-tone-22k-mono.ogg", 0}};
+    const Case cases[] = {{VESKARIA_GENERATED_TEST_DATA "/silence-then-tone.ogg", 3},
+                          {VESKARIA_GENERATED_TEST_DATA "/silence-then-tone-22k-mono.ogg", 3},
+                          {VESKARIA_GENERATED_TEST_DATA "/silence-then-tone-22k-mono.ogg", 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " load mode " << c.loadMode);
         setSoundLoadMode(c.loadMode);
@@ -158,7 +158,7 @@ TEST_F(KitSound, OggLoopsBackToItsLoopStart) {
 
 TEST_F(KitSound, StreamedOggPlayedOnceEndsAndResumesMidTrack) {
     setSoundLoadMode(3);
-    int h = load(VESKARIA_TEST_DATA "/silence-then-tone.ogg");
+    int h = load(VESKARIA_GENERATED_TEST_DATA "/silence-then-tone.ogg");
     ASSERT_GE(h, 0);
     playSound(h, PLAY_BACK);
     mix(int(RATE * 1.5));
@@ -176,7 +176,7 @@ TEST_F(KitSound, MissingOrDamagedFilesGiveNoHandleAndPlaySilence) {
     std::fputs("RIFF\x10\0\0\0WAVEjunk", f);
     std::fclose(f);
     std::string cut = std::string(testing::TempDir()) + "cut.ogg";
-    FILE *in = std::fopen(VESKARIA_TEST_DATA "/silence-then-tone.ogg", "rb");
+    FILE *in = std::fopen(VESKARIA_GENERATED_TEST_DATA "/silence-then-tone.ogg", "rb");
     char head[300];
     size_t n = std::fread(head, 1, sizeof head, in);
     std::fclose(in);
