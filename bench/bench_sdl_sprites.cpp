@@ -1,8 +1,8 @@
 // Frame time of N rotated 24 x 24 sprites from one atlas, moving every frame, in a real window,
-// beside two references run in the same program:
+// beside two references run in the same program, the three taking turns frame by frame:
 //   floor  - the same number of blended pixels drawn as a few screen-sized quads (what the pixels
 //            alone cost on this GL), through the same kit;
-//   naive  - SDL_Renderer with one SDL_RenderCopyEx per sprite.
+//   naive  - SDL_Renderer (in a second window) with one SDL_RenderCopyEx per sprite.
 // Also the CPU side of our batch: filling the vertices (the draw calls), handing them to GL, and
 // the draw calls themselves (in which a software GL runs its vertex stage and triangle set-up).
 // A second table draws the pixels of 20000 sprites as fewer, larger sprites (48 x 48 and 96 x 96,
@@ -88,25 +88,34 @@ inline void place(int i, int t, double *x, double *y, double *angle) {
     *angle = t * 0.05 + i * 0.1;
 }
 
-struct KitResult {
-    Stats frame, floor;
-    double frameCpu, floorCpu;         // medians
-    double fillMs, uploadMs, submitMs; // medians; submit includes the upload
+struct Result {
+    Stats frame, floor, naive;
+    double frameCpu, floorCpu, naiveCpu; // medians
+    double fillMs, uploadMs, submitMs;   // medians; submit includes the upload
     int drawCalls;
 };
 
-// Our batch and the fill floor take turns frame by frame, so a change in the machine's load
-// hits both alike.
-KitResult runKitAndFloor(int n, const int *frames, int screenPicture, int scale = 1) {
+// The naive reference: SDL_Renderer in a window of its own.
+struct Naive {
+    SDL_Window *window = nullptr;
+    SDL_Renderer *renderer = nullptr;
+    SDL_Texture *texture = nullptr;
+    char name[32] = "none";
+};
+
+// Our batch, the fill floor and the naive renderer take turns frame by frame, so a change in the
+// machine's load hits all three alike.
+Result run(int n, const int *frames, int screenPicture, Naive *naive, int scale = 1) {
     // The floor: the same blended pixel count as n 24 x 24 sprites, as whole-screen quads plus one part.
     // With a scale, n / scale^2 sprites that size cover the same pixels.
     const int sprites = n / (scale * scale);
     double pixels = double(n) * 24 * 24, screen = 640.0 * 480;
     int whole = int(pixels / screen);
     int restRows = int((pixels - whole * screen) / 640);
-    std::vector<double> frameTimes, floorTimes, fill, upload, submit, frameCpu, floorCpu;
+    std::vector<double> frameTimes, floorTimes, naiveTimes, fill, upload, submit, frameCpu, floorCpu, naiveCpu;
     int calls = 0;
     for (int t = 0; t < FRAMES + WARMUP; ++t) {
+        sdlMakeCurrent();
         double cpu0 = cpuMs();
         auto start = Clock::now();
         clearScreen();
@@ -142,51 +151,37 @@ KitResult runKitAndFloor(int n, const int *frames, int screenPicture, int scale 
         pumpMessages();
         auto floorEnd = Clock::now();
         double cpu2 = cpuMs();
+
+        double naiveMs = 0;
+        if (naive && scale == 1) {
+            SDL_SetRenderDrawColor(naive->renderer, 0, 0, 0, 255);
+            SDL_RenderClear(naive->renderer);
+            for (int i = 0; i < n; ++i) {
+                SDL_Rect src{(i % FRAMES_OF_SPRITE) * 24, 0, 24, 24};
+                SDL_FRect dst{float(xs[i] - 12), float(ys[i] - 12), 24, 24};
+                SDL_RenderCopyExF(naive->renderer, naive->texture, &src, &dst, angles[i] * 57.29577951, nullptr,
+                                  SDL_FLIP_NONE);
+            }
+            SDL_RenderPresent(naive->renderer);
+            pumpMessages();
+            naiveMs = ms(floorEnd, Clock::now());
+        }
+        double cpu3 = cpuMs();
         if (t >= WARMUP) {
             frameCpu.push_back(cpu1 - cpu0);
             floorCpu.push_back(cpu2 - cpu1);
+            naiveCpu.push_back(cpu3 - cpu2);
             frameTimes.push_back(ms(start, end));
             floorTimes.push_back(ms(end, floorEnd));
+            naiveTimes.push_back(naiveMs);
             fill.push_back(b - a);
             upload.push_back(uploadMs);
             submit.push_back(c - b);
         }
     }
-    return {stats(frameTimes),
-            stats(floorTimes),
-            stats(frameCpu).median,
-            stats(floorCpu).median,
-            stats(fill).median,
-            stats(upload).median,
-            stats(submit).median,
-            calls};
-}
-
-Stats runNaive(int n, SDL_Renderer *renderer, SDL_Texture *texture, double *cpu) {
-    std::vector<double> frameTimes, cpuTimes;
-    for (int t = 0; t < FRAMES + WARMUP; ++t) {
-        double cpu0 = cpuMs();
-        auto start = Clock::now();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (int i = 0; i < n; ++i) {
-            double x, y, angle;
-            place(i, t, &x, &y, &angle);
-            SDL_Rect src{(i % FRAMES_OF_SPRITE) * 24, 0, 24, 24};
-            SDL_FRect dst{float(x - 12), float(y - 12), 24, 24};
-            SDL_RenderCopyExF(renderer, texture, &src, &dst, angle * 57.29577951, nullptr, SDL_FLIP_NONE);
-        }
-        SDL_RenderPresent(renderer);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        if (t >= WARMUP) {
-            frameTimes.push_back(ms(start, Clock::now()));
-            cpuTimes.push_back(cpuMs() - cpu0);
-        }
-    }
-    *cpu = stats(cpuTimes).median;
-    return stats(frameTimes);
+    return {stats(frameTimes),        stats(floorTimes),   stats(naiveTimes),  stats(frameCpu).median,
+            stats(floorCpu).median,   stats(naiveCpu).median, stats(fill).median, stats(upload).median,
+            stats(submit).median,     calls};
 }
 
 } // namespace
@@ -207,54 +202,52 @@ int main() {
     int frames[FRAMES_OF_SPRITE];
     loadImageStrip("/tmp/veskaria-bench-bullets.png", FRAMES_OF_SPRITE, FRAMES_OF_SPRITE, 1, 24, 24, frames);
     int screenPicture = loadImage("/tmp/veskaria-bench-screen.png");
-    KitResult kit[3];
-    for (int k = 0; k < 3; ++k)
-        kit[k] = runKitAndFloor(counts[k], frames, screenPicture);
-    const int scales[] = {1, 2, 4};
-    KitResult scaled[3];
-    for (int k = 0; k < 3; ++k)
-        scaled[k] = runKitAndFloor(20000, frames, screenPicture, scales[k]);
-    kitShutdown();
 
-    SDL_Init(SDL_INIT_VIDEO);
+    Naive naive;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // bilinear, like the batch
-    SDL_Window *window =
-        SDL_CreateWindow("naive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
-    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    naive.window = SDL_CreateWindow("naive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    naive.renderer = SDL_CreateRenderer(naive.window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
+    SDL_GetRendererInfo(naive.renderer, &info);
+    std::snprintf(naive.name, sizeof naive.name, "%s", info.name ? info.name : "?");
     SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
         strip.data(), 24 * FRAMES_OF_SPRITE, 24, 32, 24 * FRAMES_OF_SPRITE * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture *texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    Stats naive[3];
-    double naiveCpu[3];
+    naive.texture = SDL_CreateTextureFromSurface(naive.renderer, surface);
+    SDL_SetTextureBlendMode(naive.texture, SDL_BLENDMODE_BLEND);
+
+    Result kit[3];
     for (int k = 0; k < 3; ++k)
-        naive[k] = runNaive(counts[k], renderer, texture, &naiveCpu[k]);
-    SDL_DestroyTexture(texture);
+        kit[k] = run(counts[k], frames, screenPicture, &naive);
+    const int scales[] = {1, 2, 4};
+    Result scaled[3];
+    for (int k = 0; k < 3; ++k)
+        scaled[k] = run(20000, frames, screenPicture, nullptr, scales[k]);
+
+    SDL_DestroyTexture(naive.texture);
     SDL_FreeSurface(surface);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    SDL_DestroyRenderer(naive.renderer);
+    SDL_DestroyWindow(naive.window);
+    sdlMakeCurrent();
+    kitShutdown();
 
     std::printf(
         "Frame time in ms (median / 95th percentile) over %d frames; GL renderer of the naive path: %s\n",
-        FRAMES, info.name);
+        FRAMES, naive.name);
     std::printf("%6s | %15s | %15s | %15s | %8s | %8s | %10s | %10s | %5s\n", "N", "batch", "fill floor",
                 "naive", "vs floor", "vs naive", "fill ms*", "submit ms*", "calls");
     for (int k = 0; k < 3; ++k)
         std::printf("%6d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%% | %7.2fx | %10.3f | "
                     "%10.3f | %5d\n",
                     counts[k], kit[k].frame.median, kit[k].frame.p95, kit[k].floor.median, kit[k].floor.p95,
-                    naive[k].median, naive[k].p95, 100 * (kit[k].frame.median / kit[k].floor.median - 1),
-                    naive[k].median / kit[k].frame.median, kit[k].fillMs, kit[k].submitMs, kit[k].drawCalls);
+                    kit[k].naive.median, kit[k].naive.p95, 100 * (kit[k].frame.median / kit[k].floor.median - 1),
+                    kit[k].naive.median / kit[k].frame.median, kit[k].fillMs, kit[k].submitMs, kit[k].drawCalls);
     std::printf(
         "\nProcess CPU time per frame in ms (all threads, medians)\n%6s | %8s | %8s | %8s | %8s | %8s\n", "N",
         "batch", "floor", "naive", "vs floor", "vs naive");
     for (int k = 0; k < 3; ++k)
         std::printf("%6d | %8.2f | %8.2f | %8.2f | %+7.1f%% | %7.2fx\n", counts[k], kit[k].frameCpu,
-                    kit[k].floorCpu, naiveCpu[k], 100 * (kit[k].frameCpu / kit[k].floorCpu - 1),
-                    naiveCpu[k] / kit[k].frameCpu);
+                    kit[k].floorCpu, kit[k].naiveCpu, 100 * (kit[k].frameCpu / kit[k].floorCpu - 1),
+                    kit[k].naiveCpu / kit[k].frameCpu);
     std::printf("* CPU time of the drawing thread, medians. Submit is the upload plus the draw calls, in\n"
                 "  which the software GL runs its vertex stage and triangle set-up (a hardware GL's GPU work).\n");
     std::printf("\nCPU side of the batch per 20000 sprites: fill %.3f ms + upload %.3f ms = %.3f ms (ours);\n"

@@ -9,6 +9,8 @@ void sdlFlushDraws();
 int sdlDrawCallsLastFrame();
 // Pixels one unscaled draw of the picture covers: its quad trimmed to the visible part.
 int sdlImageDrawnPixels(int handle);
+// Makes the kit's GL context current again (after a benchmark drew through another one).
+void sdlMakeCurrent();
 // CPU time (ms, the calling thread) that the last flush spent handing its vertices to GL.
 double sdlUploadMsLastFlush();
 

@@ -397,3 +397,8 @@ void sleepMs(int ms) {
     if (ms > 0)
         SDL_Delay(Uint32(ms));
 }
+
+void sdlMakeCurrent() {
+    if (window && context)
+        SDL_GL_MakeCurrent(window, context);
+}
