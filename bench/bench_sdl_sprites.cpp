@@ -115,9 +115,9 @@ Result run(int n, const int *frames, int screenPicture, Naive *naive, int scale 
     std::vector<double> frameTimes, floorTimes, naiveTimes, fill, upload, submit, frameCpu, floorCpu, naiveCpu;
     int calls = 0;
     for (int t = 0; t < FRAMES + WARMUP; ++t) {
-        sdlMakeCurrent();
         double cpu0 = cpuMs();
         auto start = Clock::now();
+        sdlMakeCurrent(); // inside the clock: the naive frame pays for its own switch of context too
         clearScreen();
         setDrawMode(1); // bilinear, as the game draws
         setBlend(BLEND_ALPHA, 255);
