@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ double ms(Clock::time_point a, Clock::time_point b) {
 
 struct Sample {
     double frameMs, cpuMs, submitMs;
-    int bullets;
+    int bullets, drawCalls;
 };
 
 struct Row {
@@ -76,7 +77,7 @@ Row summarise(const char* scene, const std::vector<Sample>& samples) {
             percentile(cpu, 0.5) / median,
             percentile(submit, 0.5),
             bullets,
-            sdlDrawCallsLastFrame()};
+            samples.back().drawCalls};
 }
 
 int liveBullets() {
@@ -104,7 +105,7 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
-    Sample s{ms(lastPresent, now), ms(a, b), ms(b, c), liveBullets()};
+    Sample s{ms(lastPresent, now), ms(a, b), ms(b, c), liveBullets(), sdlDrawCallsLastFrame()};
     lastPresent = now;
     return s;
 }
@@ -231,17 +232,6 @@ void moveFullLoad() {
     }
 }
 
-std::vector<Sample> fullLoad() {
-    fillFullLoad();
-    std::vector<Sample> out;
-    for (int f = 0; f < LOAD_FRAMES + WARMUP; ++f) {
-        const Sample s = frame(false);
-        moveFullLoad();
-        if (f >= WARMUP) out.push_back(s);
-    }
-    return out;
-}
-
 // The frame with empty pools: the status strip alone, and with stage 1's scenery behind it.
 std::vector<Sample> emptyFrame(int stage) {
     newScene(1);
@@ -265,18 +255,34 @@ void drawFloorQuads() {
     setBlend(BLEND_NONE, 0);
 }
 
-std::vector<Sample> fillFloor() {
-    newScene(1);
-    stageClock = 300;
+// The full load and its floor take turns frame by frame, so a change in the machine's load hits both
+// alike. The floor's frame is the same frame with the bullet and crystal pools swapped out for empty
+// ones; the swap is left out of the timing.
+EnemyBulletRecord savedBullets[ENEMY_BULLET_COUNT];
+ItemRecord savedItems[ITEM_COUNT];
+
+void swapPools() {
+    std::swap_ranges(std::begin(EnemyBullet), std::end(EnemyBullet), std::begin(savedBullets));
+    std::swap_ranges(std::begin(Item), std::end(Item), std::begin(savedItems));
+    lastPresent = Clock::now();
+}
+
+void fullLoadAndFloor(std::vector<Sample>* load, std::vector<Sample>* floor) {
+    fillFullLoad();
+    std::fill(std::begin(savedBullets), std::end(savedBullets), EnemyBulletRecord{});
+    std::fill(std::begin(savedItems), std::end(savedItems), ItemRecord{});
     const double screen = 640.0 * 480;
     floorWhole = int(fullLoadPixels / screen);
     floorRestRows = int((fullLoadPixels - floorWhole * screen) / 640);
-    std::vector<Sample> out;
+    lastPresent = Clock::now();
     for (int f = 0; f < LOAD_FRAMES + WARMUP; ++f) {
-        const Sample s = frame(false, drawFloorQuads);
-        if (f >= WARMUP) out.push_back(s);
+        const Sample s = frame(false);
+        moveFullLoad();
+        swapPools();
+        const Sample base = frame(false, drawFloorQuads);
+        swapPools();
+        if (f >= WARMUP) load->push_back(s), floor->push_back(base);
     }
-    return out;
 }
 
 } // namespace
@@ -318,9 +324,11 @@ int main(int argc, char** argv) {
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {
-        load = summarise("full load 20000 + 5000", fullLoad());
+        std::vector<Sample> loadFrames, floorFrames;
+        fullLoadAndFloor(&loadFrames, &floorFrames);
+        load = summarise("full load 20000 + 5000", loadFrames);
         rows.push_back(load);
-        floor = summarise("floor, same pixels", fillFloor());
+        floor = summarise("floor, same pixels", floorFrames);
         rows.push_back(floor);
     }
     kitShutdown();
