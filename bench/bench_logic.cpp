@@ -6,8 +6,8 @@
 // Run from the game folder to include the real asset loading: cd game && ../build/bench/bench_logic
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -56,20 +56,20 @@ void fullPoolFrame() {
     Boss[1].fightState = 1;
     Boss[1].x = 200;
     Boss[1].y = 100;
-    PatternClock[1].frame = 150;  // between volleys: the loop over the pool is the whole cost
+    PatternClock[1].frame = 150; // between volleys: the loop over the pool is the whole cost
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
-        EnemyBulletRecord& b = EnemyBullet[i];
+        EnemyBulletRecord &b = EnemyBullet[i];
         b.x = 10 + (i % 200) * 2.1;
         b.y = 20 + (i / 200) * 2.0;
         b.angle = 1.0;
         b.speed = 0;
         b.kind = 1 + i % 22;
         b.colour = i % 10;
-        b.mode = 8;  // drifts its angle; never leaves, never spawns children
+        b.mode = 8; // drifts its angle; never leaves, never spawns children
         b.additive = i % 3 == 0;
         b.state = 1;
     }
-    Player.x = 212, Player.y = 420;  // below the bullets, so none is spent on hitting her
+    Player.x = 212, Player.y = 420; // below the bullets, so none is spent on hitting her
     headlessSetKey(44, 1);
     // The first frames touch everything for the first time (page faults, the step cache): shown
     // apart from the steady state.
@@ -89,28 +89,32 @@ void fullPoolFrame() {
         playFrameStep();
         times.push_back(microsSince(start));
         cpuTimes.push_back(threadMicros() - cpuStart);
-        if (times.back() > worst) worst = times.back(), worstPatternFrame = patternFrame;
+        if (times.back() > worst)
+            worst = times.back(), worstPatternFrame = patternFrame;
     }
     int live = 0;
-    for (const EnemyBulletRecord& b : EnemyBullet) live += b.state != 0;
+    for (const EnemyBulletRecord &b : EnemyBullet)
+        live += b.state != 0;
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
-    std::printf("play frame, %d live bullets (target: worst under 1000 us); slowest of the first ten %.0f us\n",
-                live, firstFrames);
+    std::printf(
+        "play frame, %d live bullets (target: worst under 1000 us); slowest of the first ten %.0f us\n", live,
+        firstFrames);
     std::printf("  median %.0f us   p95 %.0f us   worst %.0f us (on Ein's pattern frame %d)\n",
                 times[times.size() / 2], times[times.size() * 95 / 100], times.back(), worstPatternFrame);
-    std::printf("  thread CPU time: median %.0f us   p95 %.0f us   worst %.0f us\n", cpuTimes[cpuTimes.size() / 2],
-                cpuTimes[cpuTimes.size() * 95 / 100], cpuTimes.back());
+    std::printf("  thread CPU time: median %.0f us   p95 %.0f us   worst %.0f us\n",
+                cpuTimes[cpuTimes.size() / 2], cpuTimes[cpuTimes.size() * 95 / 100], cpuTimes.back());
 }
 
 void wholeStageOne() {
     startPlay();
-    headlessSetKey(29, 1);  // left Ctrl fast-forwards the conversations
+    headlessSetKey(29, 1); // left Ctrl fast-forwards the conversations
     long passes = 0;
     const auto start = Clock::now();
     while (stageNo == 1 && passes < 100000) {
-        headlessSetKey(44, passes % 2);  // Z: fires while held, turns a page on each press
-        if (runOnePass() != 0) break;
+        headlessSetKey(44, passes % 2); // Z: fires while held, turns a page on each press
+        if (runOnePass() != 0)
+            break;
         ++passes;
     }
     const double seconds = microsSince(start) / 1e6;
@@ -120,7 +124,7 @@ void wholeStageOne() {
                 passes / seconds / 60.0);
 }
 
-}  // namespace
+} // namespace
 
 // Optional argument: "pool" or "stage" runs that part alone (for profiling one of them).
 int main(int argc, char **argv) {

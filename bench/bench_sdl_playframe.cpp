@@ -49,7 +49,7 @@ struct Sample {
 };
 
 struct Row {
-    const char* scene;
+    const char *scene;
     size_t frames;
     double median, p95, cpuShare, submitMs;
     int bullets, drawCalls;
@@ -60,10 +60,10 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(v.size() * p))];
 }
 
-Row summarise(const char* scene, const std::vector<Sample>& samples) {
+Row summarise(const char *scene, const std::vector<Sample> &samples) {
     std::vector<double> frame, cpu, submit;
     int bullets = 0;
-    for (const Sample& s : samples) {
+    for (const Sample &s : samples) {
         frame.push_back(s.frameMs);
         cpu.push_back(s.cpuMs);
         submit.push_back(s.submitMs);
@@ -82,7 +82,8 @@ Row summarise(const char* scene, const std::vector<Sample>& samples) {
 
 int liveBullets() {
     int n = 0;
-    for (const EnemyBulletRecord& b : EnemyBullet) n += b.state == 1 || b.state == 2 || b.state == 4;
+    for (const EnemyBulletRecord &b : EnemyBullet)
+        n += b.state == 1 || b.state == 2 || b.state == 4;
     return n;
 }
 
@@ -98,7 +99,8 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
         playFrameStep();
     else
         drawPlayFrame();
-    if (extra) extra();
+    if (extra)
+        extra();
     const auto b = Clock::now();
     sdlFlushDraws(); // the batch handed to GL; the picture itself is finished by the present
     const auto c = Clock::now();
@@ -111,7 +113,8 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
 }
 
 void untouchable() {
-    for (int k = 0; k < 36; ++k) EnemyBullet[k].kindRadius = 0;
+    for (int k = 0; k < 36; ++k)
+        EnemyBullet[k].kindRadius = 0;
 }
 
 void newScene(int stage) {
@@ -119,7 +122,8 @@ void newScene(int stage) {
     // Each scene starts from the bullet pool of a fresh program. A new game keeps the speeds the last
     // one left, and Ein's first phase brakes only records whose speed is not negative, so records
     // left braked below 0 by an earlier scene would become emitters of her second phase.
-    for (EnemyBulletRecord& b : EnemyBullet) b.speed = 0;
+    for (EnemyBulletRecord &b : EnemyBullet)
+        b.speed = 0;
     Player.weapon = 1;
     Player.lives = 9;
     gameState = 1;
@@ -132,10 +136,11 @@ void newScene(int stage) {
 std::vector<Sample> stageOne() {
     newScene(1);
     std::vector<Sample> all;
-    while (stageClock < 2800) all.push_back(frame(true));
+    while (stageClock < 2800)
+        all.push_back(frame(true));
     // The densest frames: the 300 with the most live bullets.
     std::stable_sort(all.begin(), all.end(),
-                     [](const Sample& a, const Sample& b) { return a.bullets > b.bullets; });
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
     all.resize(std::min<size_t>(all.size(), 300));
     return all;
 }
@@ -144,7 +149,7 @@ void startEin() {
     newScene(1);
     stageClock = 5103;
     stageClockFrozen = 1;
-    BossRecord& ein = Boss[1];
+    BossRecord &ein = Boss[1];
     ein.hp = ein.maxHp;
     ein.fightState = 1;
     ein.drawX = 200, ein.drawY = 100, ein.x = 228, ein.y = 148;
@@ -156,13 +161,17 @@ std::vector<Sample> einPhase(int phase) {
     if (phase == 2) {
         // Phase 1 runs a while first, as in play: its brake rule takes every unused bullet record out
         // of the mode that phase 2's emitters spawn from.
-        for (int f = 0; f < 120; ++f) frame(true);
+        for (int f = 0; f < 120; ++f)
+            frame(true);
         Boss[1].hp = Boss[1].phaseHp[1];
-        while (bossPhase < 2) frame(true);
+        while (bossPhase < 2)
+            frame(true);
     }
-    for (int f = 0; f < 60; ++f) frame(true); // the pattern gets going
+    for (int f = 0; f < 60; ++f)
+        frame(true); // the pattern gets going
     std::vector<Sample> out;
-    for (int f = 0; f < 400; ++f) out.push_back(frame(true));
+    for (int f = 0; f < 400; ++f)
+        out.push_back(frame(true));
     return out;
 }
 
@@ -179,13 +188,14 @@ int makeFloorPicture() {
     std::vector<unsigned char> rgba(640 * 480 * 4);
     for (size_t i = 0; i < rgba.size(); i += 4)
         rgba[i] = 90, rgba[i + 1] = 60, rgba[i + 2] = 200, rgba[i + 3] = 160;
-    const char* file = "floor.png";
+    const char *file = "floor.png";
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = 640;
     image.height = 480;
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, file, 0, rgba.data(), 0, nullptr)) return -1;
+    if (!png_image_write_to_file(&image, file, 0, rgba.data(), 0, nullptr))
+        return -1;
     return loadImage(file);
 }
 
@@ -197,7 +207,7 @@ void fillFullLoad() {
     fullLoadPixels = 0;
     const int kinds = int(sizeof loadKinds / sizeof loadKinds[0]);
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
-        EnemyBulletRecord& b = EnemyBullet[i];
+        EnemyBulletRecord &b = EnemyBullet[i];
         b.kind = loadKinds[i % kinds];
         b.colour = (i / kinds) % 10;
         b.x = (i * 37) % 450;
@@ -210,7 +220,7 @@ void fillFullLoad() {
         fullLoadPixels += pixelsOf(bulletImage[b.kind][b.colour]);
     }
     for (int i = 0; i < ITEM_COUNT; ++i) {
-        ItemRecord& it = Item[i];
+        ItemRecord &it = Item[i];
         it.active = 1;
         it.kind = 1 + i % 3;
         it.x = (i * 53) % 450;
@@ -221,14 +231,16 @@ void fillFullLoad() {
 
 // Everything moves a little every frame, as in play.
 void moveFullLoad() {
-    for (EnemyBulletRecord& b : EnemyBullet) {
+    for (EnemyBulletRecord &b : EnemyBullet) {
         b.y += 1.5;
-        if (b.y > 480) b.y -= 480;
+        if (b.y > 480)
+            b.y -= 480;
         b.angle += 0.02;
     }
-    for (ItemRecord& it : Item) {
+    for (ItemRecord &it : Item) {
         it.y += 0.7;
-        if (it.y > 480) it.y -= 480;
+        if (it.y > 480)
+            it.y -= 480;
     }
 }
 
@@ -240,7 +252,8 @@ std::vector<Sample> emptyFrame(int stage) {
     std::vector<Sample> out;
     for (int f = 0; f < LOAD_FRAMES + WARMUP; ++f) {
         const Sample s = frame(false);
-        if (f >= WARMUP) out.push_back(s);
+        if (f >= WARMUP)
+            out.push_back(s);
     }
     return out;
 }
@@ -250,8 +263,10 @@ int floorWhole = 0, floorRestRows = 0;
 
 void drawFloorQuads() {
     setBlend(BLEND_ALPHA, 255);
-    for (int k = 0; k < floorWhole; ++k) drawImage(0, 0, floorPicture, 1);
-    if (floorRestRows > 0) drawImageStretched(0, 0, 640, floorRestRows, floorPicture, 1);
+    for (int k = 0; k < floorWhole; ++k)
+        drawImage(0, 0, floorPicture, 1);
+    if (floorRestRows > 0)
+        drawImageStretched(0, 0, 640, floorRestRows, floorPicture, 1);
     setBlend(BLEND_NONE, 0);
 }
 
@@ -267,7 +282,7 @@ void swapPools() {
     lastPresent = Clock::now();
 }
 
-void fullLoadAndFloor(std::vector<Sample>* load, std::vector<Sample>* floor) {
+void fullLoadAndFloor(std::vector<Sample> *load, std::vector<Sample> *floor) {
     fillFullLoad();
     std::fill(std::begin(savedBullets), std::end(savedBullets), EnemyBulletRecord{});
     std::fill(std::begin(savedItems), std::end(savedItems), ItemRecord{});
@@ -281,16 +296,17 @@ void fullLoadAndFloor(std::vector<Sample>* load, std::vector<Sample>* floor) {
         swapPools();
         const Sample base = frame(false, drawFloorQuads);
         swapPools();
-        if (f >= WARMUP) load->push_back(s), floor->push_back(base);
+        if (f >= WARMUP)
+            load->push_back(s), floor->push_back(base);
     }
 }
 
 } // namespace
 
 // With an argument, only the scenes whose name contains it run ("Ein", "load", ...).
-int main(int argc, char** argv) {
-    auto want = [&](const char* scene) { return argc < 2 || std::strstr(scene, argv[1]) != nullptr; };
-    const char* env = std::getenv("VESKARIA_ASSET_DIR");
+int main(int argc, char **argv) {
+    auto want = [&](const char *scene) { return argc < 2 || std::strstr(scene, argv[1]) != nullptr; };
+    const char *env = std::getenv("VESKARIA_ASSET_DIR");
     const std::string assets = fs::absolute(env && *env ? env : ".").string();
     if (!fs::exists(fs::path(assets) / "media" / "UI.png")) {
         std::fprintf(stderr, "no generated pictures in %s/media\n", assets.c_str());
@@ -298,13 +314,16 @@ int main(int argc, char** argv) {
     }
     const std::string folder = "/tmp/veskaria-bench-playframe-" + std::to_string(getpid());
     fs::create_directories(folder);
-    if (chdir(folder.c_str()) != 0) return 1;
-    for (const char* sub : {"media", "se", "music"})
-        if (fs::exists(fs::path(assets) / sub)) fs::create_directory_symlink(fs::path(assets) / sub, sub);
+    if (chdir(folder.c_str()) != 0)
+        return 1;
+    for (const char *sub : {"media", "se", "music"})
+        if (fs::exists(fs::path(assets) / sub))
+            fs::create_directory_symlink(fs::path(assets) / sub, sub);
 
     setWindowed(1);
     setRunInBackground(1);
-    if (kitInit() != 0) return 1;
+    if (kitInit() != 0)
+        return 1;
     loadAssets();
     setFontStyle(3);
     setFontThickness(4);
@@ -314,13 +333,19 @@ int main(int argc, char** argv) {
     lastPresent = Clock::now();
 
     floorPicture = makeFloorPicture();
-    if (sdlImageDrawnPixels(floorPicture) != 640 * 480) return 1;
+    if (sdlImageDrawnPixels(floorPicture) != 640 * 480)
+        return 1;
 
-    if (want("strip only")) rows.push_back(summarise("strip only", emptyFrame(0)));
-    if (want("stage 1 scenery + strip")) rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
-    if (want("stage 1 (densest 300)")) rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
-    if (want("Ein phase 1")) rows.push_back(summarise("Ein phase 1", einPhase(1)));
-    if (want("Ein phase 2")) rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    if (want("strip only"))
+        rows.push_back(summarise("strip only", emptyFrame(0)));
+    if (want("stage 1 scenery + strip"))
+        rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
+    if (want("stage 1 (densest 300)"))
+        rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
+    if (want("Ein phase 1"))
+        rows.push_back(summarise("Ein phase 1", einPhase(1)));
+    if (want("Ein phase 2"))
+        rows.push_back(summarise("Ein phase 2", einPhase(2)));
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {
@@ -338,13 +363,14 @@ int main(int argc, char** argv) {
         "frame's own code (played scenes include the frame's logic)\n");
     std::printf("%-24s | %6s | %8s | %8s | %6s | %9s | %7s | %5s\n", "scene", "frames", "median", "p95",
                 "cpu", "submit ms", "bullets", "calls");
-    for (const Row& r : rows)
+    for (const Row &r : rows)
         std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.1f%% | %9.2f | %7d | %5d\n", r.scene, r.frames,
                     r.median, r.p95, 100 * r.cpuShare, r.submitMs, r.bullets, r.drawCalls);
     if (loads)
-        std::printf("full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",
-                fullLoadPixels, fullLoadPixels / (640.0 * 480), load.median, floor.median,
-                100 * (load.median / floor.median - 1));
+        std::printf(
+            "full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",
+            fullLoadPixels, fullLoadPixels / (640.0 * 480), load.median, floor.median,
+            100 * (load.median / floor.median - 1));
     fs::remove_all(folder);
     return 0;
 }

@@ -112,7 +112,8 @@ Result run(int n, const int *frames, int screenPicture, Naive *naive, int scale 
     double pixels = double(n) * 24 * 24, screen = 640.0 * 480;
     int whole = int(pixels / screen);
     int restRows = int((pixels - whole * screen) / 640);
-    std::vector<double> frameTimes, floorTimes, naiveTimes, fill, upload, submit, frameCpu, floorCpu, naiveCpu;
+    std::vector<double> frameTimes, floorTimes, naiveTimes, fill, upload, submit, frameCpu, floorCpu,
+        naiveCpu;
     int calls = 0;
     for (int t = 0; t < FRAMES + WARMUP; ++t) {
         double cpu0 = cpuMs();
@@ -159,8 +160,8 @@ Result run(int n, const int *frames, int screenPicture, Naive *naive, int scale 
             for (int i = 0; i < n; ++i) {
                 SDL_Rect src{(i % FRAMES_OF_SPRITE) * 24, 0, 24, 24};
                 SDL_FRect dst{float(xs[i] - 12), float(ys[i] - 12), 24, 24};
-                SDL_RenderCopyExF(naive->renderer, naive->texture, &src, &dst, angles[i] * 57.29577951, nullptr,
-                                  SDL_FLIP_NONE);
+                SDL_RenderCopyExF(naive->renderer, naive->texture, &src, &dst, angles[i] * 57.29577951,
+                                  nullptr, SDL_FLIP_NONE);
             }
             SDL_RenderPresent(naive->renderer);
             pumpMessages();
@@ -179,9 +180,11 @@ Result run(int n, const int *frames, int screenPicture, Naive *naive, int scale 
             submit.push_back(c - b);
         }
     }
-    return {stats(frameTimes),        stats(floorTimes),   stats(naiveTimes),  stats(frameCpu).median,
-            stats(floorCpu).median,   stats(naiveCpu).median, stats(fill).median, stats(upload).median,
-            stats(submit).median,     calls};
+    return {stats(frameTimes),      stats(floorTimes),
+            stats(naiveTimes),      stats(frameCpu).median,
+            stats(floorCpu).median, stats(naiveCpu).median,
+            stats(fill).median,     stats(upload).median,
+            stats(submit).median,   calls};
 }
 
 } // namespace
@@ -236,11 +239,12 @@ int main() {
     std::printf("%6s | %15s | %15s | %15s | %8s | %8s | %10s | %10s | %5s\n", "N", "batch", "fill floor",
                 "naive", "vs floor", "vs naive", "fill ms*", "submit ms*", "calls");
     for (int k = 0; k < 3; ++k)
-        std::printf("%6d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%% | %7.2fx | %10.3f | "
-                    "%10.3f | %5d\n",
-                    counts[k], kit[k].frame.median, kit[k].frame.p95, kit[k].floor.median, kit[k].floor.p95,
-                    kit[k].naive.median, kit[k].naive.p95, 100 * (kit[k].frame.median / kit[k].floor.median - 1),
-                    kit[k].naive.median / kit[k].frame.median, kit[k].fillMs, kit[k].submitMs, kit[k].drawCalls);
+        std::printf(
+            "%6d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%% | %7.2fx | %10.3f | "
+            "%10.3f | %5d\n",
+            counts[k], kit[k].frame.median, kit[k].frame.p95, kit[k].floor.median, kit[k].floor.p95,
+            kit[k].naive.median, kit[k].naive.p95, 100 * (kit[k].frame.median / kit[k].floor.median - 1),
+            kit[k].naive.median / kit[k].frame.median, kit[k].fillMs, kit[k].submitMs, kit[k].drawCalls);
     std::printf(
         "\nProcess CPU time per frame in ms (all threads, medians)\n%6s | %8s | %8s | %8s | %8s | %8s\n", "N",
         "batch", "floor", "naive", "vs floor", "vs naive");
@@ -248,13 +252,16 @@ int main() {
         std::printf("%6d | %8.2f | %8.2f | %8.2f | %+7.1f%% | %7.2fx\n", counts[k], kit[k].frameCpu,
                     kit[k].floorCpu, kit[k].naiveCpu, 100 * (kit[k].frameCpu / kit[k].floorCpu - 1),
                     kit[k].naiveCpu / kit[k].frameCpu);
-    std::printf("* CPU time of the drawing thread, medians. Submit is the upload plus the draw calls, in\n"
-                "  which the software GL runs its vertex stage and triangle set-up (a hardware GL's GPU work).\n");
+    std::printf(
+        "* CPU time of the drawing thread, medians. Submit is the upload plus the draw calls, in\n"
+        "  which the software GL runs its vertex stage and triangle set-up (a hardware GL's GPU work).\n");
     std::printf("\nCPU side of the batch per 20000 sprites: fill %.3f ms + upload %.3f ms = %.3f ms (ours);\n"
                 "  the software GL's vertex stage and set-up inside the draw calls: %.3f ms\n",
-                kit[2].fillMs, kit[2].uploadMs, kit[2].fillMs + kit[2].uploadMs, kit[2].submitMs - kit[2].uploadMs);
+                kit[2].fillMs, kit[2].uploadMs, kit[2].fillMs + kit[2].uploadMs,
+                kit[2].submitMs - kit[2].uploadMs);
     std::printf("\nThe pixels of 20000 sprites of 24 x 24 as fewer, larger sprites (frame ms, median / p95)\n"
-                "%8s | %7s | %15s | %15s | %8s\n", "sprite", "sprites", "batch", "fill floor", "vs floor");
+                "%8s | %7s | %15s | %15s | %8s\n",
+                "sprite", "sprites", "batch", "fill floor", "vs floor");
     for (int k = 0; k < 3; ++k)
         std::printf("%5d px | %7d | %6.2f / %6.2f | %6.2f / %6.2f | %+7.1f%%\n", 24 * scales[k],
                     20000 / (scales[k] * scales[k]), scaled[k].frame.median, scaled[k].frame.p95,

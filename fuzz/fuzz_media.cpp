@@ -8,16 +8,18 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static char base[64];
-    if (base[0] == '\0') std::snprintf(base, sizeof base, "/tmp/veskaria-fuzz-media-%d", getpid());
-    const char* endings[] = {".png", ".wav", ".ogg"};
+    if (base[0] == '\0')
+        std::snprintf(base, sizeof base, "/tmp/veskaria-fuzz-media-%d", getpid());
+    const char *endings[] = {".png", ".wav", ".ogg"};
     headlessReset();
-    for (const char* ending : endings) {
+    for (const char *ending : endings) {
         char path[96];
         std::snprintf(path, sizeof path, "%s%s", base, ending);
-        FILE* f = std::fopen(path, "wb");
-        if (f == nullptr) return 0;
+        FILE *f = std::fopen(path, "wb");
+        if (f == nullptr)
+            return 0;
         std::fwrite(data, 1, size, f);
         std::fclose(f);
         if (ending[1] == 'p') {

@@ -8,26 +8,31 @@
 
 #include "assets/record.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool entered = false;
     if (!entered) {
         char dir[] = "/tmp/veskaria-fuzz-record-XXXXXX";
-        if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+        if (mkdtemp(dir) == nullptr || chdir(dir) != 0)
+            std::abort();
         entered = true;
     }
-    FILE* f = std::fopen("system.dat", "wb");
-    if (f == nullptr) return 0;
+    FILE *f = std::fopen("system.dat", "wb");
+    if (f == nullptr)
+        return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     storedUnlock = 0;
     loadRecord();
-    if (storedUnlock != 0 && storedUnlock != 1) std::abort();
+    if (storedUnlock != 0 && storedUnlock != 1)
+        std::abort();
     saveRecord();
     f = std::fopen("system.dat", "rb");
-    if (f == nullptr) std::abort();
+    if (f == nullptr)
+        std::abort();
     unsigned char bytes[16];
     const size_t n = std::fread(bytes, 1, sizeof bytes, f);
     std::fclose(f);
-    if (n != 8) std::abort();
+    if (n != 8)
+        std::abort();
     return 0;
 }

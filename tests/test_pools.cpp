@@ -104,7 +104,7 @@ TEST_F(Pools, BulletSearchSeesEveryWayARecordIsFreed) {
         EnemyBullet[ENEMY_BULLET_COUNT - 1].state = 1;
         ASSERT_EQ(newEnemyBullet(), NO_INDEX);
         if (std::string(way.name) == "record copied from a free one")
-            EnemyBullet[ENEMY_BULLET_COUNT - 1].state = 0;  // the free record to copy (found too)
+            EnemyBullet[ENEMY_BULLET_COUNT - 1].state = 0; // the free record to copy (found too)
         way.free();
         EXPECT_EQ(newEnemyBullet(), way.expected);
     }
@@ -116,24 +116,24 @@ TEST_F(Pools, NoBulletInPlayLiesBeyondTheEndOfTheRecordsInUse) {
     auto nothingBeyondTheEnd = [] {
         for (int i = enemyBulletEnd; i < ENEMY_BULLET_COUNT; ++i)
             if (EnemyBullet[i].state != 0)
-                return ::testing::AssertionFailure() << "record " << i << " in state "
-                                                     << EnemyBullet[i].state << ", end " << enemyBulletEnd;
+                return ::testing::AssertionFailure() << "record " << i << " in state " << EnemyBullet[i].state
+                                                     << ", end " << enemyBulletEnd;
         return ::testing::AssertionSuccess();
     };
     resetPools();
     EXPECT_EQ(enemyBulletEnd, 0);
     EnemyBullet[17000].state = 3;
     EXPECT_TRUE(nothingBeyondTheEnd());
-    EnemyBullet[19000] = EnemyBullet[17000];  // copied whole
+    EnemyBullet[19000] = EnemyBullet[17000]; // copied whole
     EXPECT_TRUE(nothingBeyondTheEnd());
     EnemyBullet[19999].state = 1;
-    EnemyBullet[19999].x = 100, EnemyBullet[19999].y = 100;  // stays on screen
-    EnemyBullet[19000].x = 900, EnemyBullet[19000].minAge = -1;  // leaves at the next advance
+    EnemyBullet[19999].x = 100, EnemyBullet[19999].y = 100;     // stays on screen
+    EnemyBullet[19000].x = 900, EnemyBullet[19000].minAge = -1; // leaves at the next advance
     EnemyBullet[17000].state = 0;
     advancePools();
     EXPECT_EQ(enemyBulletEnd, 20000);
     EnemyBullet[19999].state = 0;
-    advancePools();  // the advance brings the end down to the last record in use
+    advancePools(); // the advance brings the end down to the last record in use
     EXPECT_EQ(enemyBulletEnd, 0);
     EXPECT_TRUE(nothingBeyondTheEnd());
     fireBullet(200, 200, 0.5, 1, 1, 0, 1, 0, 0, 0);

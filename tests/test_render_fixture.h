@@ -35,7 +35,7 @@ class RenderTest : public WorldTest {
     std::map<int, std::string> names; // fake picture handle -> file name it stands for
     int nextHandle = 20000;
 
-    int picture(const std::string& name) {
+    int picture(const std::string &name) {
         names[nextHandle] = name;
         return nextHandle++;
     }
@@ -55,16 +55,21 @@ class RenderTest : public WorldTest {
         bulletImage[30][0] = picture("elater");
         bulletImage[32][0] = picture("laserbo-ru");
         bulletImage[33][0] = picture("elater2");
-        for (int k = 0; k <= 10; ++k) playerShotImage[k] = picture("pshot" + std::to_string(k));
+        for (int k = 0; k <= 10; ++k)
+            playerShotImage[k] = picture("pshot" + std::to_string(k));
         playerShotImage[4] = picture("lay2");
         playerShotImage[5] = picture("lay");
-        for (int k = 0; k < 4; ++k) enemyImage[k] = picture("enemy" + std::to_string(k));
-        for (int k = 0; k < 4; ++k) enemyExplosionImage[k] = picture("hit" + std::to_string(k));
-        for (int k = 0; k < 5; ++k) playerImage[k] = picture("chloe" + std::to_string(k + 1));
+        for (int k = 0; k < 4; ++k)
+            enemyImage[k] = picture("enemy" + std::to_string(k));
+        for (int k = 0; k < 4; ++k)
+            enemyExplosionImage[k] = picture("hit" + std::to_string(k));
+        for (int k = 0; k < 5; ++k)
+            playerImage[k] = picture("chloe" + std::to_string(k + 1));
         for (int b = 1; b < BOSS_COUNT; ++b)
             for (int f = 0; f < 4; ++f)
                 Boss[b].frames[f] = picture("boss" + std::to_string(b) + "." + std::to_string(f + 1));
-        for (int k = 1; k <= 3; ++k) Item[k].kindImage = picture("mana" + std::to_string(k));
+        for (int k = 1; k <= 3; ++k)
+            Item[k].kindImage = picture("mana" + std::to_string(k));
         Effect[5].kindImage = picture("hitmark");
         Effect[6].kindImage = picture("chhit");
         Effect[11].kindImage = picture("moya");
@@ -78,9 +83,12 @@ class RenderTest : public WorldTest {
         img.life = picture("life");
         img.bossGaugeFrame = picture("hpgage");
         img.bossGaugeEmblem = picture("nein");
-        for (int i = 0; i < 400; ++i) img.bossGauge2[i] = picture("gage2");
-        for (int i = 0; i < 400; ++i) img.bossGauge3[i] = picture("gage3");
-        for (int s = 1; s <= 6; ++s) img.stageBanner[s] = picture("STAGE" + std::to_string(s));
+        for (int i = 0; i < 400; ++i)
+            img.bossGauge2[i] = picture("gage2");
+        for (int i = 0; i < 400; ++i)
+            img.bossGauge3[i] = picture("gage3");
+        for (int s = 1; s <= 6; ++s)
+            img.stageBanner[s] = picture("STAGE" + std::to_string(s));
         img.tally = picture("resalt");
         img.shadow = picture("kage");
         img.exCloud = picture("EX雲");
@@ -106,35 +114,39 @@ class RenderTest : public WorldTest {
     std::vector<DrawCall> frame() {
         headlessClearDraws();
         drawPlayFrame();
-        const DrawCall* d = headlessDraws();
+        const DrawCall *d = headlessDraws();
         return std::vector<DrawCall>(d, d + headlessDrawCount());
     }
 
-    std::string nameOf(const DrawCall& d) const {
+    std::string nameOf(const DrawCall &d) const {
         auto it = names.find(d.handle);
         return it == names.end() ? std::string() : it->second;
     }
-    std::vector<DrawCall> drawsOf(const std::vector<DrawCall>& draws, const std::string& name) const {
+    std::vector<DrawCall> drawsOf(const std::vector<DrawCall> &draws, const std::string &name) const {
         std::vector<DrawCall> out;
-        for (const DrawCall& d : draws)
-            if (nameOf(d) == name) out.push_back(d);
+        for (const DrawCall &d : draws)
+            if (nameOf(d) == name)
+                out.push_back(d);
         return out;
     }
     // Index of the first call drawing `name`, -1 when it is not drawn.
-    int firstIndex(const std::vector<DrawCall>& draws, const std::string& name) const {
+    int firstIndex(const std::vector<DrawCall> &draws, const std::string &name) const {
         for (size_t i = 0; i < draws.size(); ++i)
-            if (nameOf(draws[i]) == name) return static_cast<int>(i);
+            if (nameOf(draws[i]) == name)
+                return static_cast<int>(i);
         return -1;
     }
-    static std::vector<DrawCall> texts(const std::vector<DrawCall>& draws) {
+    static std::vector<DrawCall> texts(const std::vector<DrawCall> &draws) {
         std::vector<DrawCall> out;
-        for (const DrawCall& d : draws)
-            if (d.op == DrawOp::Text) out.push_back(d);
+        for (const DrawCall &d : draws)
+            if (d.op == DrawOp::Text)
+                out.push_back(d);
         return out;
     }
-    static const DrawCall* textStarting(const std::vector<DrawCall>& draws, const std::string& prefix) {
-        for (const DrawCall& d : draws)
-            if (d.op == DrawOp::Text && std::string(d.text).rfind(prefix, 0) == 0) return &d;
+    static const DrawCall *textStarting(const std::vector<DrawCall> &draws, const std::string &prefix) {
+        for (const DrawCall &d : draws)
+            if (d.op == DrawOp::Text && std::string(d.text).rfind(prefix, 0) == 0)
+                return &d;
         return nullptr;
     }
 };
@@ -143,7 +155,8 @@ class RenderTest : public WorldTest {
 inline void writeSceneryModels() {
     const std::string mqo = "Metasequoia Document\r\nFormat Text Ver 1.0\r\n\r\nEof\r\n";
     std::filesystem::create_directories("media");
-    for (int s = 1; s <= 5; ++s) writeFile("media/stage" + std::to_string(s) + ".mqo", mqo);
+    for (int s = 1; s <= 5; ++s)
+        writeFile("media/stage" + std::to_string(s) + ".mqo", mqo);
 }
 
 constexpr int KEY_ESC = 1, KEY_LSHIFT = 42, KEY_RSHIFT = 54, KEY_LEFT = 203, KEY_RIGHT = 205;

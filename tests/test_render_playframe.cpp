@@ -39,7 +39,7 @@ class PlayFrameTest : public RenderTest {
         const int beforePlayerFrame = playerFrame;
         const auto draws = frame();
 
-        for (const char* name : {"boss1.1", "enemy0", "pshot1", "mana2", "shot1/3", "UI"})
+        for (const char *name : {"boss1.1", "enemy0", "pshot1", "mana2", "shot1/3", "UI"})
             EXPECT_FALSE(drawsOf(draws, name).empty()) << name << " is drawn either way";
 
         const bool running = halt == 0;
@@ -52,7 +52,8 @@ class PlayFrameTest : public RenderTest {
         EXPECT_EQ(shotDrawCount, running ? 1 : 0);
         EXPECT_EQ(sceneryZ == z, !running);
         int streaks = 0;
-        for (int i = 0; i < EFFECT_COUNT; ++i) streaks += Effect[i].active && Effect[i].kind == 5;
+        for (int i = 0; i < EFFECT_COUNT; ++i)
+            streaks += Effect[i].active && Effect[i].kind == 5;
         EXPECT_EQ(streaks, running ? 5 : 0);
     }
 };
@@ -64,11 +65,11 @@ TEST_F(PlayFrameTest, LayersAreDrawnBackToFront) {
     ASSERT_NE(textStarting(draws, "00000000"), nullptr);
     EXPECT_EQ(draws[0].op, DrawOp::Model) << "the scenery is the first thing drawn";
 
-    const char* order[] = {"boss1.1",    "enemy0",  "pshot1", "chloe1", "STAGE1", "mana2",
+    const char *order[] = {"boss1.1",    "enemy0",  "pshot1", "chloe1", "STAGE1", "mana2",
                            "laserbo-ru", "shot1/3", "chhit",  "UI",     "win",    "gage",
                            "UI2",        "life",    "gage3",  "hpgage", "nein",   "resalt"};
     int previous = 0;
-    for (const char* name : order) {
+    for (const char *name : order) {
         const int at = firstIndex(draws, name);
         ASSERT_GE(at, 0) << name << " is not drawn";
         EXPECT_GT(at, previous) << name << " is drawn out of order";
@@ -101,7 +102,8 @@ TEST_F(PlayFrameTest, DestroyedEnemyExplodesOverElevenFramesAndFreesItsSlotOnThe
         EXPECT_EQ(Enemy[4].state, 2);
     }
     const auto last = frame();
-    for (int k = 0; k < 4; ++k) EXPECT_TRUE(drawsOf(last, "hit" + std::to_string(k)).empty());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(drawsOf(last, "hit" + std::to_string(k)).empty());
     EXPECT_EQ(Enemy[4].state, 0);
     EXPECT_EQ(enemyBlast[4], 0) << "the next enemy at this index starts its explosion afresh";
 }
@@ -125,17 +127,18 @@ TEST_F(PlayFrameTest, BulletsShowByStateWithTheirBlending) {
         bool drawn;
         int blendMode, blendParam;
     } cases[] = {
-        {1, 0, 0, true, BLEND_NONE, 0},   {1, 1, 0, true, BLEND_ADD, 255}, {4, 1, 0, true, BLEND_ADD, 255},
-        {4, 0, 0, true, BLEND_NONE, 0},   {2, 1, 4, true, BLEND_ALPHA, 155}, {3, 0, 0, false, 0, 0},
+        {1, 0, 0, true, BLEND_NONE, 0}, {1, 1, 0, true, BLEND_ADD, 255},   {4, 1, 0, true, BLEND_ADD, 255},
+        {4, 0, 0, true, BLEND_NONE, 0}, {2, 1, 4, true, BLEND_ALPHA, 155}, {3, 0, 0, false, 0, 0},
         {0, 0, 0, false, 0, 0},
     };
-    for (const auto& c : cases) {
-        EnemyBulletRecord& b = EnemyBullet[9];
+    for (const auto &c : cases) {
+        EnemyBulletRecord &b = EnemyBullet[9];
         b.state = c.state, b.additive = c.additive, b.eraseAge = c.eraseAge;
         b.kind = 8, b.colour = 2, b.x = 100.6, b.y = 50, b.angle = 0.5;
         const auto shown = drawsOf(frame(), "shot8/2");
         ASSERT_EQ(shown.size(), c.drawn ? 1u : 0u) << "state " << c.state;
-        if (!c.drawn) continue;
+        if (!c.drawn)
+            continue;
         EXPECT_EQ(shown[0].x, 100);
         EXPECT_NEAR(shown[0].angle, 0.5 + 1.570796, 1e-12);
         EXPECT_EQ(shown[0].blendMode, c.blendMode) << "state " << c.state;
@@ -147,10 +150,10 @@ TEST_F(PlayFrameTest, BulletsAreDrawnWhileAnyPartCanShow) {
     const struct {
         double x, y;
         bool drawn;
-    } cases[] = {{-150, 240, true}, {780, 240, true}, {225, -190, true}, {225, 670, true},
+    } cases[] = {{-150, 240, true},  {780, 240, true},  {225, -190, true},  {225, 670, true},
                  {-201, 240, false}, {841, 240, false}, {225, -201, false}, {225, 681, false}};
-    for (const auto& c : cases) {
-        EnemyBulletRecord& b = EnemyBullet[0];
+    for (const auto &c : cases) {
+        EnemyBulletRecord &b = EnemyBullet[0];
         b.state = 1, b.kind = 25, b.colour = 0, b.x = c.x, b.y = c.y;
         EXPECT_EQ(drawsOf(frame(), "shot25/0").size(), c.drawn ? 1u : 0u) << c.x << ", " << c.y;
     }
@@ -162,20 +165,23 @@ TEST(LaserWidth, RisesHoldsAndFalls) {
         float w;
     } cases[] = {{1, 0.04f}, {12, 0.48f}, {24, 0.96f}, {25, 1.0f},  {74, 1.0f},
                  {75, 1.0f}, {76, 0.96f}, {99, 0.04f}, {100, 0.0f}, {101, 0.0f}};
-    for (const auto& c : cases) EXPECT_NEAR(laserWidth(c.t), c.w, 1e-5) << "t = " << c.t;
+    for (const auto &c : cases)
+        EXPECT_NEAR(laserWidth(c.t), c.w, 1e-5) << "t = " << c.t;
 }
 
 TEST_F(PlayFrameTest, LaserWarnsThenFiresOnceThenFrees) {
-    LaserRecord& l = Laser[3];
+    LaserRecord &l = Laser[3];
     l.state = 1, l.x = 200, l.y = 100, l.length = 300, l.angle = -1.570796, l.turnRate = 0.001;
     l.warnFrames = 30, l.endFrame = 150, l.style = 1;
     for (int f = 1; f <= 151; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
         const auto draws = frame();
         std::vector<DrawCall> lines, beams;
-        for (const DrawCall& d : draws) {
-            if (d.op == DrawOp::Line) lines.push_back(d);
-            if (d.op == DrawOp::RotatedAbout) beams.push_back(d);
+        for (const DrawCall &d : draws) {
+            if (d.op == DrawOp::Line)
+                lines.push_back(d);
+            if (d.op == DrawOp::RotatedAbout)
+                beams.push_back(d);
         }
         if (f == 151) {
             EXPECT_TRUE(lines.empty() && beams.empty() && drawsOf(draws, "laserbo-ru").empty());
@@ -211,7 +217,7 @@ TEST_F(PlayFrameTest, LaserWarnsThenFiresOnceThenFrees) {
 }
 
 TEST_F(PlayFrameTest, LaserHarmsOnlyInTheMiddleOfItsFiring) {
-    LaserRecord& l = Laser[0];
+    LaserRecord &l = Laser[0];
     l.state = 1, l.x = 200, l.y = 100, l.length = 300, l.angle = -1.570796;
     l.warnFrames = 30, l.endFrame = 150, l.style = 0;
     Player.lives = 5;
@@ -222,7 +228,8 @@ TEST_F(PlayFrameTest, LaserHarmsOnlyInTheMiddleOfItsFiring) {
         Player.x = 180, Player.y = 270, Player.cx = 200, Player.cy = 300; // on the beam's axis
         const int deaths = Player.deaths;
         collide();
-        if (Player.deaths != deaths) harmful.push_back(f - 30);
+        if (Player.deaths != deaths)
+            harmful.push_back(f - 30);
     }
     ASSERT_FALSE(harmful.empty());
     EXPECT_EQ(harmful.front(), 26);
@@ -231,7 +238,7 @@ TEST_F(PlayFrameTest, LaserHarmsOnlyInTheMiddleOfItsFiring) {
 }
 
 TEST_F(PlayFrameTest, BeamShotIsDrawnOnceAndFreed) {
-    PlayerShotRecord& s = PlayerShot[1];
+    PlayerShotRecord &s = PlayerShot[1];
     s.active = 1, s.radius = 99, s.kind = 4, s.x = 232, s.y = 356, s.angle = -1.570796;
     auto draws = frame();
     const auto column = drawsOf(draws, "lay2");
@@ -268,9 +275,9 @@ TEST_F(PlayFrameTest, ShotCounterCountsDrawnShotsAndWrapsAt6000) {
 
 TEST_F(PlayFrameTest, WitchSpriteFollowsBankingRespawnAndMarker) {
     const struct {
-        const char* what;
+        const char *what;
         int state, invincible, key, padBit, dialogue, halt;
-        const char* picture; // nullptr: not drawn
+        const char *picture; // nullptr: not drawn
         int blendMode, blendParam;
     } cases[] = {
         {"idle", 0, 0, 0, -1, 0, 0, "chloe2", BLEND_NONE, 0},
@@ -285,21 +292,24 @@ TEST_F(PlayFrameTest, WitchSpriteFollowsBankingRespawnAndMarker) {
         {"respawning, pad right", 1, 100, 0, 2, 0, 0, "chloe4", BLEND_ADD, 150},
         {"stage cleared", 3, 0, 0, -1, 0, 0, nullptr, 0, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         headlessReleaseAllKeys();
         headlessSetPadConnected(1);
         headlessSetPadButtons(c.padBit >= 0 ? 1u << c.padBit : 0u);
-        for (uint8_t& h : padHold) h = 0;
-        if (c.padBit >= 0) padHold[c.padBit] = 1;
-        if (c.key) headlessSetKey(c.key, 1);
+        for (uint8_t &h : padHold)
+            h = 0;
+        if (c.padBit >= 0)
+            padHold[c.padBit] = 1;
+        if (c.key)
+            headlessSetKey(c.key, 1);
         Player.state = c.state, Player.invincible = c.invincible;
         inDialogue = c.dialogue, playHalt = c.halt;
         playFrame = 5, playerFrame = 2; // mid-cycle: no step this frame
         const auto draws = frame();
         int drawn = 0;
-        for (const char* name : {"chloe1", "chloe2", "chloe3", "chloe4", "chloe5"}) {
-            for (const DrawCall& d : drawsOf(draws, name)) {
+        for (const char *name : {"chloe1", "chloe2", "chloe3", "chloe4", "chloe5"}) {
+            for (const DrawCall &d : drawsOf(draws, name)) {
                 ++drawn;
                 ASSERT_NE(c.picture, nullptr);
                 EXPECT_EQ(name, std::string(c.picture));
@@ -318,9 +328,10 @@ TEST_F(PlayFrameTest, SlowMarkerShowsForLeftShiftOrPadButtonOnly) {
         int key, pad;
         bool shown;
     } cases[] = {{0, 0, false}, {KEY_LSHIFT, 0, true}, {KEY_RSHIFT, 0, false}, {0, 1, true}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         headlessReleaseAllKeys();
-        if (c.key) headlessSetKey(c.key, 1);
+        if (c.key)
+            headlessSetKey(c.key, 1);
         padHold[padSlow] = static_cast<uint8_t>(c.pad);
         playFrame = 7;
         const auto markers = drawsOf(frame(), "hitmark");
@@ -334,7 +345,7 @@ TEST_F(PlayFrameTest, SlowMarkerShowsForLeftShiftOrPadButtonOnly) {
 }
 
 TEST_F(PlayFrameTest, CycleStepsEveryTwelfthPlayFrame) {
-    const char* expected[] = {"chloe1", "chloe2", "chloe1", "chloe3", "chloe1"};
+    const char *expected[] = {"chloe1", "chloe2", "chloe1", "chloe3", "chloe1"};
     playerFrame = 0;
     for (int step = 0; step < 5; ++step) {
         playFrame = 12 * step;
@@ -352,9 +363,10 @@ TEST_F(PlayFrameTest, BossesBobAndCycleTheirSprites) {
     double y = 40;
     for (int f = 1; f <= 64; ++f) {
         const auto draws = frame();
-        if (f % 2 == 0) y += std::sin(f * 0.06283184);
+        if (f % 2 == 0)
+            y += std::sin(f * 0.06283184);
         EXPECT_DOUBLE_EQ(Boss[2].drawY, y);
-        for (const DrawCall& d : draws)
+        for (const DrawCall &d : draws)
             if (nameOf(d).rfind("boss2.", 0) == 0) {
                 shown.push_back(nameOf(d));
                 EXPECT_EQ(d.x, 100);
@@ -376,11 +388,13 @@ TEST_F(PlayFrameTest, BossGaugeShowsTheBossBeingFought) {
     } cases[] = {
         {1, {1}, 1}, {4, {4, 10}, 10}, {4, {4, 11}, 11}, {4, {10}, 10}, {6, {7}, 7}, {6, {8}, 8}, {2, {}, -1},
     };
-    for (const auto& c : cases) {
-        for (BossRecord& b : Boss) b.hp = 0, b.maxHp = 1000, b.phaseHp[1] = 0;
+    for (const auto &c : cases) {
+        for (BossRecord &b : Boss)
+            b.hp = 0, b.maxHp = 1000, b.phaseHp[1] = 0;
         stageNo = c.stage;
         bossPhase = 1;
-        for (int b : c.alive) Boss[b].hp = 500 + b; // each boss its own column count
+        for (int b : c.alive)
+            Boss[b].hp = 500 + b; // each boss its own column count
         EXPECT_EQ(shownBossIndex(), c.shown) << "stage " << c.stage;
         const auto draws = frame();
         const size_t columns = drawsOf(draws, "gage2").size() + drawsOf(draws, "gage3").size();
@@ -401,8 +415,9 @@ TEST_F(PlayFrameTest, BossGaugeMarksLaterPhasesAndFadesNearTheTop) {
     Player.y = 59;
     auto draws = frame();
     std::vector<DrawCall> columns;
-    for (const DrawCall& d : draws)
-        if (nameOf(d) == "gage2" || nameOf(d) == "gage3") columns.push_back(d);
+    for (const DrawCall &d : draws)
+        if (nameOf(d) == "gage2" || nameOf(d) == "gage3")
+            columns.push_back(d);
     ASSERT_EQ(columns.size(), 399u);
     const int threshold =
         static_cast<int>(std::ceil(2900.0 / 3700 * 399)); // first column of the later phases
@@ -427,7 +442,7 @@ TEST_F(PlayFrameTest, StatusStripShowsManaLivesAndScores) {
         int lives;
         size_t rows;
     } cases[] = {{4000, 3, 455}, {2000, 1, 228}, {0, 0, 0}, {1, 7, 1}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Player.mana = c.mana, Player.lives = c.lives;
         score = 1234, hiScore = 10000000;
         const auto draws = frame();
@@ -438,11 +453,12 @@ TEST_F(PlayFrameTest, StatusStripShowsManaLivesAndScores) {
         }
         const auto icons = drawsOf(draws, "life");
         ASSERT_EQ(icons.size(), static_cast<size_t>(c.lives));
-        for (int i = 0; i < c.lives; ++i) EXPECT_EQ(icons[i].x, 470 + 10 * i);
+        for (int i = 0; i < c.lives; ++i)
+            EXPECT_EQ(icons[i].x, 470 + 10 * i);
     }
     const auto draws = frame();
-    const DrawCall* s = textStarting(draws, "00001234");
-    const DrawCall* h = textStarting(draws, "10000000");
+    const DrawCall *s = textStarting(draws, "00001234");
+    const DrawCall *h = textStarting(draws, "10000000");
     ASSERT_NE(s, nullptr);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(s->x, 455);
@@ -458,11 +474,12 @@ TEST_F(PlayFrameTest, DeathBurstGrowsAndFades) {
         int alpha;
         double scale;
     } cases[] = {{200, true, 255, 0.0}, {150, true, 105, 2.5}, {100, true, 0, 5.0}, {99, false, 0, 0}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Player.invincible = c.invincible;
         const auto bursts = drawsOf(frame(), "chhit");
         ASSERT_EQ(bursts.size(), c.drawn ? 1u : 0u) << c.invincible;
-        if (!c.drawn) continue;
+        if (!c.drawn)
+            continue;
         EXPECT_EQ(bursts[0].x, 100);
         EXPECT_EQ(bursts[0].blendParam, c.alpha);
         EXPECT_NEAR(bursts[0].scaleX, c.scale, 1e-9);
@@ -475,14 +492,16 @@ TEST_F(PlayFrameTest, MagicStreaksRiseFromBelowWithTheWeaponsPicture) {
         int timer, halt;
         int spawned;
     } cases[] = {{30, 0, 0}, {31, 0, 5}, {99, 0, 5}, {100, 0, 0}, {50, 1, 0}};
-    for (const auto& c : cases) {
-        for (EffectRecord& e : Effect) e.active = 0;
+    for (const auto &c : cases) {
+        for (EffectRecord &e : Effect)
+            e.active = 0;
         magicTimer = c.timer, playHalt = c.halt;
         Player.weapon = 3;
         const auto draws = frame();
         int spawned = 0;
-        for (const EffectRecord& e : Effect) {
-            if (!e.active) continue;
+        for (const EffectRecord &e : Effect) {
+            if (!e.active)
+                continue;
             ++spawned;
             EXPECT_EQ(e.kind, 5);
             EXPECT_EQ(e.y, 500);
@@ -513,7 +532,7 @@ TEST_F(PlayFrameTest, StageBannerSlidesInThreeStretches) {
         {5, 1, 601, 2, -100 + 20 * 10 + 125 + 50 * 10, 295},
         {6, 1190, 1610, 1, -100 + 19 * 10 + 229 + 149 * 10, 399},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         stageNo = c.stage;
         bannerX = -100;
         int shown = 0;
@@ -546,10 +565,10 @@ TEST_F(PlayFrameTest, ExtraStageOverlaysFollowItsClock) {
         {15600, {{BLEND_ADD, 205}}},
         {16500, {{BLEND_ADD, 0}, {BLEND_SUB, 155}}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         stageClock = c.clock;
         std::vector<std::pair<int, int>> got;
-        for (const DrawCall& d : frame())
+        for (const DrawCall &d : frame())
             if (d.op == DrawOp::Rect && d.colour == makeColor(255, 255, 255)) {
                 got.emplace_back(d.blendMode, d.blendParam);
                 EXPECT_EQ(d.clipX2, 450);

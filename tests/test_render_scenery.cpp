@@ -18,10 +18,11 @@ class SceneryTest : public RenderTest {
         stageNo = n;
         sceneryZ = 0, sceneryTile = 0, scenerySink = 0;
     }
-    static std::vector<DrawCall> models(const std::vector<DrawCall>& draws) {
+    static std::vector<DrawCall> models(const std::vector<DrawCall> &draws) {
         std::vector<DrawCall> out;
-        for (const DrawCall& d : draws)
-            if (d.op == DrawOp::Model) out.push_back(d);
+        for (const DrawCall &d : draws)
+            if (d.op == DrawOp::Model)
+                out.push_back(d);
         return out;
     }
 };
@@ -49,7 +50,8 @@ TEST_F(SceneryTest, EachStageLoadsItsModelsAndReleasesThem) {
 
 TEST_F(SceneryTest, NextStageStartsItsLeapFrogAfresh) {
     enterStage(2);
-    for (int f = 0; f < 2000; ++f) frame();
+    for (int f = 0; f < 2000; ++f)
+        frame();
     ASSERT_EQ(sceneryTile, 5);
     // The hand-over puts the scroll back to 0 and loads the next stage's models.
     sceneryZ = 0;
@@ -86,7 +88,7 @@ TEST_F(SceneryTest, CameraFogAndPlacementPerStage) {
         {4, {11, 50, -50, 20.0f, 0, 0}, 1, {0, 20, 20}, {0, 60}, {1.5f, 1.5f}, -1},
         {5, {30, 60, -80, 0.1f, 0.11f, 0}, 1, {0, 0, 0}, {300, 500}, {1, 1}, -1},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         setFogEnabled(0);
         enterStage(c.stage);
@@ -109,15 +111,16 @@ TEST_F(SceneryTest, CameraFogAndPlacementPerStage) {
         }
         const auto placed = models(draws);
         ASSERT_FALSE(placed.empty());
-        for (const DrawCall& m : placed) {
+        for (const DrawCall &m : placed) {
             EXPECT_FLOAT_EQ(m.scaleX, c.scale[0]);
             EXPECT_FLOAT_EQ(m.scaleY, c.scale[1]);
         }
         long firstModel = -1;
         for (size_t i = 0; i < draws.size() && firstModel < 0; ++i)
-            if (draws[i].op == DrawOp::Model) firstModel = static_cast<long>(i);
+            if (draws[i].op == DrawOp::Model)
+                firstModel = static_cast<long>(i);
         int fills = 0;
-        for (const DrawCall& d : draws)
+        for (const DrawCall &d : draws)
             if (d.op == DrawOp::Rect && d.x == 0 && d.x2 == 640 && d.y2 == 480) {
                 ++fills;
                 EXPECT_EQ(static_cast<int>(d.colour), c.fill);
@@ -130,7 +133,7 @@ TEST_F(SceneryTest, CameraFogAndPlacementPerStage) {
 TEST_F(SceneryTest, StageOneScrollStopsWhenHeldOrPaused) {
     enterStage(1);
     const struct {
-        const char* what;
+        const char *what;
         int clock, halt, esc, stop, playerState;
         float dz, dsink;
     } cases[] = {
@@ -146,7 +149,7 @@ TEST_F(SceneryTest, StageOneScrollStopsWhenHeldOrPaused) {
         {"rising with Esc held", 2900, 1, 1, 0, 0, 0, 0},
         {"ending", 5200, 0, 0, 0, 0, -0.2f, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         stageClock = c.clock, playHalt = c.halt;
         keyHold[1] = static_cast<uint8_t>(c.esc);
         padHold[padStop] = static_cast<uint8_t>(c.stop);
@@ -165,7 +168,8 @@ TEST_F(SceneryTest, StageTwoCopiesLeapFrogEvery800) {
     enterStage(2);
     frame();
     EXPECT_EQ(sceneryTile, 1) << "a scroll of 0 equals 0 x 800, so the first frame moves the tile";
-    for (int f = 2; f <= 400; ++f) frame();
+    for (int f = 2; f <= 400; ++f)
+        frame();
     EXPECT_EQ(sceneryTile, 1);
     EXPECT_FLOAT_EQ(sceneryZ, 800);
     playHalt = 1;
@@ -181,7 +185,8 @@ TEST_F(SceneryTest, StageTwoCopiesLeapFrogEvery800) {
 
 TEST_F(SceneryTest, StageThreeScrollsAlongXEvery350) {
     enterStage(3);
-    for (int f = 1; f <= 351; ++f) frame();
+    for (int f = 1; f <= 351; ++f)
+        frame();
     EXPECT_EQ(sceneryTile, 2);
     EXPECT_FLOAT_EQ(sceneryZ, 351);
     const auto placed = models(frame());
@@ -198,7 +203,8 @@ TEST_F(SceneryTest, StageFourFogRollsInEvenWhilePaused) {
     stageClock = 750;
     playHalt = 1;
     sceneryZ = 0;
-    for (int f = 0; f < 10; ++f) frame();
+    for (int f = 0; f < 10; ++f)
+        frame();
     EXPECT_EQ(fogNear, 10);
     EXPECT_EQ(fogFar, 10);
     EXPECT_EQ(headlessCamera().fogNear, 10);
@@ -209,7 +215,7 @@ TEST_F(SceneryTest, StageFourFogRollsInEvenWhilePaused) {
         int clock;
         float dz;
     } scroll[] = {{100, -0.1f}, {800, -0.2f}, {3800, -0.2f}, {3801, 0}};
-    for (const auto& s : scroll) {
+    for (const auto &s : scroll) {
         stageClock = s.clock;
         sceneryZ = 0;
         frame();
@@ -226,7 +232,8 @@ TEST_F(SceneryTest, StageFiveSunRisesAndScrollStops) {
     frame();
     EXPECT_EQ(sceneryTile, 1);
     EXPECT_FLOAT_EQ(sceneryZ, -4);
-    for (int f = 0; f < 99; ++f) frame();
+    for (int f = 0; f < 99; ++f)
+        frame();
     EXPECT_FLOAT_EQ(sceneryZ, -400);
     frame();
     EXPECT_EQ(sceneryTile, 2) << "-tile equals the scroll / 400 again";
@@ -245,7 +252,8 @@ TEST_F(SceneryTest, StageFiveSunRisesAndScrollStops) {
     EXPECT_EQ(sun[0].blendParam, 30);
     int firstModel = -1;
     for (size_t i = 0; i < draws.size() && firstModel < 0; ++i)
-        if (draws[i].op == DrawOp::Model) firstModel = static_cast<int>(i);
+        if (draws[i].op == DrawOp::Model)
+            firstModel = static_cast<int>(i);
     EXPECT_LT(firstIndex(draws, "sun"), firstModel) << "the models are drawn over the sun";
     EXPECT_FLOAT_EQ(sceneryZ, -400) << "the scroll stops near the end";
     EXPECT_EQ(sceneryTile, 1) << "and so does the leap-frog";
@@ -255,7 +263,7 @@ TEST_F(SceneryTest, ExtraStageCloudsStreamAndKeepMovingInConversation) {
     stageNo = 6;
     stageClock = 100;
     const struct {
-        const char* what;
+        const char *what;
         int halt, esc, dialogue;
         bool moves;
     } cases[] = {
@@ -265,7 +273,7 @@ TEST_F(SceneryTest, ExtraStageCloudsStreamAndKeepMovingInConversation) {
         {"Esc held in a conversation", 0, 1, 1, true},
         {"paused in a conversation", 1, 0, 1, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         playHalt = c.halt, keyHold[1] = static_cast<uint8_t>(c.esc), inDialogue = c.dialogue;
         cloudScroll1 = 100, cloudScroll2 = 100, cloudScroll3 = 100, cloudScroll4 = 100;
         frame();
@@ -285,7 +293,7 @@ TEST_F(SceneryTest, ExtraStageCloudsStreamAndKeepMovingInConversation) {
     ASSERT_EQ(far.size(), 3u);
     EXPECT_EQ(far[2].y, 10 - 960);
     std::vector<DrawCall> mirrored, plain;
-    for (const DrawCall& d : drawsOf(draws, "EX雲2"))
+    for (const DrawCall &d : drawsOf(draws, "EX雲2"))
         (d.op == DrawOp::Mirrored ? mirrored : plain).push_back(d);
     ASSERT_EQ(mirrored.size(), 3u);
     ASSERT_EQ(plain.size(), 3u);

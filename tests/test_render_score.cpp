@@ -8,7 +8,8 @@ class ScoreTest : public RenderTest {
     // Runs tally frames until tallyFrame reaches `target`, returning the last frame's draws.
     std::vector<DrawCall> runTallyTo(int target) {
         std::vector<DrawCall> draws;
-        while (tallyFrame < target) draws = frame();
+        while (tallyFrame < target)
+            draws = frame();
         return draws;
     }
 };
@@ -18,7 +19,7 @@ TEST_F(ScoreTest, TallyBonusDependsOnStartingLivesAndDeaths) {
     const struct {
         int startLives, deaths;
         int scoreAfter;   // 1000 before the tally
-        const char* rate; // nullptr: no rate line
+        const char *rate; // nullptr: no rate line
         unsigned rateColour;
     } cases[] = {
         {1, 0, 2647914, "2.0", white}, {2, 0, 1986185, "1.5", white}, {3, 0, 1324457, "1.0", white},
@@ -26,7 +27,7 @@ TEST_F(ScoreTest, TallyBonusDependsOnStartingLivesAndDeaths) {
         {1, 1, 647914, "2.0", white},  {2, 1, 486185, "1.5", white},  {3, 1, 324457, "1.0", white},
         {4, 1, 227419, "0.7", green},  {5, 1, 162728, "0.5", red},    {0, 1, 324457, nullptr, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE("start lives " + std::to_string(c.startLives) + ", deaths " + std::to_string(c.deaths));
         stageNo = 2;
         Boss[2].bonusShown = 123457;
@@ -41,15 +42,15 @@ TEST_F(ScoreTest, TallyBonusDependsOnStartingLivesAndDeaths) {
         runTallyTo(51);
         EXPECT_EQ(score, c.scoreAfter) << "the bonus is added once";
 
-        const DrawCall* noMiss = textStarting(draws, "＋ノーミスボーナス\t\t");
+        const DrawCall *noMiss = textStarting(draws, "＋ノーミスボーナス\t\t");
         EXPECT_EQ(noMiss != nullptr, c.deaths == 0);
         if (noMiss) {
             EXPECT_STREQ(noMiss->text, "＋ノーミスボーナス\t\t1000000");
         }
-        const DrawCall* total = textStarting(draws, "合計\t\t");
+        const DrawCall *total = textStarting(draws, "合計\t\t");
         ASSERT_NE(total, nullptr);
         EXPECT_STREQ(total->text, c.deaths == 0 ? "合計\t\t1323457" : "合計\t\t323457");
-        const DrawCall* rate = textStarting(draws, "×初期残機レート\t\t");
+        const DrawCall *rate = textStarting(draws, "×初期残機レート\t\t");
         ASSERT_EQ(rate != nullptr, c.rate != nullptr);
         if (rate) {
             EXPECT_EQ(std::string(rate->text), std::string("×初期残機レート\t\t") + c.rate);
@@ -82,22 +83,22 @@ TEST_F(ScoreTest, TallyPanelSlidesInShowsItsLinesAndSlidesOut) {
         const int y = f <= 48 ? 10 * f : f <= 301 ? 480 : 480 + 9 * (f - 301);
         EXPECT_EQ(panel[0].y, y - 480);
 
-        const DrawCall* title = textStarting(draws, "Stage Clear Bonus!!");
+        const DrawCall *title = textStarting(draws, "Stage Clear Bonus!!");
         const bool lines = f >= 48 && f <= 300;
         ASSERT_EQ(title != nullptr, lines);
         if (lines) {
             ++linesShown;
             EXPECT_EQ(title->fontSize, 20);
             EXPECT_EQ(meter.fontSize, 18);
-            const DrawCall* stage = textStarting(draws, "Stage Bonus");
+            const DrawCall *stage = textStarting(draws, "Stage Bonus");
             ASSERT_NE(stage, nullptr);
             EXPECT_STREQ(stage->text, "Stage Bonus\t\t100000");
             EXPECT_EQ(stage->x, 70);
             EXPECT_EQ(stage->y, 180);
-            const DrawCall* boss = textStarting(draws, "Boss point");
+            const DrawCall *boss = textStarting(draws, "Boss point");
             ASSERT_NE(boss, nullptr);
             EXPECT_STREQ(boss->text, "Boss point\t\t5000");
-            const DrawCall* got = textStarting(draws, "取得ポイント");
+            const DrawCall *got = textStarting(draws, "取得ポイント");
             ASSERT_NE(got, nullptr);
             EXPECT_STREQ(got->text, "取得ポイント\t\t907500"); // (100000 + 500000 + 5000) x 1.5
             EXPECT_EQ(got->y, 330);
@@ -160,7 +161,8 @@ TEST_F(ScoreTest, HighScoreFollowsTheScoreOnTheSameFrame) {
     auto draws = frame();
     EXPECT_EQ(hiScore, 10000001);
     int shownAt25 = 0;
-    for (const DrawCall& d : texts(draws)) shownAt25 += d.y == 25 && std::string(d.text) == "10000001";
+    for (const DrawCall &d : texts(draws))
+        shownAt25 += d.y == 25 && std::string(d.text) == "10000001";
     EXPECT_EQ(shownAt25, 1) << "the new high score is shown on the frame it is made";
     score = 500;
     draws = frame();

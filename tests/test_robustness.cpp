@@ -27,23 +27,26 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
-}  // namespace
+} // namespace
 
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+void *operator new(std::size_t size) {
+    if (counting)
+        ++allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
+void *operator new[](std::size_t size) { return operator new(size); }
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    if (counting)
+        ++allocations;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void *operator new[](std::size_t size, const std::nothrow_t &tag) noexcept { return operator new(size, tag); }
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,13 +54,15 @@ constexpr int keyZ = 44, keyX = 45, keyLeft = 203, keyRight = 205, keyUp = 200, 
 
 int liveBullets() {
     int n = 0;
-    for (const EnemyBulletRecord& b : EnemyBullet) n += b.state != 0;
+    for (const EnemyBulletRecord &b : EnemyBullet)
+        n += b.state != 0;
     return n;
 }
 
 int liveShots() {
     int n = 0;
-    for (const PlayerShotRecord& s : PlayerShot) n += s.active != 0;
+    for (const PlayerShotRecord &s : PlayerShot)
+        n += s.active != 0;
     return n;
 }
 
@@ -73,7 +78,8 @@ void startStageOne(int weapon) {
 class Robustness : public WorldTest {
   protected:
     void useGeneratedAssets() {
-        for (const char* folder : {"media", "se", "music", "txt"}) linkGameAsset(folder);
+        for (const char *folder : {"media", "se", "music", "txt"})
+            linkGameAsset(folder);
     }
 };
 
@@ -87,7 +93,8 @@ TEST_F(Robustness, PlayAllocatesNothingWhileThePoolsAreBusy) {
         startStageOne(weapon);
         // The stage track loads at clock 10: loading may allocate, so the count starts later.
         headlessSetKey(keyZ, 1);
-        for (int pass = 0; pass < 300; ++pass) ASSERT_EQ(runOnePass(), 0);
+        for (int pass = 0; pass < 300; ++pass)
+            ASSERT_EQ(runOnePass(), 0);
 
         int mostBullets = 0, mostShots = 0;
         allocations = 0;
@@ -97,7 +104,8 @@ TEST_F(Robustness, PlayAllocatesNothingWhileThePoolsAreBusy) {
             headlessSetKey(keyLeft, (pass / 90) % 2 == 0);
             headlessSetKey(keyRight, (pass / 90) % 2 == 1);
             headlessSetKey(keyX, (pass / 200) % 3 == 0);
-            if (runOnePass() != 0) break;
+            if (runOnePass() != 0)
+                break;
             mostBullets = std::max(mostBullets, liveBullets());
             mostShots = std::max(mostShots, liveShots());
         }
@@ -115,8 +123,10 @@ TEST_F(Robustness, PlayAllocatesNothingWhileThePoolsAreBusy) {
 // early when the random keys choose Exit.
 TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
     useGeneratedAssets();
-    const long passesWanted = std::getenv("VESKARIA_SOAK_PASSES") ? std::atol(std::getenv("VESKARIA_SOAK_PASSES")) : 40000;
-    const int keys[] = {keyZ, keyX, keyUp, keyDown_, keyLeft, keyRight, 1 /*Esc*/, 46 /*C*/, 42 /*Shift*/, 29, 18};
+    const long passesWanted =
+        std::getenv("VESKARIA_SOAK_PASSES") ? std::atol(std::getenv("VESKARIA_SOAK_PASSES")) : 40000;
+    const int keys[] = {keyZ,      keyX,     keyUp,        keyDown_, keyLeft, keyRight,
+                        1 /*Esc*/, 46 /*C*/, 42 /*Shift*/, 29,       18};
     long passes = 0;
     long maxRssAfterWarmUp = 0, maxRssAtEnd = 0;
     int statesSeen[9] = {};
@@ -130,13 +140,15 @@ TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
         srand(seed);
         for (long pass = 0; pass < 20000 && passes < passesWanted; ++pass, ++passes) {
             if (rand() % 6 == 0) {
-                for (int k : keys) headlessSetKey(k, rand() % 4 == 0);
+                for (int k : keys)
+                    headlessSetKey(k, rand() % 4 == 0);
                 // Confirming is what moves between screens: favour it.
                 headlessSetKey(keyZ, rand() % 2);
             }
-            if (runOnePass() != 0) break;
-            ASSERT_TRUE(gameState == 0 || gameState == 1 || gameState == 4 || gameState == 5 || gameState == 6 ||
-                        gameState == 8)
+            if (runOnePass() != 0)
+                break;
+            ASSERT_TRUE(gameState == 0 || gameState == 1 || gameState == 4 || gameState == 5 ||
+                        gameState == 6 || gameState == 8)
                 << "pass " << passes << " state " << gameState;
             ASSERT_GE(Player.mana, 0.0);
             ASSERT_LE(Player.mana, 4000.0);
@@ -147,7 +159,8 @@ TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
         kitShutdown();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        if (maxRssAfterWarmUp == 0 && passes >= passesWanted / 4) maxRssAfterWarmUp = usage.ru_maxrss;
+        if (maxRssAfterWarmUp == 0 && passes >= passesWanted / 4)
+            maxRssAfterWarmUp = usage.ru_maxrss;
         maxRssAtEnd = usage.ru_maxrss;
     }
     EXPECT_TRUE(statesSeen[0] && statesSeen[1] && statesSeen[4]) << "the soak never reached play";
@@ -159,10 +172,11 @@ TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
         EXPECT_LT(maxRssAtEnd - maxRssAfterWarmUp, 8 * 1024) << "kilobytes";
     }
 #endif
-    std::printf("soak: %ld passes; peak memory %ld kB after a quarter, %ld kB at the end; states seen:", passes,
-                maxRssAfterWarmUp, maxRssAtEnd);
+    std::printf("soak: %ld passes; peak memory %ld kB after a quarter, %ld kB at the end; states seen:",
+                passes, maxRssAfterWarmUp, maxRssAtEnd);
     for (int s = 0; s < 9; ++s)
-        if (statesSeen[s]) std::printf(" %d", s);
+        if (statesSeen[s])
+            std::printf(" %d", s);
     std::printf("\n");
 }
 
@@ -180,8 +194,8 @@ TEST_F(Robustness, GamePlaysWithMissingOrDamagedAssets) {
                 std::printf("assets not generated in %s: damaged files not tried\n", source.c_str());
                 break;
             }
-            for (const char* folder : {"media", "se", "music", "txt"}) {
-                for (const auto& entry : fs::recursive_directory_iterator(source / folder)) {
+            for (const char *folder : {"media", "se", "music", "txt"}) {
+                for (const auto &entry : fs::recursive_directory_iterator(source / folder)) {
                     const fs::path target = fs::relative(entry.path(), source);
                     if (entry.is_directory()) {
                         fs::create_directories(target);
@@ -189,14 +203,16 @@ TEST_F(Robustness, GamePlaysWithMissingOrDamagedAssets) {
                     }
                     fs::create_directories(target.parent_path());
                     const std::string bytes = readFile(entry.path().string());
-                    writeFile(target.string(), bytes.substr(0, bytes.size() % 2 ? 0 : std::min<size_t>(bytes.size() / 3, 40)));
+                    writeFile(target.string(),
+                              bytes.substr(0, bytes.size() % 2 ? 0 : std::min<size_t>(bytes.size() / 3, 40)));
                 }
             }
         }
         simInvulnerable = 1;
         startStageOne(1 + damaged);
         headlessSetKey(keyZ, 1);
-        for (int pass = 0; pass < 2000; ++pass) ASSERT_EQ(runOnePass(), 0);
+        for (int pass = 0; pass < 2000; ++pass)
+            ASSERT_EQ(runOnePass(), 0);
         EXPECT_EQ(gameState, 1);
         EXPECT_GT(stageClock, 1000) << "stage 1 should have run on";
         kitShutdown();
@@ -204,4 +220,4 @@ TEST_F(Robustness, GamePlaysWithMissingOrDamagedAssets) {
     }
 }
 
-}  // namespace
+} // namespace

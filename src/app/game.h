@@ -1,8 +1,8 @@
 // The main loop's state and the screens it runs.
 #pragma once
 
-extern int gameState;  // 0 title, 1 play, 3/4 weapon select, 5 music room, 6 configuration, 8 ending
-extern int playHalt;   // 0 running, 1 pause screen, 2 continue offer
+extern int gameState; // 0 title, 1 play, 3/4 weapon select, 5 music room, 6 configuration, 8 ending
+extern int playHalt;  // 0 running, 1 pause screen, 2 continue offer
 extern int titleFrames;
 extern int continueFade;
 extern int fpsFrame;
@@ -14,24 +14,24 @@ extern int playFrame;
 struct StartOptions {
     int askFullScreen = 1;
     int windowed = 1;
-    long maxPasses = -1;  // stop after this many passes (-1: until the program ends)
+    long maxPasses = -1; // stop after this many passes (-1: until the program ends)
 };
-int gameMain(const StartOptions& options);
+int gameMain(const StartOptions &options);
 // Start-up steps up to the loop (question, window, kit, assets, font, new game); -1 when the kit
 // cannot be initialised. gameMain = startGame, runOnePass until it reports the end, kitShutdown.
-int startGame(const StartOptions& options);
+int startGame(const StartOptions &options);
 // One pass of the loop; returns 0 to go on, 1 when the program ends.
 int runOnePass();
-void playFrameStep();  // the play frame of a pass (gameState 1)
-void runStage();       // stage dispatch
+void playFrameStep(); // the play frame of a pass (gameState 1)
+void runStage();      // stage dispatch
 
 // Screens (each one frame).
-int titleMenuFrame();     // 1 when Exit is chosen
+int titleMenuFrame(); // 1 when Exit is chosen
 void weaponSelectFrame();
-int musicRoomFrame();     // -1 on the frame it leaves
-int configScreenFrame();  // -1 on the frame it leaves
+int musicRoomFrame();    // -1 on the frame it leaves
+int configScreenFrame(); // -1 on the frame it leaves
 void endingFrame();
 void pauseScreenFrame();
-int continueScreenFrame();  // 1 when the player gives up
+int continueScreenFrame(); // 1 when the player gives up
 
 void resetAppGlobals();

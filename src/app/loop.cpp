@@ -106,7 +106,8 @@ void continueOffer() {
 
 void updatePlay() {
     runStage();
-    if (Player.state != 2) updatePlayer();
+    if (Player.state != 2)
+        updatePlayer();
     playFrame += 1;
     pollInput();
     if (!inDialogue) {

@@ -2,7 +2,7 @@
 
 #include "app/game.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     StartOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--windowed") == 0) {

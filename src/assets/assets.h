@@ -6,27 +6,27 @@ extern int bulletImage[36][10];
 extern int playerShotImage[11];
 extern int enemyImage[4];
 extern int enemyExplosionImage[4];
-extern int playerImage[6];  // chloe1..chloe5 (index 0..4); the walk cycle is 0,1,0,2
+extern int playerImage[6]; // chloe1..chloe5 (index 0..4); the walk cycle is 0,1,0,2
 // Screen pictures and sound effects are named fields of these two records.
 struct ScreenImages {
     int titleBack, titleFront, selectLit[5], select[5], weaponBack, weaponEmblem[3];
     int ui, ui2, manaGauge, life, bossGaugeFrame, bossGaugeEmblem, bossGauge2[400], bossGauge3[400];
-    int stageBanner[7];  // 1..5 and 6 = EX
+    int stageBanner[7]; // 1..5 and 6 = EX
     int tally, continueOverlay, shadow, exCloud, exCloud2, exCloud3, exBossBack, torii, warp;
     int speechWindow, end, credits, musicRoom, musicRoomWindow, musicBar, option;
 };
 extern ScreenImages img;
 struct SoundEffects {
-    int bossExplosion, pickup, enemyShot, playerShot, hit, death, kill, laser, metal, extend, charge,
-        cursor, confirm, paper, lightning, drum, warp;
+    int bossExplosion, pickup, enemyShot, playerShot, hit, death, kill, laser, metal, extend, charge, cursor,
+        confirm, paper, lightning, drum, warp;
 };
 extern SoundEffects se;
 
 extern int musicSlot;
-extern int musicTrack;  // track number loaded in musicSlot, 0 for none
+extern int musicTrack; // track number loaded in musicSlot, 0 for none
 
 void loadAssets();
-void selectTrack(int track);  // 0 releases the slot; 1..16 loads that track; then normal loading mode
+void selectTrack(int track); // 0 releases the slot; 1..16 loads that track; then normal loading mode
 void newGameReset();
 
 void resetAssetGlobals();

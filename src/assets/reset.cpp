@@ -9,7 +9,6 @@
 #include "render/render.h"
 #include "stages/stage.h"
 
-
 // High score, unlocks, weapon, boss phase, break timer, tally flag, music and scenery survive: a
 // stage that needs one of them fresh sets it itself.
 void newGameReset() {

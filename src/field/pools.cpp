@@ -5,16 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
-#include <cstring>
 
 namespace {
 // Every bullet record moves every frame, free ones too, and most keep their angle for their whole
 // flight: remembering the last angle's cosine and sine per record spares the pool walk most of its
 // trigonometry while giving bit-for-bit the same steps.
 struct Direction {
-    double angle = std::numeric_limits<double>::quiet_NaN();  // NaN never matches: first use computes
+    double angle = std::numeric_limits<double>::quiet_NaN(); // NaN never matches: first use computes
     double cos = 0, sin = 0;
 };
 Direction bulletDirection[ENEMY_BULLET_COUNT];
@@ -87,7 +87,7 @@ int findFreeLaser() {
 int newEnemyBullet() {
     for (int i = enemyBulletSearchFrom; i < ENEMY_BULLET_COUNT; ++i) {
         if (EnemyBullet[i].state == 0) {
-            enemyBulletSearchFrom = i;  // the caller may still leave it free: it is found again
+            enemyBulletSearchFrom = i; // the caller may still leave it free: it is found again
             EnemyBullet[i].mode = 0;
             EnemyBullet[i].age = 0;
             return i;

@@ -13,9 +13,9 @@ constexpr int BOSS_COUNT = 15;
 constexpr int ITEM_COUNT = 5000;
 constexpr int EFFECT_COUNT = 1000;
 constexpr int LASER_COUNT = 100;
-constexpr int BOSS_PHASES = 8;  // per-phase arrays are indexed from 1; the longest fight has 6 phases
-constexpr int NO_INDEX = -1;    // what a free-slot search returns when its pool is full
-constexpr int BULLET_KIND_COUNT = 35;  // bullet kinds are 1..35
+constexpr int BOSS_PHASES = 8;        // per-phase arrays are indexed from 1; the longest fight has 6 phases
+constexpr int NO_INDEX = -1;          // what a free-slot search returns when its pool is full
+constexpr int BULLET_KIND_COUNT = 35; // bullet kinds are 1..35
 
 struct PlayerShotRecord {
     double x, y;
@@ -23,8 +23,8 @@ struct PlayerShotRecord {
     double speed;
     int active;
     double damage;
-    int radius;  // 99 marks the beam
-    int kind;    // 4 pierces and follows the player's x, 6 homes, others fly straight
+    int radius; // 99 marks the beam
+    int kind;   // 4 pierces and follows the player's x, 6 homes, others fly straight
     uint8_t dropKind;
 };
 
@@ -36,8 +36,8 @@ struct PlayerShotRecord {
 //  - setting it to anything else raises the end of the records in use, so the walks that look at
 //    bullets in play (drawing, the hit test) stop where the free tail of the pool begins. The pool
 //    advance, which visits every record, brings the end back down.
-extern int enemyBulletSearchFrom;  // every record below this index is in use
-extern int enemyBulletEnd;         // every record from this index on is free
+extern int enemyBulletSearchFrom; // every record below this index is in use
+extern int enemyBulletEnd;        // every record from this index on is free
 struct EnemyBulletState {
     int value;
     operator int() const { return value; }
@@ -48,21 +48,21 @@ struct EnemyBulletState {
 struct EnemyBulletRecord {
     double x, y;
     double angle;
-    double aimScratch;  // record k: saved aim of enemy index k
+    double aimScratch; // record k: saved aim of enemy index k
     double speed;
     int mode;
     int colour;
     int kind;
-    EnemyBulletState state;  // 0 free, 1 live, 2 erasing, 3 appearing, 4 persistent
+    EnemyBulletState state; // 0 free, 1 live, 2 erasing, 3 appearing, 4 persistent
     int age;
     int eraseAge;
     int additive;
     int minAge;
-    int kindRadius;  // record k: hit radius of bullet kind k
+    int kindRadius; // record k: hit radius of bullet kind k
 };
 
 struct EnemyRecord {
-    double x, y;  // top-left of the sprite
+    double x, y; // top-left of the sprite
     double hitOffsetX, hitOffsetY;
     double angle;
     double speed;
@@ -70,7 +70,7 @@ struct EnemyRecord {
     uint8_t hitFlash;
     int hp;
     uint8_t scriptFlag;
-    int state;  // 0 none, 1 alive, 2 killed
+    int state; // 0 none, 1 alive, 2 killed
     int age;
     int type;
 };
@@ -82,9 +82,9 @@ struct PatternClockRecord {
 };
 
 struct BossRecord {
-    double x, y;  // centre
+    double x, y; // centre
     double moveAnchorX, moveAnchorY;
-    double drawX, drawY;  // sprite corner
+    double drawX, drawY; // sprite corner
     int frames[4];
     int moveStep;
     double moveCoef[10];
@@ -96,7 +96,7 @@ struct BossRecord {
     double hp;
     double maxHp;
     int phaseHp[BOSS_PHASES];
-    int fightState;  // 2 before the fight, 0 in a break, 1 while it can be hit
+    int fightState; // 2 before the fight, 0 in a break, 1 while it can be hit
 };
 
 struct ItemRecord {
@@ -105,9 +105,9 @@ struct ItemRecord {
     double speed;
     int active;
     int radius;
-    int mode;  // 4 falls and is drawn to the player
+    int mode; // 4 falls and is drawn to the player
     int kind;
-    int kindImage;  // record k: picture of item kind k
+    int kindImage; // record k: picture of item kind k
 };
 
 struct EffectRecord {
@@ -116,8 +116,8 @@ struct EffectRecord {
     double speed;
     int active;
     int timer;
-    int kind;  // -1 charge particle, 5 rising streak
-    int kindImage;  // record k: picture of effect k
+    int kind;      // -1 charge particle, 5 rising streak
+    int kindImage; // record k: picture of effect k
 };
 
 struct LaserRecord {
@@ -158,16 +158,16 @@ inline EnemyBulletState &EnemyBulletState::operator=(int v) {
 
 int findFreePlayerShot();
 int findFreeItem();
-int findFreeEffect();  // never hands out record 6
-int findFreeLaser();   // also zeroes the laser's x, y and state
-int newEnemyBullet();  // sets mode and age to 0; the caller fills the rest and sets state last
+int findFreeEffect(); // never hands out record 6
+int findFreeLaser();  // also zeroes the laser's x, y and state
+int newEnemyBullet(); // sets mode and age to 0; the caller fills the rest and sets state last
 
 // Bullet kind k's hit radius into EnemyBullet[k].kindRadius (start-up).
 void setBulletKindRadii();
 // The sweep shared by clearPlayfield and the new-game reset: bullets, enemies, player shots,
 // pattern clocks, items and effects (not lasers, bosses or the witch).
 void clearPoolRecords();
-void clearPlayfield();  // clearPoolRecords, then fog off
+void clearPlayfield(); // clearPoolRecords, then fog off
 void advancePools();
 
-void resetPools();  // every pool back to its program-start value (zero)
+void resetPools(); // every pool back to its program-start value (zero)

@@ -14,22 +14,22 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------- window and frame
-void setWindowed(int windowed);       // 1 window, 0 full screen; before kitInit
-void setWindowIcon(int iconId);       // icon resource number (the game passes 103)
-void setWindowTitle(const char* title);
-void setLogFileEnabled(int enabled);  // the kit keeps no log file; accepted for completeness
-int kitInit();                        // 0 on success, -1 on failure
+void setWindowed(int windowed); // 1 window, 0 full screen; before kitInit
+void setWindowIcon(int iconId); // icon resource number (the game passes 103)
+void setWindowTitle(const char *title);
+void setLogFileEnabled(int enabled); // the kit keeps no log file; accepted for completeness
+int kitInit();                       // 0 on success, -1 on failure
 void kitShutdown();
-int pumpMessages();                   // 0 to go on, -1 when the program must quit
-void presentFrame();                  // show the back buffer
-void setDrawTarget(int target);       // the game only ever selects the back buffer
-void clearScreen();                   // clear the back buffer to black
-void setDrawMode(int mode);           // 0 nearest, 1 bilinear sampling
-void setRunInBackground(int run);     // 0: wait silently while the window is inactive
+int pumpMessages();               // 0 to go on, -1 when the program must quit
+void presentFrame();              // show the back buffer
+void setDrawTarget(int target);   // the game only ever selects the back buffer
+void clearScreen();               // clear the back buffer to black
+void setDrawMode(int mode);       // 0 nearest, 1 bilinear sampling
+void setRunInBackground(int run); // 0: wait silently while the window is inactive
 constexpr int DRAW_BACK_BUFFER = -2;
 
 // Operating-system services used by the start-up and the pacing.
-int askYesNo(const char* text, const char* caption);  // 1 = yes
+int askYesNo(const char *text, const char *caption); // 1 = yes
 void sleepMs(int ms);
 
 // ---------------------------------------------------------------- 2D drawing
@@ -42,50 +42,50 @@ void drawImageRotated(double cx, double cy, double scale, double angle, int hand
 // rotated about that point.
 void drawImageRotatedAbout(double x, double y, double px, double py, double scaleX, double scaleY,
                            double angle, int handle, int transparent, int mirror = 0);
-void drawImageMirrored(int x, int y, int handle, int transparent);  // left-right mirrored, top-left at (x, y)
+void drawImageMirrored(int x, int y, int handle, int transparent); // left-right mirrored, top-left at (x, y)
 void drawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent);
 void drawLine(int x1, int y1, int x2, int y2, unsigned colour, int thickness = 1);
-void drawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill);  // x2, y2 exclusive
+void drawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill); // x2, y2 exclusive
 // Blend modes: 0 off (opaque), 1 alpha, 2 additive, 3 subtractive, 13 additive with up to four-fold
 // brightness. The parameter is clamped to 0..255.
 enum : int { BLEND_NONE = 0, BLEND_ALPHA = 1, BLEND_ADD = 2, BLEND_SUB = 3, BLEND_ADD_X4 = 13 };
 void setBlend(int mode, int param);
-void setClipArea(int x1, int y1, int x2, int y2);  // x2, y2 exclusive; whole screen is (0,0,640,480)
-int imageSize(int handle, int* w, int* h);         // 0 on success, -1 (and 0 x 0) for a bad handle
+void setClipArea(int x1, int y1, int x2, int y2); // x2, y2 exclusive; whole screen is (0,0,640,480)
+int imageSize(int handle, int *w, int *h);        // 0 on success, -1 (and 0 x 0) for a bad handle
 unsigned makeColor(int r, int g, int b);
 
 // ---------------------------------------------------------------- text
 void setFontSize(int pixels);
 void setFontThickness(int thickness);
-void setFontFace(const char* face, int charset);  // face name in UTF-8
-void setFontStyle(int renderType);                // 3 = anti-aliased with an edge
+void setFontFace(const char *face, int charset); // face name in UTF-8
+void setFontStyle(int renderType);               // 3 = anti-aliased with an edge
 // Strings passed to the text operations are UTF-8; text read from the game's Shift-JIS files is
 // converted with sjisToUtf8 first.
-void drawTextFormatted(int x, int y, unsigned colour, const char* format, ...)
+void drawTextFormatted(int x, int y, unsigned colour, const char *format, ...)
     __attribute__((format(printf, 4, 5)));
-void drawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour = 0);
+void drawText(int x, int y, const char *text, unsigned colour, unsigned edgeColour = 0);
 
 // ---------------------------------------------------------------- pictures and sounds
-int loadImage(const char* file);
+int loadImage(const char *file);
 // Cuts a picture into `count` frames of w x h, frame i at column i % cols, row i / cols; writes one
 // handle per frame into `handles` (-1 each when the file cannot be loaded). Returns 0 or -1.
-int loadImageStrip(const char* file, int count, int cols, int rows, int w, int h, int* handles);
-int loadSound(const char* file, int buffers = 3);
-void setSoundVolume(int handle, int volume);  // 0..255
-void setSoundLoadMode(int mode);              // 0 decode into memory, 3 stream from the file
-void setSoundLoopPoint(int handle, int ms);   // where a looping sound returns to
-void deleteHandle(int handle);                // a picture or a sound
+int loadImageStrip(const char *file, int count, int cols, int rows, int w, int h, int *handles);
+int loadSound(const char *file, int buffers = 3);
+void setSoundVolume(int handle, int volume); // 0..255
+void setSoundLoadMode(int mode);             // 0 decode into memory, 3 stream from the file
+void setSoundLoopPoint(int handle, int ms);  // where a looping sound returns to
+void deleteHandle(int handle);               // a picture or a sound
 enum : int { PLAY_NORMAL = 0, PLAY_BACK = 1, PLAY_LOOP = 3 };
 // Play types: 0 and 1 once (the kit never blocks), 3 looped. fromStart 0 resumes where it stopped.
 void playSound(int handle, int playType, int fromStart = 1);
 void stopSound(int handle);
-int isSoundPlaying(int handle);  // 1 while playing
+int isSoundPlaying(int handle); // 1 while playing
 
 // ---------------------------------------------------------------- 3D scenery
 struct Vec3 {
     float x, y, z;
 };
-int loadModel(const char* file);  // a Metasequoia .mqo text file; -1 on failure
+int loadModel(const char *file); // a Metasequoia .mqo text file; -1 on failure
 void deleteModel(int model);
 void drawModel(int model);
 void setModelPosition(int model, Vec3 position);
@@ -99,29 +99,29 @@ void setFogRange(float nearDistance, float farDistance);
 // ---------------------------------------------------------------- input
 // Scan codes use the classic PC numbering: 1 Esc, 18 E, 29 left Ctrl, 42 left Shift, 44 Z, 45 X,
 // 46 C, 54 right Shift, 200 Up, 203 Left, 205 Right, 208 Down ...
-int keyDown(int scanCode);       // 1 while down
-void readAllKeys(char keys[256]);  // 1 for each key down
+int keyDown(int scanCode);        // 1 while down
+void readAllKeys(char keys[256]); // 1 for each key down
 // Joypad state word: bit 0 down, 1 left, 2 right, 3 up, bit 4 + n = button n + 1.
 constexpr int PAD_1 = 1;
 constexpr int PAD_KEY = 0x1000;
-int readPad(int selector);  // PAD_1: joypad 1 alone; PAD_KEY | PAD_1 (4097): joypad 1 with the keyboard
+int readPad(int selector); // PAD_1: joypad 1 alone; PAD_KEY | PAD_1 (4097): joypad 1 with the keyboard
 int padCount();
 
 // ---------------------------------------------------------------- text files
 // Byte-exact reader. Lines end at LF; a CR before the LF is dropped. readLine stores at most
 // size - 1 bytes and a NUL, returns the number of bytes stored or -1 at the end of the file.
-int openTextFile(const char* file);  // handle, or 0 when the file cannot be opened
+int openTextFile(const char *file); // handle, or 0 when the file cannot be opened
 void seekFile(int handle, long position);
-long tellFile(int handle);  // position of the next byte to be read; -1 for a bad handle
-int readLine(int handle, char* buffer, int size);
-int fileAtEnd(int handle);  // 1 once everything has been read (or for a bad handle)
+long tellFile(int handle); // position of the next byte to be read; -1 for a bad handle
+int readLine(int handle, char *buffer, int size);
+int fileAtEnd(int handle); // 1 once everything has been read (or for a bad handle)
 void closeFile(int handle);
 
 // ---------------------------------------------------------------- time and chance
 int nowMs();
-int randomUpTo(int n);  // uniform integer 0..n inclusive
+int randomUpTo(int n); // uniform integer 0..n inclusive
 void seedRandom(uint32_t seed);
 
 // ---------------------------------------------------------------- text conversion
 // Shift-JIS (code page 932) to UTF-8; writes at most size - 1 bytes and a NUL, returns the length.
-int sjisToUtf8(const char* sjis, char* out, int size);
+int sjisToUtf8(const char *sjis, char *out, int size);

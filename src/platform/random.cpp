@@ -24,11 +24,11 @@ uint32_t next() {
 struct Seeder {
     Seeder() { seedRandom(20061215u); }
 } seeder;
-}  // namespace
+} // namespace
 
 void seedRandom(uint32_t seed) {
     uint64_t z = seed;
-    for (uint32_t& s : state) {
+    for (uint32_t &s : state) {
         z += 0x9E3779B97F4A7C15ull;
         uint64_t x = z;
         x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -38,7 +38,8 @@ void seedRandom(uint32_t seed) {
 }
 
 int randomUpTo(int n) {
-    if (n <= 0) return 0;
+    if (n <= 0)
+        return 0;
     // Rejection sampling keeps every value of 0..n equally likely.
     const uint64_t range = static_cast<uint64_t>(n) + 1;
     const uint64_t limit = (0x100000000ull / range) * range;

@@ -6,15 +6,16 @@
 
 namespace {
 constexpr int MAX_FILES = 16;
-FILE* files[MAX_FILES];
+FILE *files[MAX_FILES];
 
-FILE* fileOf(int handle) {
-    if (handle <= 0 || handle >= MAX_FILES) return nullptr;
+FILE *fileOf(int handle) {
+    if (handle <= 0 || handle >= MAX_FILES)
+        return nullptr;
     return files[handle];
 }
-}  // namespace
+} // namespace
 
-int openTextFile(const char* file) {
+int openTextFile(const char *file) {
     for (int i = 1; i < MAX_FILES; ++i) {
         if (files[i] == nullptr) {
             files[i] = std::fopen(file, "rb");
@@ -26,42 +27,50 @@ int openTextFile(const char* file) {
 }
 
 void seekFile(int handle, long position) {
-    if (FILE* f = fileOf(handle)) std::fseek(f, position < 0 ? 0 : position, SEEK_SET);
+    if (FILE *f = fileOf(handle))
+        std::fseek(f, position < 0 ? 0 : position, SEEK_SET);
 }
 
 long tellFile(int handle) {
-    FILE* f = fileOf(handle);
+    FILE *f = fileOf(handle);
     return f ? std::ftell(f) : -1;
 }
 
-int readLine(int handle, char* buffer, int size) {
-    FILE* f = fileOf(handle);
-    if (size > 0) buffer[0] = '\0';
-    if (f == nullptr || size <= 0) return -1;
+int readLine(int handle, char *buffer, int size) {
+    FILE *f = fileOf(handle);
+    if (size > 0)
+        buffer[0] = '\0';
+    if (f == nullptr || size <= 0)
+        return -1;
     int stored = 0;
     int c = std::fgetc(f);
-    if (c == EOF) return -1;
+    if (c == EOF)
+        return -1;
     // The whole line is consumed even when it does not fit; what fits is kept.
     while (c != EOF && c != '\n') {
-        if (stored < size - 1) buffer[stored++] = static_cast<char>(c);
+        if (stored < size - 1)
+            buffer[stored++] = static_cast<char>(c);
         c = std::fgetc(f);
     }
-    if (stored > 0 && buffer[stored - 1] == '\r') --stored;
+    if (stored > 0 && buffer[stored - 1] == '\r')
+        --stored;
     buffer[stored] = '\0';
     return stored;
 }
 
 int fileAtEnd(int handle) {
-    FILE* f = fileOf(handle);
-    if (f == nullptr) return 1;
+    FILE *f = fileOf(handle);
+    if (f == nullptr)
+        return 1;
     const int c = std::fgetc(f);
-    if (c == EOF) return 1;
+    if (c == EOF)
+        return 1;
     std::ungetc(c, f);
     return 0;
 }
 
 void closeFile(int handle) {
-    if (FILE* f = fileOf(handle)) {
+    if (FILE *f = fileOf(handle)) {
         std::fclose(f);
         files[handle] = nullptr;
     }

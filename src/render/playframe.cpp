@@ -23,10 +23,11 @@ constexpr int PAD_BIT_RIGHT = 1 << 2;
 // Pictures are placed on whole pixels.
 inline int px(double v) { return static_cast<int>(v); }
 
-int held(const uint8_t* hold, int bit) { return bit >= 0 && bit < 28 ? hold[bit] : 0; }
+int held(const uint8_t *hold, int bit) { return bit >= 0 && bit < 28 ? hold[bit] : 0; }
 
 int bulletPicture(int kind, int colour) {
-    if (kind < 0 || kind > 35 || colour < 0 || colour > 9) return -1;
+    if (kind < 0 || kind > 35 || colour < 0 || colour > 9)
+        return -1;
     return bulletImage[kind][colour];
 }
 
@@ -34,14 +35,17 @@ int effectPicture(int record) { return record >= 0 && record < EFFECT_COUNT ? Ef
 
 void drawBosses() {
     for (int b = 1; b <= 14; ++b) {
-        BossRecord& boss = Boss[b];
-        if (!(boss.hp > 0)) continue;
+        BossRecord &boss = Boss[b];
+        if (!(boss.hp > 0))
+            continue;
         if (playHalt == 0) {
             bossBob += 1;
-            if (bossBob % 2 == 0) boss.drawY += std::sin(bossBob * 0.06283184);
+            if (bossBob % 2 == 0)
+                boss.drawY += std::sin(bossBob * 0.06283184);
             if (bossBob % 16 == 0) {
                 bossFrame += 1;
-                if (bossFrame > 4) bossFrame = 1;
+                if (bossFrame > 4)
+                    bossFrame = 1;
             }
         }
         const int frame = bossFrame >= 1 && bossFrame <= 4 ? bossFrame - 1 : 0;
@@ -51,10 +55,11 @@ void drawBosses() {
 
 void drawEnemies() {
     for (int i = 0; i < ENEMY_COUNT; ++i) {
-        EnemyRecord& e = Enemy[i];
+        EnemyRecord &e = Enemy[i];
         // The flash blinks with the shot counter; between blinks the blending is left as it was.
         if (e.hitFlash == 1) {
-            if (shotDrawCount % 10 <= 5) setBlend(BLEND_ADD_X4, 255);
+            if (shotDrawCount % 10 <= 5)
+                setBlend(BLEND_ADD_X4, 255);
         } else {
             setBlend(BLEND_NONE, 0);
         }
@@ -81,9 +86,11 @@ void drawEnemies() {
 
 void drawPlayerShots() {
     for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
-        PlayerShotRecord& s = PlayerShot[i];
-        if (s.active != 1) continue;
-        if (playHalt < 1) shotDrawCount += 1;
+        PlayerShotRecord &s = PlayerShot[i];
+        if (s.active != 1)
+            continue;
+        if (playHalt < 1)
+            shotDrawCount += 1;
         if (s.radius == 99) {
             setBlend(BLEND_ADD, 200);
             drawImageStretched(px(s.x - 20), px(s.y - 20), px(s.x + 20), px(s.y - 500), playerShotImage[4],
@@ -94,12 +101,14 @@ void drawPlayerShots() {
             PlayerShot[1].active = 0;
         } else {
             double angle = s.angle + 1.570796;
-            if (s.kind == 6 || s.kind == 10) angle += shotDrawCount * 0.01;
+            if (s.kind == 6 || s.kind == 10)
+                angle += shotDrawCount * 0.01;
             const int pic = s.kind >= 0 && s.kind <= 10 ? playerShotImage[s.kind] : -1;
             drawImageRotated(px(s.x), px(s.y), 1.0, angle, pic, 1);
         }
         setBlend(BLEND_NONE, 0);
-        if (shotDrawCount >= 6000) shotDrawCount = 0;
+        if (shotDrawCount >= 6000)
+            shotDrawCount = 0;
     }
 }
 
@@ -119,7 +128,8 @@ void drawPlayer() {
     const int pad = readPad(PAD_KEY | PAD_1);
     if (playFrame % 12 == 0 && playHalt == 0) {
         playerFrame += 1;
-        if (playerFrame == 5) playerFrame = 1;
+        if (playerFrame == 5)
+            playerFrame = 1;
     }
     const int bankRight = playerImage[3], bankLeft = playerImage[4];
     if (Player.state == 0) {
@@ -147,23 +157,31 @@ void drawPlayer() {
 
 void fieldFlash(int mode, int param, int opaque) {
     setClipArea(0, 0, 450, 480);
-    if (!opaque) setBlend(mode, param);
+    if (!opaque)
+        setBlend(mode, param);
     drawRect(0, 0, 640, 480, makeColor(255, 255, 255), 1);
-    if (!opaque) setBlend(BLEND_NONE, 0);
+    if (!opaque)
+        setBlend(BLEND_NONE, 0);
     setClipArea(0, 0, 641, 481);
 }
 
 void drawExtraOverlays() {
-    if (stageNo != 6) return;
+    if (stageNo != 6)
+        return;
     const int c = stageClock;
     if (c >= 11 && c <= 499) {
-        if (playHalt == 0) shadowLift += 10;
+        if (playHalt == 0)
+            shadowLift += 10;
         drawImageRotated(220, 980 - shadowLift, 1.0, 0.0, img.shadow, 1);
     }
-    if (c >= 14601 && c <= 15199) fieldFlash(BLEND_ADD, (c - 14600) / 3, 0);
-    if (c >= 15101 && c <= 15499) fieldFlash(BLEND_NONE, 0, 1);
-    if (c >= 15500) fieldFlash(BLEND_ADD, 255 - (c - 15500) / 2, 0);
-    if (c >= 16400) fieldFlash(BLEND_SUB, 16655 - c, 0);
+    if (c >= 14601 && c <= 15199)
+        fieldFlash(BLEND_ADD, (c - 14600) / 3, 0);
+    if (c >= 15101 && c <= 15499)
+        fieldFlash(BLEND_NONE, 0, 1);
+    if (c >= 15500)
+        fieldFlash(BLEND_ADD, 255 - (c - 15500) / 2, 0);
+    if (c >= 16400)
+        fieldFlash(BLEND_SUB, 16655 - c, 0);
 }
 
 // Clock windows of the title banner: shown from..to, and three stretches in which it moves right.
@@ -172,27 +190,37 @@ struct BannerTiming {
 };
 
 void drawStageBanner() {
-    if (playHalt != 0) return;
+    if (playHalt != 0)
+        return;
     static const BannerTiming early = {11, 299, 25, 26, 149, 151, 199};
     static const BannerTiming last = {11, 599, 50, 51, 299, 301, 399};
     static const BannerTiming extra = {1201, 1599, 1220, 1221, 1449, 1451, 1599};
-    const BannerTiming* t = nullptr;
-    if (stageNo >= 1 && stageNo <= 4) t = &early;
-    if (stageNo == 5) t = &last;
-    if (stageNo == 6) t = &extra;
-    if (t == nullptr) return;
+    const BannerTiming *t = nullptr;
+    if (stageNo >= 1 && stageNo <= 4)
+        t = &early;
+    if (stageNo == 5)
+        t = &last;
+    if (stageNo == 6)
+        t = &extra;
+    if (t == nullptr)
+        return;
     const int c = stageClock;
-    if (c < t->from || c > t->to) return;
-    if (c < t->fastUntil) bannerX += 10;
-    if (c >= t->slowFrom && c <= t->slowTo) bannerX += 1;
-    if (c >= t->fastFrom && c <= t->fastTo) bannerX += 10;
+    if (c < t->from || c > t->to)
+        return;
+    if (c < t->fastUntil)
+        bannerX += 10;
+    if (c >= t->slowFrom && c <= t->slowTo)
+        bannerX += 1;
+    if (c >= t->fastFrom && c <= t->fastTo)
+        bannerX += 10;
     drawImage(bannerX, bannerY, img.stageBanner[stageNo], 1);
 }
 
 void drawItems() {
     for (int i = 0; i < ITEM_COUNT; ++i) {
-        const ItemRecord& it = Item[i];
-        if (it.active != 1) continue;
+        const ItemRecord &it = Item[i];
+        if (it.active != 1)
+            continue;
         setBlend(BLEND_ADD, 155);
         const int pic = it.kind >= 0 && it.kind < ITEM_COUNT ? Item[it.kind].kindImage : -1;
         drawImageRotated(px(it.x), px(it.y), 1.0, 0.0, pic, 1);
@@ -200,8 +228,9 @@ void drawItems() {
     }
 }
 
-void drawLaserBeam(const LaserRecord& l, int t) {
-    if (l.style != 0 && l.style != 1) return;
+void drawLaserBeam(const LaserRecord &l, int t) {
+    if (l.style != 0 && l.style != 1)
+        return;
     setBlend(BLEND_ADD, 160);
     const int pic = l.style == 0 ? bulletImage[30][0] : bulletImage[33][0];
     drawImageRotatedAbout(px(l.x), px(l.y), 10, 20, laserWidth(t), l.length / 20, l.angle + 4.712388000000001,
@@ -210,10 +239,12 @@ void drawLaserBeam(const LaserRecord& l, int t) {
 }
 
 void runLasers() {
-    if (playHalt != 0) return;
+    if (playHalt != 0)
+        return;
     for (int i = 0; i < LASER_COUNT; ++i) {
-        LaserRecord& l = Laser[i];
-        if (l.state != 1) continue;
+        LaserRecord &l = Laser[i];
+        if (l.state != 1)
+            continue;
         l.frame += 1;
         if (l.frame <= l.warnFrames) {
             l.angle += l.turnRate;
@@ -222,10 +253,12 @@ void runLasers() {
                      makeColor(255, 255, 255), 0);
         } else if (l.frame <= l.endFrame) {
             const int t = l.frame - l.warnFrames;
-            if (t == 1) playSound(se.laser, PLAY_BACK);
+            if (t == 1)
+                playSound(se.laser, PLAY_BACK);
             drawLaserBeam(l, t);
         }
-        if (l.frame >= l.endFrame) l.state = 0;
+        if (l.frame >= l.endFrame)
+            l.state = 0;
         setBlend(BLEND_ADD, 240);
         drawImageRotated(px(l.x), px(l.y), 1.0, 0.0, bulletImage[32][0], 1);
         setBlend(BLEND_NONE, 0);
@@ -234,11 +267,13 @@ void runLasers() {
 
 void drawEnemyBullets() {
     for (int i = 0; i < enemyBulletEnd; ++i) {
-        const EnemyBulletRecord& b = EnemyBullet[i];
-        if (b.state != 1 && b.state != 2 && b.state != 4) continue;  // free or still appearing
+        const EnemyBulletRecord &b = EnemyBullet[i];
+        if (b.state != 1 && b.state != 2 && b.state != 4)
+            continue; // free or still appearing
         // Bullets no pattern ages fly on far off the screen; handing thousands of invisible sprites to
         // GL costs whole milliseconds. 200 pixels clears the largest bullet picture (250 x 250) turned.
-        if (b.x < -200 || b.x > 840 || b.y < -200 || b.y > 680) continue;
+        if (b.x < -200 || b.x > 840 || b.y < -200 || b.y > 680)
+            continue;
         if (b.state == 2)
             setBlend(BLEND_ALPHA, 255 - 25 * b.eraseAge);
         else if ((b.state == 1 || b.state == 4) && b.additive == 1)
@@ -252,7 +287,8 @@ void drawEnemyBullets() {
 
 void drawDeathBurst() {
     const int inv = Player.invincible;
-    if (inv < 100) return;
+    if (inv < 100)
+        return;
     setBlend(BLEND_ALPHA, 3 * inv - 345);
     const float turn = std::cos(static_cast<float>(inv * 0.03141592));
     drawImageRotated(px(Effect[6].x), px(Effect[6].y), (200 - inv) * 0.05, turn * 10, effectPicture(6), 1);
@@ -263,9 +299,10 @@ void drawMagicStreaks() {
     setClipArea(0, 0, 450, 480);
     const int pic = effectPicture(11 + Player.weapon);
     for (int i = 0; i < EFFECT_COUNT; ++i) {
-        const EffectRecord& e = Effect[i];
+        const EffectRecord &e = Effect[i];
         setBlend(BLEND_ALPHA, 200);
-        if (e.active && e.kind == 5 && Player.state == 0) drawImage(px(e.x), px(e.y), pic, 1);
+        if (e.active && e.kind == 5 && Player.state == 0)
+            drawImage(px(e.x), px(e.y), pic, 1);
         setBlend(BLEND_NONE, 0);
     }
     setClipArea(0, 0, 640, 480);
@@ -274,17 +311,21 @@ void drawMagicStreaks() {
 } // namespace
 
 float laserWidth(int t) {
-    if (t < 25) return static_cast<float>(t * 0.04);
-    if (t < 75) return 1.0f;
-    if (t <= 100) return static_cast<float>(1 - (t - 75) * 0.04);
+    if (t < 25)
+        return static_cast<float>(t * 0.04);
+    if (t < 75)
+        return 1.0f;
+    if (t <= 100)
+        return static_cast<float>(1 - (t - 75) * 0.04);
     return 0.0f;
 }
 
 void spawnMagicStreaks() {
     for (int n = 0; n < 5; ++n) {
         const int i = findFreeEffect();
-        if (i == NO_INDEX) continue;
-        EffectRecord& e = Effect[i];
+        if (i == NO_INDEX)
+            continue;
+        EffectRecord &e = Effect[i];
         e.active = 1;
         e.kind = 5;
         e.timer = 200;
@@ -306,10 +347,12 @@ void drawPlayFrame() {
     drawItems();
     runLasers();
     drawEnemyBullets();
-    if (Boss[1].moveStep <= 100) Boss[1].moveStep = 0;
+    if (Boss[1].moveStep <= 100)
+        Boss[1].moveStep = 0;
     drawDeathBurst();
     drawImage(450, 0, img.ui, 0);
-    if (playHalt == 0 && magicTimer >= 31 && magicTimer <= 99) spawnMagicStreaks();
+    if (playHalt == 0 && magicTimer >= 31 && magicTimer <= 99)
+        spawnMagicStreaks();
     drawMagicStreaks();
     drawStatusStrip();
     runTally();

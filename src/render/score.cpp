@@ -10,7 +10,8 @@
 #include "stages/stage.h"
 
 void updateHiScore() {
-    if (score > hiScore) hiScore = score;
+    if (score > hiScore)
+        hiScore = score;
 }
 
 void awardExtraLife() {
@@ -33,9 +34,15 @@ TallyBonus tallyBonus() {
     t.rateShown = 1;
     t.rateColour = white;
     switch (Player.startLives) {
-    case 1: t.rate = 2.0; break;
-    case 2: t.rate = 1.5; break;
-    case 3: t.rate = 1.0; break;
+    case 1:
+        t.rate = 2.0;
+        break;
+    case 2:
+        t.rate = 1.5;
+        break;
+    case 3:
+        t.rate = 1.0;
+        break;
     case 4:
         t.rate = 0.7;
         t.rateColour = makeColor(0, 255, 0);
@@ -53,33 +60,40 @@ TallyBonus tallyBonus() {
     return t;
 }
 
-static void drawTallyLines(const TallyBonus& t) {
+static void drawTallyLines(const TallyBonus &t) {
     const unsigned white = makeColor(255, 255, 255);
     setFontSize(20);
     drawTextFormatted(100, 100, white, "Stage Clear Bonus!!");
     drawTextFormatted(70, 180, white, "Stage Bonus\t\t%d", t.stagePoints);
-    if (Player.deaths == 0) drawTextFormatted(100, 210, white, "＋ノーミスボーナス\t\t%d", t.noMissPoints);
+    if (Player.deaths == 0)
+        drawTextFormatted(100, 210, white, "＋ノーミスボーナス\t\t%d", t.noMissPoints);
     drawTextFormatted(70, 240, white, "Boss point\t\t%d", t.bossPoints);
     drawTextFormatted(100, 270, white, "合計\t\t%1.0f", t.base);
-    if (t.rateShown) drawTextFormatted(100, 300, t.rateColour, "×初期残機レート\t\t%1.1f", t.rate);
+    if (t.rateShown)
+        drawTextFormatted(100, 300, t.rateColour, "×初期残機レート\t\t%1.1f", t.rate);
     drawTextFormatted(100, 330, white, "取得ポイント\t\t%1.0f", t.bonus);
     setFontSize(18);
 }
 
 void runTally() {
-    if (tallyShown != 1) return;
+    if (tallyShown != 1)
+        return;
     tallyFrame += 1;
-    if (tallyFrame == 1) playSound(se.paper, PLAY_BACK);
-    if (tallyFrame <= 48) tallyY += 10;
+    if (tallyFrame == 1)
+        playSound(se.paper, PLAY_BACK);
+    if (tallyFrame <= 48)
+        tallyY += 10;
     drawImage(0, tallyY - 480, img.tally, 1);
-    if (tallyFrame >= 48 && tallyFrame <= 300) drawTallyLines(tallyBonus());
+    if (tallyFrame >= 48 && tallyFrame <= 300)
+        drawTallyLines(tallyBonus());
     if (tallyFrame == 50) {
         // A score past the int range stays at its top rather than wrapping to a negative number.
         const double total = score + tallyBonus().bonus;
         score = total >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(total);
         return;
     }
-    if (tallyFrame > 300) tallyY = static_cast<int>(tallyY + 9.6);
+    if (tallyFrame > 300)
+        tallyY = static_cast<int>(tallyY + 9.6);
     if (tallyFrame > 400) {
         tallyFrame = 0;
         tallyShown = 0;

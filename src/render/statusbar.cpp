@@ -14,24 +14,31 @@ bool alive(int b) { return b >= 0 && b < BOSS_COUNT && Boss[b].hp > 0; }
 } // namespace
 
 int shownBossIndex() {
-    if (!(alive(stageNo) || alive(10) || alive(7) || alive(8) || alive(11))) return -1;
+    if (!(alive(stageNo) || alive(10) || alive(7) || alive(8) || alive(11)))
+        return -1;
     // Only one of the mid-bosses and extra-stage bosses is ever alive at a time, so the offset
     // lands on it: stage 4 + 6 = record 10, 4 + 7 = 11, stage 6 + 1 = 7, 6 + 2 = 8.
     int k = 0;
-    if (alive(10)) k += 6;
-    if (alive(11)) k += 7;
-    if (alive(7)) k += 1;
-    if (alive(8)) k += 2;
+    if (alive(10))
+        k += 6;
+    if (alive(11))
+        k += 7;
+    if (alive(7))
+        k += 1;
+    if (alive(8))
+        k += 2;
     const int shown = stageNo + k;
     return shown >= 0 && shown < BOSS_COUNT ? shown : -1;
 }
 
 void drawBossGauge() {
     const int b = shownBossIndex();
-    if (b < 0) return;
-    const BossRecord& boss = Boss[b];
+    if (b < 0)
+        return;
+    const BossRecord &boss = Boss[b];
     // The gauge gets out of the way of a witch flying near the top.
-    if (Player.y < 60) setBlend(BLEND_ALPHA, 100);
+    if (Player.y < 60)
+        setBlend(BLEND_ALPHA, 100);
     if (boss.maxHp > 0) {
         const double r = boss.hp / boss.maxHp * 399;
         const int phase = bossPhase >= 0 && bossPhase < BOSS_PHASES ? bossPhase : 0;
@@ -47,10 +54,12 @@ void drawBossGauge() {
 }
 
 void drawStatusStrip() {
-    for (int i = 0; i < Player.mana / 4000 * 455; ++i) drawImage(590, 465 - i, img.manaGauge, 1);
+    for (int i = 0; i < Player.mana / 4000 * 455; ++i)
+        drawImage(590, 465 - i, img.manaGauge, 1);
     drawImage(450, 1, img.ui2, 1);
     updateHiScore();
-    for (int i = 0; i < Player.lives; ++i) drawImage(470 + 10 * i, 160, img.life, 1);
+    for (int i = 0; i < Player.lives; ++i)
+        drawImage(470 + 10 * i, 160, img.life, 1);
     const unsigned white = makeColor(255, 255, 255);
     drawTextFormatted(455, 80, white, "%08d", score);
     drawTextFormatted(455, 25, white, "%08d", hiScore);

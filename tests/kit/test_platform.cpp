@@ -37,13 +37,13 @@ class FolderTest : public ::testing::Test {
     std::filesystem::path previous, dir;
 };
 
-void writeFile(const std::string& path, const std::string& bytes) {
+void writeFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
     ASSERT_TRUE(out.good()) << path;
 }
 
-const char* quadModel =
+const char *quadModel =
     "Metasequoia Document\r\n"
     "Format Text Ver 1.0\r\n"
     "\r\n"
@@ -79,10 +79,10 @@ TEST(MqoReader, ReadsMaterialsVerticesFacesAndUvs) {
     EXPECT_EQ(model.materials[1].texture, "");
     EXPECT_FLOAT_EQ(model.materials[1].a, 0.5f);
     ASSERT_EQ(model.objects.size(), 1u);
-    const MqoObject& floor = model.objects[0];
+    const MqoObject &floor = model.objects[0];
     EXPECT_EQ(floor.vertices.size(), 15u);
     EXPECT_FLOAT_EQ(floor.vertices[13], 50.0f);
-    ASSERT_EQ(floor.faces.size(), 2u);  // the two-sided line is not a drawable face
+    ASSERT_EQ(floor.faces.size(), 2u); // the two-sided line is not a drawable face
     EXPECT_EQ(floor.faces[0].count, 4);
     EXPECT_EQ(floor.faces[0].vertex[3], 3);
     EXPECT_FLOAT_EQ(floor.faces[0].u[1], 1.0f);
@@ -93,40 +93,45 @@ TEST(MqoReader, ReadsMaterialsVerticesFacesAndUvs) {
 TEST(MqoReader, RejectsDamagedFilesWithAReason) {
     const std::string good = quadModel;
     struct Case {
-        const char* what;
+        const char *what;
         std::string text;
     } cases[] = {
         {"empty", ""},
         {"not a model", "hello\nEof\n"},
         {"cut in the vertices", good.substr(0, good.find("100.0 0.0 100.0"))},
         {"no Eof", good.substr(0, good.find("Eof"))},
-        {"vertex index out of range", [&] {
+        {"vertex index out of range",
+         [&] {
              std::string s = good;
              s.replace(s.find("V(0 1 4)"), 8, "V(0 1 9)");
              return s;
          }()},
-        {"material out of range", [&] {
+        {"material out of range",
+         [&] {
              std::string s = good;
              s.replace(s.find("M(1)"), 4, "M(7)");
              return s;
          }()},
-        {"absurd vertex count", [&] {
+        {"absurd vertex count",
+         [&] {
              std::string s = good;
              s.replace(s.find("vertex 5"), 8, "vertex 99999999999");
              return s;
          }()},
-        {"negative face count", [&] {
+        {"negative face count",
+         [&] {
              std::string s = good;
              s.replace(s.find("face 3"), 6, "face -3");
              return s;
          }()},
-        {"more faces announced than given", [&] {
+        {"more faces announced than given",
+         [&] {
              std::string s = good;
              s.replace(s.find("face 3"), 6, "face 9");
              return s;
          }()},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         MqoModel model;
         std::string error;
         EXPECT_FALSE(parseMqo(c.text.data(), c.text.size(), model, error)) << c.what;
@@ -144,7 +149,7 @@ TEST_F(TextFileTest, ReadsLinesByteExactAcrossLineEndsAndSeeks) {
     EXPECT_EQ(readLine(h, line, sizeof line), 2);
     EXPECT_STREQ(line, "ab");
     EXPECT_EQ(fileAtEnd(h), 0);
-    seekFile(h, 5);  // inside "cdef"
+    seekFile(h, 5); // inside "cdef"
     EXPECT_EQ(readLine(h, line, sizeof line), 3);
     EXPECT_STREQ(line, "def");
     EXPECT_EQ(readLine(h, line, sizeof line), 4);
@@ -161,7 +166,7 @@ TEST_F(TextFileTest, LongLinesAreCutToTheBufferAndMissingFilesGiveHandleZero) {
     std::memset(line, 'Z', sizeof line);
     EXPECT_EQ(readLine(h, line, 8), 7);
     EXPECT_EQ(line[7], '\0');
-    EXPECT_EQ(line[8], 'Z');  // nothing written past the buffer we gave
+    EXPECT_EQ(line[8], 'Z'); // nothing written past the buffer we gave
     EXPECT_EQ(readLine(h, line, 8), 4);
     EXPECT_STREQ(line, "next");
     closeFile(h);
@@ -178,20 +183,20 @@ TEST(ShiftJis, ConvertsJapaneseAndSurvivesBrokenBytes) {
     const char sjis[] = "\x83\x70\x83\x62\x83\x68\x90\xdd\x92\xe8";
     EXPECT_EQ(sjisToUtf8(sjis, out, sizeof out), 15);
     EXPECT_STREQ(out, "パッド設定");
-    EXPECT_GT(sjisToUtf8("ok \x83", out, sizeof out), 2);  // a cut-off double-byte character
+    EXPECT_GT(sjisToUtf8("ok \x83", out, sizeof out), 2); // a cut-off double-byte character
     EXPECT_EQ(std::string(out).substr(0, 3), "ok ");
     char tiny[4];
     EXPECT_LE(sjisToUtf8(sjis, tiny, sizeof tiny), 3);
-    EXPECT_LT(std::strlen(tiny), sizeof tiny);  // never writes past the buffer it was given
+    EXPECT_LT(std::strlen(tiny), sizeof tiny); // never writes past the buffer it was given
 }
 
 TEST(PadMapping, KeysSetTheirBitsOnTheCombinedWordOnly) {
     headlessReset();
-    headlessSetKey(44, 1);   // Z: button 1
-    headlessSetKey(200, 1);  // Up
-    headlessSetKey(57, 1);   // Space: button 10
+    headlessSetKey(44, 1);  // Z: button 1
+    headlessSetKey(200, 1); // Up
+    headlessSetKey(57, 1);  // Space: button 10
     EXPECT_EQ(readPad(PAD_KEY | PAD_1), (1 << 4) | (1 << 3) | (1 << 13));
-    EXPECT_EQ(readPad(PAD_1), 0);  // no joypad connected
+    EXPECT_EQ(readPad(PAD_1), 0); // no joypad connected
     headlessSetPadConnected(1);
     headlessSetPadButtons(1 << 6);
     EXPECT_EQ(readPad(PAD_1), 1 << 6);
@@ -202,9 +207,11 @@ TEST(PadMapping, KeysSetTheirBitsOnTheCombinedWordOnly) {
 TEST(Random, RepeatsFromItsSeedAndCoversItsRange) {
     seedRandom(7);
     int first[32];
-    for (int& v : first) v = randomUpTo(1000);
+    for (int &v : first)
+        v = randomUpTo(1000);
     seedRandom(7);
-    for (int v : first) EXPECT_EQ(randomUpTo(1000), v);
+    for (int v : first)
+        EXPECT_EQ(randomUpTo(1000), v);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
         const int v = randomUpTo(5);
@@ -233,7 +240,7 @@ TEST_F(HeadlessKitTest, PictureSizesComeFromThePngAndBrokenPicturesFailToLoad) {
     ASSERT_EQ(loadImageStrip("p.png", 6, 3, 2, 10, 10, frames), 0);
     imageSize(frames[5], &w, &h);
     EXPECT_EQ(w, 10);
-    EXPECT_EQ(loadImageStrip("p.png", 4, 4, 1, 10, 10, frames), -1);  // wider than the picture
+    EXPECT_EQ(loadImageStrip("p.png", 4, 4, 1, 10, 10, frames), -1); // wider than the picture
     EXPECT_EQ(frames[0], -1);
 
     writeFile("cut.png", png.substr(0, 30));
@@ -242,7 +249,7 @@ TEST_F(HeadlessKitTest, PictureSizesComeFromThePngAndBrokenPicturesFailToLoad) {
     EXPECT_EQ(loadImage("empty.png"), -1);
     EXPECT_EQ(loadImage("missing.png"), -1);
     EXPECT_EQ(imageSize(-1, &w, &h), -1);
-    drawImage(0, 0, -1, 1);  // drawing a failed handle is harmless
+    drawImage(0, 0, -1, 1); // drawing a failed handle is harmless
 }
 
 TEST_F(HeadlessKitTest, SoundsPlayForTheirRealLengthAndLoopsReturnToTheirLoopPoint) {
@@ -258,7 +265,8 @@ TEST_F(HeadlessKitTest, SoundsPlayForTheirRealLengthAndLoopsReturnToTheirLoopPoi
     EXPECT_NEAR(headlessSound(s).lengthMs, 1000.0, 0.01);
 
     playSound(s, PLAY_BACK);
-    for (int i = 0; i < 59; ++i) presentFrame();
+    for (int i = 0; i < 59; ++i)
+        presentFrame();
     EXPECT_EQ(isSoundPlaying(s), 1);
     presentFrame();
     presentFrame();
@@ -266,7 +274,8 @@ TEST_F(HeadlessKitTest, SoundsPlayForTheirRealLengthAndLoopsReturnToTheirLoopPoi
 
     setSoundLoopPoint(s, 400);
     playSound(s, PLAY_LOOP);
-    for (int i = 0; i < 66; ++i) presentFrame();  // 1.1 s: past the end, back to 400 + 100 ms
+    for (int i = 0; i < 66; ++i)
+        presentFrame(); // 1.1 s: past the end, back to 400 + 100 ms
     EXPECT_EQ(isSoundPlaying(s), 1);
     EXPECT_NEAR(headlessSound(s).positionMs, 500.0, 17.0);
     stopSound(s);
@@ -282,10 +291,11 @@ TEST_F(HeadlessKitTest, SoundsPlayForTheirRealLengthAndLoopsReturnToTheirLoopPoi
 
 TEST_F(HeadlessKitTest, VirtualTimeAdvancesASixtiethPerFrame) {
     EXPECT_EQ(nowMs(), 0);
-    for (int i = 0; i < 60; ++i) presentFrame();
+    for (int i = 0; i < 60; ++i)
+        presentFrame();
     EXPECT_EQ(nowMs(), 1000);
     presentFrame();
     EXPECT_EQ(nowMs(), 1016);
 }
 
-}  // namespace
+} // namespace

@@ -28,19 +28,19 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string assetDir() {
-    const char* env = std::getenv("VESKARIA_ASSET_DIR");
+    const char *env = std::getenv("VESKARIA_ASSET_DIR");
     return env && *env ? env : VESKARIA_GAME_DIR;
 }
 
 struct Picture {
     std::vector<unsigned char> rgba = std::vector<unsigned char>(640 * 480 * 4);
-    const unsigned char* at(int x, int y) const { return &rgba[(size_t(y) * 640 + x) * 4]; }
+    const unsigned char *at(int x, int y) const { return &rgba[(size_t(y) * 640 + x) * 4]; }
     // Distinct colours in a rectangle, a cheap measure of "something is drawn here".
     size_t colours(int x1, int y1, int x2, int y2) const {
         std::set<unsigned> seen;
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x) {
-                const unsigned char* p = at(x, y);
+                const unsigned char *p = at(x, y);
                 seen.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
             }
         return seen.size();
@@ -49,7 +49,7 @@ struct Picture {
         double sum = 0;
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x) {
-                const unsigned char* p = at(x, y);
+                const unsigned char *p = at(x, y);
                 sum += p[0] + p[1] + p[2];
             }
         return sum / (3.0 * (x2 - x1) * (y2 - y1));
@@ -62,12 +62,13 @@ class RenderScreens : public testing::Test {
 
     static void SetUpTestSuite() {
         const std::string assets = assetDir();
-        if (!fs::exists(fs::path(assets) / "media" / "UI.png")) return;
+        if (!fs::exists(fs::path(assets) / "media" / "UI.png"))
+            return;
         // A private folder: loading the assets creates config.txt and system.dat where it runs.
         const std::string folder = testing::TempDir() + "veskaria-render-screens-" + std::to_string(getpid());
         fs::create_directories(folder);
         ASSERT_EQ(chdir(folder.c_str()), 0);
-        for (const char* sub : {"media", "se", "music"})
+        for (const char *sub : {"media", "se", "music"})
             if (fs::exists(fs::path(assets) / sub) && !fs::exists(sub))
                 fs::create_directory_symlink(fs::path(assets) / sub, sub);
         setWindowed(1);
@@ -84,7 +85,8 @@ class RenderScreens : public testing::Test {
     int savedRadius[36] = {};
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "no generated pictures in " << assetDir();
+        if (!ready)
+            GTEST_SKIP() << "no generated pictures in " << assetDir();
         // The witch stands still, so she is made untouchable: a death would cancel every bullet.
         for (int k = 0; k < 36; ++k)
             savedRadius[k] = EnemyBullet[k].kindRadius, EnemyBullet[k].kindRadius = 0;
@@ -98,7 +100,8 @@ class RenderScreens : public testing::Test {
 
     void TearDown() override {
         if (ready)
-            for (int k = 0; k < 36; ++k) EnemyBullet[k].kindRadius = savedRadius[k];
+            for (int k = 0; k < 36; ++k)
+                EnemyBullet[k].kindRadius = savedRadius[k];
     }
 
     static void enterStage(int n) {
@@ -120,7 +123,7 @@ class RenderScreens : public testing::Test {
     }
 
     // The next frame, read back, and saved when a folder for pictures is given.
-    static Picture shoot(const char* name) {
+    static Picture shoot(const char *name) {
         setFontSize(20);
         setDrawMode(1);
         clearScreen();
@@ -129,7 +132,7 @@ class RenderScreens : public testing::Test {
         Picture pic;
         EXPECT_EQ(sdlReadPixels(pic.rgba.data()), 0);
         presentFrame();
-        if (const char* dir = std::getenv("VESKARIA_SHOT_DIR")) {
+        if (const char *dir = std::getenv("VESKARIA_SHOT_DIR")) {
             fs::create_directories(dir);
             const std::string file = std::string(dir) + "/" + name + ".png";
             png_image image{};
@@ -145,7 +148,8 @@ class RenderScreens : public testing::Test {
 
     static int liveBullets() {
         int n = 0;
-        for (const EnemyBulletRecord& b : EnemyBullet) n += b.state == 1 || b.state == 4;
+        for (const EnemyBulletRecord &b : EnemyBullet)
+            n += b.state == 1 || b.state == 4;
         return n;
     }
 
@@ -153,7 +157,8 @@ class RenderScreens : public testing::Test {
     static void volley() {
         for (int k = 0; k < 5; ++k) {
             const int i = findFreePlayerShot();
-            if (i == NO_INDEX) return;
+            if (i == NO_INDEX)
+                return;
             PlayerShot[i].active = 1;
             PlayerShot[i].kind = k < 3 ? 1 : 0;
             PlayerShot[i].x = Player.cx - 30 + 15 * k;
@@ -169,7 +174,7 @@ class RenderScreens : public testing::Test {
         enterStage(1);
         stageClock = 5103;
         stageClockFrozen = 1;
-        BossRecord& ein = Boss[1];
+        BossRecord &ein = Boss[1];
         ein.hp = ein.maxHp;
         ein.fightState = 1;
         ein.drawX = 200, ein.drawY = 100, ein.x = 228, ein.y = 148;
@@ -180,7 +185,8 @@ class RenderScreens : public testing::Test {
 TEST_F(RenderScreens, StageOneInFlight) {
     enterStage(1);
     stageClock = 1390; // just before the waves of aimed triples and gap rings come in
-    for (int f = 0; f < 370; ++f) step();
+    for (int f = 0; f < 370; ++f)
+        step();
     volley();
     step();
     const Picture pic = shoot("stage1-play");
@@ -192,15 +198,18 @@ TEST_F(RenderScreens, StageOneInFlight) {
 
 TEST_F(RenderScreens, EinsFightShowsHerGauge) {
     startEinFight();
-    for (int f = 0; f < 240; ++f) step();
+    for (int f = 0; f < 240; ++f)
+        step();
     const Picture rings = shoot("ein-phase1");
     EXPECT_GT(liveBullets(), 20);
     EXPECT_GT(rings.colours(20, 10, 419, 40), 8u) << "the boss gauge spans the top of the field";
 
     Boss[1].hp = Boss[1].phaseHp[1]; // break the first phase
-    for (int f = 0; f < 200 + 300 && bossPhase < 2; ++f) step();
+    for (int f = 0; f < 200 + 300 && bossPhase < 2; ++f)
+        step();
     ASSERT_EQ(bossPhase, 2);
-    for (int f = 0; f < 300; ++f) step();
+    for (int f = 0; f < 300; ++f)
+        step();
     const Picture emitters = shoot("ein-phase2");
     EXPECT_GT(liveBullets(), 20);
     EXPECT_GT(emitters.colours(20, 10, 419, 40), 8u);
@@ -208,12 +217,14 @@ TEST_F(RenderScreens, EinsFightShowsHerGauge) {
 
 TEST_F(RenderScreens, TallyPanelCoversTheField) {
     enterStage(1);
-    for (int f = 0; f < 120; ++f) step(false);
+    for (int f = 0; f < 120; ++f)
+        step(false);
     const Picture before = shoot("stage1-before-tally");
     Boss[1].bonusShown = 212340;
     Player.state = 3;
     tallyShown = 1;
-    for (int f = 0; f < 99; ++f) step(false);
+    for (int f = 0; f < 99; ++f)
+        step(false);
     const Picture tally = shoot("tally");
     EXPECT_EQ(tallyFrame, 100);
     EXPECT_NE(tally.brightness(0, 0, 450, 480), before.brightness(0, 0, 450, 480));
@@ -223,19 +234,20 @@ TEST_F(RenderScreens, TallyPanelCoversTheField) {
 TEST_F(RenderScreens, EachStageHasItsScenery) {
     const struct {
         int stage, clock;
-        const char* name;
+        const char *name;
     } scenes[] = {
         {1, 300, "scenery-1"},     {2, 300, "scenery-2"},          {3, 300, "scenery-3"},
         {4, 1000, "scenery-4"},    {5, 1000, "scenery-5"},         {5, 4700, "scenery-5-sun"},
         {6, 2000, "extra-clouds"}, {6, 16100, "extra-bossbattle"},
     };
-    for (const auto& s : scenes) {
+    for (const auto &s : scenes) {
         SCOPED_TRACE(s.name);
         newGameReset();
         enterStage(s.stage <= 5 ? s.stage : 0);
         stageNo = s.stage;
         stageClock = s.clock;
-        for (int f = 0; f < 90; ++f) step(false);
+        for (int f = 0; f < 90; ++f)
+            step(false);
         const Picture pic = shoot(s.name);
         EXPECT_GT(pic.colours(0, 0, 450, 480), 30u) << "the field shows scenery, not a flat colour";
     }

@@ -1,3 +1,3 @@
 #include "sim.h"
 
-int main(int argc, char** argv) { return simMain(argc, argv); }
+int main(int argc, char **argv) { return simMain(argc, argv); }

@@ -9,12 +9,12 @@
 void headlessReset(int keepHandles = 0);
 
 // ---------------------------------------------------------------- input
-void headlessSetKey(int scanCode, int down);  // scan codes as in kit.h
+void headlessSetKey(int scanCode, int down); // scan codes as in kit.h
 void headlessReleaseAllKeys();
-void headlessSetPadButtons(uint32_t word);    // joypad 1's own state word (bits as in kit.h)
-void headlessSetPadConnected(int count);      // padCount(); 0 by default
-void headlessRequestQuit();                   // the next pumpMessages returns -1
-void headlessSetInitFails(int fails);         // kitInit returns -1 while set
+void headlessSetPadButtons(uint32_t word); // joypad 1's own state word (bits as in kit.h)
+void headlessSetPadConnected(int count);   // padCount(); 0 by default
+void headlessRequestQuit();                // the next pumpMessages returns -1
+void headlessSetInitFails(int fails);      // kitInit returns -1 while set
 
 // ---------------------------------------------------------------- time
 // nowMs() is virtual: presentFrame advances it by one 60th of a second (frame k ends at
@@ -23,13 +23,22 @@ int headlessFramesPresented();
 
 // ---------------------------------------------------------------- drawing
 enum class DrawOp : uint8_t {
-    Image, Rotated, RotatedAbout, Mirrored, Stretched, Line, Rect, Text, Model, Clear
+    Image,
+    Rotated,
+    RotatedAbout,
+    Mirrored,
+    Stretched,
+    Line,
+    Rect,
+    Text,
+    Model,
+    Clear
 };
 struct DrawCall {
     DrawOp op;
-    int handle;        // picture or model handle (-1 for none)
-    double x, y;       // position (top-left, centre or anchor, as the operation takes it)
-    double x2, y2;     // second corner for Stretched, Line and Rect
+    int handle;    // picture or model handle (-1 for none)
+    double x, y;   // position (top-left, centre or anchor, as the operation takes it)
+    double x2, y2; // second corner for Stretched, Line and Rect
     double scaleX, scaleY;
     double angle;
     int transparent;
@@ -38,19 +47,19 @@ struct DrawCall {
     unsigned colour;
     int clipX1, clipY1, clipX2, clipY2;
     int fontSize;
-    char text[96];     // Text: the formatted string (UTF-8), cut to fit
+    char text[96]; // Text: the formatted string (UTF-8), cut to fit
 };
-void headlessRecordDraws(int on);      // off by default; only counting then
-int headlessDrawCount();               // draw calls since the last headlessClearDraws
-const DrawCall* headlessDraws();       // the recorded calls, headlessDrawCount() of them when recording
+void headlessRecordDraws(int on); // off by default; only counting then
+int headlessDrawCount();          // draw calls since the last headlessClearDraws
+const DrawCall *headlessDraws();  // the recorded calls, headlessDrawCount() of them when recording
 void headlessClearDraws();
 // The file a picture handle was loaded from ("" for an unknown handle), for tests that check
 // which picture a screen draws.
-const char* headlessImageFile(int handle);
+const char *headlessImageFile(int handle);
 
 // ---------------------------------------------------------------- sound
 struct SoundState {
-    int valid;         // the handle names a loaded sound
+    int valid; // the handle names a loaded sound
     int playing;
     int playType;      // as passed to playSound
     int volume;        // 0..255

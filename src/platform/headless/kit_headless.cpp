@@ -24,7 +24,7 @@ namespace {
 constexpr int MAX_IMAGES = 8192;
 constexpr int MAX_SOUNDS = 512;
 constexpr int MAX_MODELS = 64;
-constexpr int SOUND_BASE = 0x10000;  // sound handles never collide with picture handles
+constexpr int SOUND_BASE = 0x10000; // sound handles never collide with picture handles
 constexpr int MODEL_BASE = 0x20000;
 
 struct Image {
@@ -67,39 +67,41 @@ constexpr size_t MAX_RECORDED = 1 << 18;
 
 std::unordered_set<std::string> reported;
 
-void reportOnce(const char* file, const char* what) {
-    if (reported.insert(file).second) std::fprintf(stderr, "veskaria: cannot load %s: %s\n", file, what);
+void reportOnce(const char *file, const char *what) {
+    if (reported.insert(file).second)
+        std::fprintf(stderr, "veskaria: cannot load %s: %s\n", file, what);
 }
 
-void copyName(char* dst, size_t size, const char* src) {
-    std::snprintf(dst, size, "%s", src ? src : "");
-}
+void copyName(char *dst, size_t size, const char *src) { std::snprintf(dst, size, "%s", src ? src : ""); }
 
-Image* imageOf(int handle) {
-    if (handle < 0 || handle >= imageCount || !images[handle].used) return nullptr;
+Image *imageOf(int handle) {
+    if (handle < 0 || handle >= imageCount || !images[handle].used)
+        return nullptr;
     return &images[handle];
 }
 
-Sound* soundOf(int handle) {
+Sound *soundOf(int handle) {
     const int i = handle - SOUND_BASE;
-    if (i < 0 || i >= soundCount || !sounds[i].s.valid) return nullptr;
+    if (i < 0 || i >= soundCount || !sounds[i].s.valid)
+        return nullptr;
     return &sounds[i];
 }
 
-Model* modelOf(int handle) {
+Model *modelOf(int handle) {
     const int i = handle - MODEL_BASE;
-    if (i < 0 || i >= MAX_MODELS || !models[i].used) return nullptr;
+    if (i < 0 || i >= MAX_MODELS || !models[i].used)
+        return nullptr;
     return &models[i];
 }
 
-uint32_t bigEndian32(const unsigned char* p) {
+uint32_t bigEndian32(const unsigned char *p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
 // Width and height from a PNG's header; the file must also end with its IEND chunk, so a cut-off
 // picture fails here as it fails to decode in the real kit.
-bool pngSize(const char* file, int* w, int* h, const char** why) {
-    FILE* f = std::fopen(file, "rb");
+bool pngSize(const char *file, int *w, int *h, const char **why) {
+    FILE *f = std::fopen(file, "rb");
     if (f == nullptr) {
         *why = "no such file";
         return false;
@@ -128,14 +130,15 @@ bool pngSize(const char* file, int* w, int* h, const char** why) {
     return true;
 }
 
-uint32_t littleEndian32(const unsigned char* p) {
+uint32_t littleEndian32(const unsigned char *p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 // Length of a RIFF WAVE file in milliseconds, from its fmt and data chunks.
-bool wavLength(const char* file, double* ms) {
-    FILE* f = std::fopen(file, "rb");
-    if (f == nullptr) return false;
+bool wavLength(const char *file, double *ms) {
+    FILE *f = std::fopen(file, "rb");
+    if (f == nullptr)
+        return false;
     unsigned char head[12];
     bool ok = std::fread(head, 1, 12, f) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
               std::memcmp(head + 8, "WAVE", 4) == 0;
@@ -143,13 +146,16 @@ bool wavLength(const char* file, double* ms) {
     bool haveData = false;
     while (ok) {
         unsigned char chunk[8];
-        if (std::fread(chunk, 1, 8, f) != 8) break;
+        if (std::fread(chunk, 1, 8, f) != 8)
+            break;
         const uint32_t size = littleEndian32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
             unsigned char fmt[16];
-            if (std::fread(fmt, 1, 16, f) != 16) break;
+            if (std::fread(fmt, 1, 16, f) != 16)
+                break;
             bytesPerSecond = littleEndian32(fmt + 8);
-            if (std::fseek(f, static_cast<long>(size - 16 + (size & 1)), SEEK_CUR) != 0) break;
+            if (std::fseek(f, static_cast<long>(size - 16 + (size & 1)), SEEK_CUR) != 0)
+                break;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             dataBytes = size;
             haveData = true;
@@ -159,30 +165,34 @@ bool wavLength(const char* file, double* ms) {
         }
     }
     std::fclose(f);
-    if (!ok || !haveData || bytesPerSecond == 0) return false;
+    if (!ok || !haveData || bytesPerSecond == 0)
+        return false;
     *ms = 1000.0 * dataBytes / bytesPerSecond;
     return true;
 }
 
-bool oggLength(const char* file, double* ms) {
+bool oggLength(const char *file, double *ms) {
     OggVorbis_File vf;
-    if (ov_fopen(file, &vf) != 0) return false;
+    if (ov_fopen(file, &vf) != 0)
+        return false;
     const double seconds = ov_time_total(&vf, -1);
     ov_clear(&vf);
-    if (seconds <= 0) return false;
+    if (seconds <= 0)
+        return false;
     *ms = seconds * 1000.0;
     return true;
 }
 
-bool endsWith(const char* s, const char* suffix) {
+bool endsWith(const char *s, const char *suffix) {
     const size_t a = std::strlen(s), b = std::strlen(suffix);
     return a >= b && strcasecmp(s + a - b, suffix) == 0;
 }
 
-DrawCall* record(DrawOp op, int handle) {
+DrawCall *record(DrawOp op, int handle) {
     ++drawCount;
-    if (!recording || draws.size() >= MAX_RECORDED) return nullptr;
-    DrawCall& d = draws.emplace_back();
+    if (!recording || draws.size() >= MAX_RECORDED)
+        return nullptr;
+    DrawCall &d = draws.emplace_back();
     std::memset(&d, 0, sizeof d);
     d.op = op;
     d.handle = handle;
@@ -196,10 +206,12 @@ DrawCall* record(DrawOp op, int handle) {
 
 void advanceSounds(double ms) {
     for (int i = 0; i < soundCount; ++i) {
-        SoundState& s = sounds[i].s;
-        if (!s.valid || !s.playing) continue;
+        SoundState &s = sounds[i].s;
+        if (!s.valid || !s.playing)
+            continue;
         s.positionMs += ms;
-        if (s.positionMs < s.lengthMs) continue;
+        if (s.positionMs < s.lengthMs)
+            continue;
         if (s.playType == PLAY_LOOP) {
             const double start = s.loopPointMs > 0 && s.loopPointMs < s.lengthMs ? s.loopPointMs : 0.0;
             const double body = s.lengthMs - start;
@@ -211,7 +223,7 @@ void advanceSounds(double ms) {
     }
 }
 
-}  // namespace
+} // namespace
 
 // ======================================================================== controls
 
@@ -247,7 +259,8 @@ void headlessReset(int keepHandles) {
 }
 
 void headlessSetKey(int scanCode, int down) {
-    if (scanCode >= 0 && scanCode < 256) keys[scanCode] = down ? 1 : 0;
+    if (scanCode >= 0 && scanCode < 256)
+        keys[scanCode] = down ? 1 : 0;
 }
 void headlessReleaseAllKeys() { std::memset(keys, 0, sizeof keys); }
 void headlessSetPadButtons(uint32_t word) { padWord = word; }
@@ -258,21 +271,22 @@ int headlessFramesPresented() { return framesPresented; }
 
 void headlessRecordDraws(int on) {
     recording = on;
-    if (on) draws.reserve(4096);
+    if (on)
+        draws.reserve(4096);
 }
 int headlessDrawCount() { return drawCount; }
-const DrawCall* headlessDraws() { return draws.data(); }
+const DrawCall *headlessDraws() { return draws.data(); }
 void headlessClearDraws() {
     drawCount = 0;
     draws.clear();
 }
-const char* headlessImageFile(int handle) {
-    const Image* img = imageOf(handle);
+const char *headlessImageFile(int handle) {
+    const Image *img = imageOf(handle);
     return img ? img->file : "";
 }
 
 SoundState headlessSound(int handle) {
-    const Sound* s = soundOf(handle);
+    const Sound *s = soundOf(handle);
     if (s == nullptr) {
         SoundState none{};
         none.loopPointMs = -1;
@@ -287,7 +301,7 @@ CameraState headlessCamera() { return camera; }
 
 void setWindowed(int) {}
 void setWindowIcon(int) {}
-void setWindowTitle(const char*) {}
+void setWindowTitle(const char *) {}
 void setLogFileEnabled(int) {}
 int kitInit() { return initFails ? -1 : 0; }
 void kitShutdown() {}
@@ -301,45 +315,46 @@ void setDrawTarget(int) {}
 void clearScreen() { record(DrawOp::Clear, -1); }
 void setDrawMode(int) {}
 void setRunInBackground(int) {}
-int askYesNo(const char*, const char*) { return 0; }
+int askYesNo(const char *, const char *) { return 0; }
 void sleepMs(int) {}
 
 // ======================================================================== 2D drawing
 
 void drawImage(int x, int y, int handle, int transparent) {
-    if (DrawCall* d = record(DrawOp::Image, handle)) d->x = x, d->y = y, d->transparent = transparent;
+    if (DrawCall *d = record(DrawOp::Image, handle))
+        d->x = x, d->y = y, d->transparent = transparent;
 }
 void drawImageRotated(double cx, double cy, double scale, double angle, int handle, int transparent,
                       int mirror) {
-    if (DrawCall* d = record(DrawOp::Rotated, handle)) {
+    if (DrawCall *d = record(DrawOp::Rotated, handle)) {
         d->x = cx, d->y = cy, d->scaleX = d->scaleY = scale, d->angle = angle;
         d->transparent = transparent, d->mirror = mirror;
     }
 }
 void drawImageRotatedAbout(double x, double y, double px, double py, double scaleX, double scaleY,
                            double angle, int handle, int transparent, int mirror) {
-    if (DrawCall* d = record(DrawOp::RotatedAbout, handle)) {
+    if (DrawCall *d = record(DrawOp::RotatedAbout, handle)) {
         d->x = x, d->y = y, d->x2 = px, d->y2 = py, d->scaleX = scaleX, d->scaleY = scaleY;
         d->angle = angle, d->transparent = transparent, d->mirror = mirror;
     }
 }
 void drawImageMirrored(int x, int y, int handle, int transparent) {
-    if (DrawCall* d = record(DrawOp::Mirrored, handle)) {
+    if (DrawCall *d = record(DrawOp::Mirrored, handle)) {
         d->x = x, d->y = y, d->transparent = transparent, d->mirror = 1;
     }
 }
 void drawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-    if (DrawCall* d = record(DrawOp::Stretched, handle)) {
+    if (DrawCall *d = record(DrawOp::Stretched, handle)) {
         d->x = x1, d->y = y1, d->x2 = x2, d->y2 = y2, d->transparent = transparent;
     }
 }
 void drawLine(int x1, int y1, int x2, int y2, unsigned colour, int thickness) {
-    if (DrawCall* d = record(DrawOp::Line, -1)) {
+    if (DrawCall *d = record(DrawOp::Line, -1)) {
         d->x = x1, d->y = y1, d->x2 = x2, d->y2 = y2, d->colour = colour, d->scaleX = thickness;
     }
 }
 void drawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill) {
-    if (DrawCall* d = record(DrawOp::Rect, -1)) {
+    if (DrawCall *d = record(DrawOp::Rect, -1)) {
         d->x = x1, d->y = y1, d->x2 = x2, d->y2 = y2, d->colour = colour, d->transparent = fill;
     }
 }
@@ -348,8 +363,8 @@ void setBlend(int mode, int param) {
     blendParam = std::clamp(param, 0, 255);
 }
 void setClipArea(int x1, int y1, int x2, int y2) { clipX1 = x1, clipY1 = y1, clipX2 = x2, clipY2 = y2; }
-int imageSize(int handle, int* w, int* h) {
-    const Image* img = imageOf(handle);
+int imageSize(int handle, int *w, int *h) {
+    const Image *img = imageOf(handle);
     *w = img ? img->w : 0;
     *h = img ? img->h : 0;
     return img ? 0 : -1;
@@ -363,19 +378,20 @@ unsigned makeColor(int r, int g, int b) {
 
 void setFontSize(int pixels) { fontSize = pixels; }
 void setFontThickness(int) {}
-void setFontFace(const char*, int) {}
+void setFontFace(const char *, int) {}
 void setFontStyle(int) {}
-void drawTextFormatted(int x, int y, unsigned colour, const char* format, ...) {
-    DrawCall* d = record(DrawOp::Text, -1);
-    if (d == nullptr) return;
+void drawTextFormatted(int x, int y, unsigned colour, const char *format, ...) {
+    DrawCall *d = record(DrawOp::Text, -1);
+    if (d == nullptr)
+        return;
     d->x = x, d->y = y, d->colour = colour;
     va_list args;
     va_start(args, format);
     std::vsnprintf(d->text, sizeof d->text, format, args);
     va_end(args);
 }
-void drawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
-    if (DrawCall* d = record(DrawOp::Text, -1)) {
+void drawText(int x, int y, const char *text, unsigned colour, unsigned edgeColour) {
+    if (DrawCall *d = record(DrawOp::Text, -1)) {
         d->x = x, d->y = y, d->colour = colour, d->mirror = static_cast<int>(edgeColour);
         copyName(d->text, sizeof d->text, text);
     }
@@ -383,9 +399,9 @@ void drawText(int x, int y, const char* text, unsigned colour, unsigned edgeColo
 
 // ======================================================================== pictures and sounds
 
-int loadImage(const char* file) {
+int loadImage(const char *file) {
     int w = 0, h = 0;
-    const char* why = "";
+    const char *why = "";
     if (!pngSize(file, &w, &h, &why)) {
         reportOnce(file, why);
         return -1;
@@ -394,16 +410,17 @@ int loadImage(const char* file) {
         reportOnce(file, "too many pictures");
         return -1;
     }
-    Image& img = images[imageCount];
+    Image &img = images[imageCount];
     img.used = 1, img.w = w, img.h = h;
     copyName(img.file, sizeof img.file, file);
     return imageCount++;
 }
 
-int loadImageStrip(const char* file, int count, int cols, int rows, int w, int h, int* handles) {
-    for (int i = 0; i < count; ++i) handles[i] = -1;
+int loadImageStrip(const char *file, int count, int cols, int rows, int w, int h, int *handles) {
+    for (int i = 0; i < count; ++i)
+        handles[i] = -1;
     int fw = 0, fh = 0;
-    const char* why = "";
+    const char *why = "";
     if (!pngSize(file, &fw, &fh, &why)) {
         reportOnce(file, why);
         return -1;
@@ -417,7 +434,7 @@ int loadImageStrip(const char* file, int count, int cols, int rows, int w, int h
         return -1;
     }
     for (int i = 0; i < count; ++i) {
-        Image& img = images[imageCount];
+        Image &img = images[imageCount];
         img.used = 1, img.w = w, img.h = h;
         copyName(img.file, sizeof img.file, file);
         handles[i] = imageCount++;
@@ -425,7 +442,7 @@ int loadImageStrip(const char* file, int count, int cols, int rows, int w, int h
     return 0;
 }
 
-int loadSound(const char* file, int) {
+int loadSound(const char *file, int) {
     double length = 0;
     const bool ok = endsWith(file, ".ogg") ? oggLength(file, &length) : wavLength(file, &length);
     if (!ok) {
@@ -436,7 +453,7 @@ int loadSound(const char* file, int) {
         reportOnce(file, "too many sounds");
         return -1;
     }
-    Sound& s = sounds[soundCount];
+    Sound &s = sounds[soundCount];
     std::memset(&s, 0, sizeof s);
     s.s.valid = 1;
     s.s.volume = 255;
@@ -447,39 +464,44 @@ int loadSound(const char* file, int) {
     return SOUND_BASE + soundCount++;
 }
 void setSoundVolume(int handle, int volume) {
-    if (Sound* s = soundOf(handle)) s->s.volume = std::clamp(volume, 0, 255);
+    if (Sound *s = soundOf(handle))
+        s->s.volume = std::clamp(volume, 0, 255);
 }
 void setSoundLoadMode(int mode) { soundLoadMode = mode; }
 void setSoundLoopPoint(int handle, int ms) {
-    if (Sound* s = soundOf(handle)) s->s.loopPointMs = ms;
+    if (Sound *s = soundOf(handle))
+        s->s.loopPointMs = ms;
 }
 void deleteHandle(int handle) {
-    if (Sound* s = soundOf(handle)) {
+    if (Sound *s = soundOf(handle)) {
         s->s.valid = 0;
         s->s.playing = 0;
-    } else if (Image* img = imageOf(handle)) {
+    } else if (Image *img = imageOf(handle)) {
         img->used = 0;
     }
 }
 void playSound(int handle, int playType, int fromStart) {
-    Sound* s = soundOf(handle);
-    if (s == nullptr) return;
-    if (fromStart || s->s.positionMs >= s->s.lengthMs) s->s.positionMs = 0;
+    Sound *s = soundOf(handle);
+    if (s == nullptr)
+        return;
+    if (fromStart || s->s.positionMs >= s->s.lengthMs)
+        s->s.positionMs = 0;
     s->s.playing = 1;
     s->s.playType = playType;
     ++s->s.playCount;
 }
 void stopSound(int handle) {
-    if (Sound* s = soundOf(handle)) s->s.playing = 0;
+    if (Sound *s = soundOf(handle))
+        s->s.playing = 0;
 }
 int isSoundPlaying(int handle) {
-    const Sound* s = soundOf(handle);
+    const Sound *s = soundOf(handle);
     return s && s->s.playing ? 1 : 0;
 }
 
 // ======================================================================== 3D scenery
 
-int loadModel(const char* file) {
+int loadModel(const char *file) {
     MqoModel model;
     std::string error;
     if (!readMqoFile(file, model, error)) {
@@ -496,21 +518,25 @@ int loadModel(const char* file) {
     return -1;
 }
 void deleteModel(int model) {
-    if (Model* m = modelOf(model)) m->used = 0;
+    if (Model *m = modelOf(model))
+        m->used = 0;
 }
 void drawModel(int model) {
-    const Model* m = modelOf(model);
-    if (m == nullptr) return;
-    if (DrawCall* d = record(DrawOp::Model, model)) {
+    const Model *m = modelOf(model);
+    if (m == nullptr)
+        return;
+    if (DrawCall *d = record(DrawOp::Model, model)) {
         d->x = m->position.x, d->y = m->position.y, d->x2 = m->position.z;
         d->scaleX = m->scale.x, d->scaleY = m->scale.y;
     }
 }
 void setModelPosition(int model, Vec3 position) {
-    if (Model* m = modelOf(model)) m->position = position;
+    if (Model *m = modelOf(model))
+        m->position = position;
 }
 void setModelScale(int model, Vec3 scale) {
-    if (Model* m = modelOf(model)) m->scale = scale;
+    if (Model *m = modelOf(model))
+        m->scale = scale;
 }
 void setCamera(Vec3 position, float vRotate, float hRotate, float tRotate) {
     camera.x = position.x, camera.y = position.y, camera.z = position.z;
@@ -528,8 +554,10 @@ int keyDown(int scanCode) { return scanCode >= 0 && scanCode < 256 && keys[scanC
 void readAllKeys(char out[256]) { std::memcpy(out, keys, 256); }
 int readPad(int selector) {
     uint32_t word = 0;
-    if ((selector & PAD_1) && padConnected > 0) word |= padWord;
-    if (selector & PAD_KEY) word |= padBitsFromKeys(keys);
+    if ((selector & PAD_1) && padConnected > 0)
+        word |= padWord;
+    if (selector & PAD_KEY)
+        word |= padBitsFromKeys(keys);
     return static_cast<int>(word & 0x0fffffff);
 }
 int padCount() { return padConnected; }

@@ -113,7 +113,8 @@ bool decodeWav(const char *file, Sound &s) {
     if (!SDL_LoadWAV(file, &wavFormat, &data, &length))
         return false;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, RATE) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, RATE) <
+        0) {
         SDL_FreeWAV(data);
         return false;
     }
