@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "core/world.h"
+#include "app/world.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"

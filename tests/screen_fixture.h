@@ -4,9 +4,9 @@
 
 #include "test_support.h"
 
-#include "app/input.h"
+#include "app/world.h"
 #include "assets/assets.h"
-#include "core/world.h"
+#include "core/input.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 
@@ -83,6 +83,3 @@ class ScreenTest : public WorldTest {
         return nullptr;
     }
 };
-
-constexpr int KEY_ESC = 1, KEY_E = 18, KEY_Z = 44, KEY_X = 45, KEY_A = 30, KEY_S = 31;
-constexpr int KEY_UP = 200, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_DOWN = 208;

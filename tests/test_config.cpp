@@ -1,5 +1,6 @@
 // config.txt: written byte for byte, read back by fixed offsets through the kit's reader, and safe
 // against any file a player (or a crash) can leave behind.
+#include "app/game.h"
 #include "test_support.h"
 
 #include "assets/assets.h"

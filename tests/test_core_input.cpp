@@ -2,7 +2,7 @@
 // the joypad stops at 156.
 #include "test_support.h"
 
-#include "app/input.h"
+#include "core/input.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 

@@ -2,9 +2,9 @@
 // of each kind of scene does to the stage.
 #include "test_support.h"
 
-#include "app/input.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/input.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "stages/stage.h"

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/input.h"
 #include "assets/config.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"

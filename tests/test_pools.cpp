@@ -1,5 +1,6 @@
 // The fixed pools: capacities, free-slot searches, the sweep between stages and the per-frame
 // advance of every pool.
+#include "assets/assets.h"
 #include "test_support.h"
 
 #include "field/helpers.h"

@@ -5,10 +5,10 @@
 #include "test_support.h"
 
 #include "app/game.h"
-#include "app/input.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"
@@ -158,5 +158,3 @@ inline void writeSceneryModels() {
     for (int s = 1; s <= 5; ++s)
         writeFile("media/stage" + std::to_string(s) + ".mqo", mqo);
 }
-
-constexpr int KEY_ESC = 1, KEY_LSHIFT = 42, KEY_RSHIFT = 54, KEY_LEFT = 203, KEY_RIGHT = 205;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "core/world.h"
+#include "app/world.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int KEY_SPACE = 57;
-
 class ConfigScreen : public ScreenTest {
   protected:
     void SetUp() override {

@@ -3,8 +3,8 @@
 #include "test_support.h"
 
 #include "app/game.h"
+#include "app/world.h"
 #include "assets/assets.h"
-#include "core/world.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"

@@ -1,9 +1,9 @@
 // The configuration screen: starting lives and the joypad buttons, saved to config.txt.
 #include "app/game.h"
-#include "app/input.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "platform/kit.h"
 
@@ -12,8 +12,6 @@ int optionDelay = 0;
 
 namespace {
 
-constexpr int KEY_ESC = 1, KEY_Z = 44;
-constexpr int KEY_UP = 200, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_DOWN = 208;
 constexpr int PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8;
 constexpr int ROW_LIVES = 0, ROW_SAVE = 6, ROWS = 7;
 
@@ -68,7 +66,7 @@ void assignButton(int row, int button) {
 }
 
 int leaveToTitle() {
-    gameState = 0;
+    gameState = STATE_TITLE;
     optionCursor = 0;
     return -1;
 }

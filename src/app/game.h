@@ -1,14 +1,11 @@
 // The main loop's state and the screens it runs.
 #pragma once
 
-extern int gameState; // 0 title, 1 play, 3/4 weapon select, 5 music room, 6 configuration, 8 ending
-extern int playHalt;  // 0 running, 1 pause screen, 2 continue offer
-extern int titleFrames;
-extern int continueFade;
+#include "core/game.h"
+
 extern int fpsFrame;
 extern int fpsBaseMs;
 extern float fpsShown;
-extern int playFrame;
 
 // Start-up and the loop. `askFullScreen` 0 skips the question and uses `windowed`.
 struct StartOptions {
@@ -33,5 +30,8 @@ int configScreenFrame(); // -1 on the frame it leaves
 void endingFrame();
 void pauseScreenFrame();
 int continueScreenFrame(); // 1 when the player gives up
+
+// The reset to a fresh game at stage 1, run by the title and the weapon select on every frame.
+void newGameReset();
 
 void resetAppGlobals();

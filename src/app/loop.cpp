@@ -2,9 +2,9 @@
 // the current gameState, the play frame's fixed order and the 60-frame pacing windows.
 #include "app/game.h"
 
-#include "app/input.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -13,8 +13,8 @@
 
 #include <cmath>
 
-int gameState = 0;
-int playHalt = 0;
+int gameState = STATE_TITLE;
+int playHalt = HALT_NONE;
 int titleFrames = 0;
 int continueFade = 0;
 int fpsFrame = 0;
@@ -25,8 +25,8 @@ int simInvulnerable = 0;
 double refreshDueMs = 0.0;
 
 void resetAppGlobals() {
-    gameState = 0;
-    playHalt = 0;
+    gameState = STATE_TITLE;
+    playHalt = HALT_NONE;
     titleFrames = 0;
     continueFade = 0;
     fpsFrame = 0;
@@ -38,11 +38,6 @@ void resetAppGlobals() {
 }
 
 namespace {
-constexpr int keyEsc = 1;
-constexpr int keyZ = 44;
-
-// The button numbers come from a hand-edited file; never index the counters with a bad one.
-int padCounter(int bit) { return (bit >= 0 && bit < 28) ? padHold[bit] : 0; }
 
 // Waits out the rest of this frame's slot in the current 60-frame window. Only play renews the
 // window, so elsewhere the wait is stale and soon negative.
@@ -82,16 +77,16 @@ bool pauseRequested() {
     if (inDialogue || tallyShown)
         return false;
     // Holding the shot keeps a stray press of the stop button from pausing mid-fight.
-    if (padCounter(padStop) == 1 && !(padCounter(padShot) != 0 || keyDown(keyZ)))
+    if (padPressed(padStop) == 1 && !(padPressed(padShot) != 0 || keyDown(KEY_Z)))
         return true;
-    if (keyDown(keyEsc))
+    if (keyDown(KEY_ESC))
         return true;
-    return playHalt == 1;
+    return playHalt == HALT_PAUSE;
 }
 
 void continueOffer() {
     continueFade += 1;
-    playHalt = 2;
+    playHalt = HALT_CONTINUE;
     setBlend(BLEND_ALPHA, 2 * continueFade);
     drawImage(0, 0, img.continueOverlay, 1);
     setBlend(BLEND_NONE, 0);
@@ -99,8 +94,8 @@ void continueOffer() {
         setSoundLoadMode(3);
         selectTrack(0);
         titleFrames = 0;
-        gameState = 0;
-        playHalt = 0;
+        gameState = STATE_TITLE;
+        playHalt = HALT_NONE;
     }
 }
 
@@ -129,7 +124,7 @@ void playFrameStep() {
     drawPlayFrame();
     const bool pause = pauseRequested();
     if (pause && Player.lives > 0) {
-        playHalt = 1;
+        playHalt = HALT_PAUSE;
         pauseScreenFrame();
     } else if (Player.lives == 0) {
         continueOffer();
@@ -148,7 +143,7 @@ int runOnePass() {
     clearScreen();
     setDrawTarget(DRAW_BACK_BUFFER);
 
-    if (gameState == 0) {
+    if (gameState == STATE_TITLE) {
         titleFrames += 1;
         if (titleFrames == 1) {
             setSoundLoadMode(3);
@@ -160,24 +155,24 @@ int runOnePass() {
         if (titleMenuFrame() == 1)
             return 1;
     }
-    if (gameState == 3) {
-        gameState = 4;
+    if (gameState == STATE_WEAPON_SELECT_START) {
+        gameState = STATE_WEAPON_SELECT;
         newGameReset();
         weaponSelectFrame();
-    } else if (gameState == 4) {
+    } else if (gameState == STATE_WEAPON_SELECT) {
         newGameReset();
         weaponSelectFrame();
     }
-    if (gameState == 5 && musicRoomFrame() == -1) {
+    if (gameState == STATE_MUSIC_ROOM && musicRoomFrame() == -1) {
         setSoundLoadMode(3);
         selectTrack(0);
         titleFrames = 0;
     }
-    if (gameState == 6)
+    if (gameState == STATE_CONFIG)
         configScreenFrame();
-    if (gameState == 8)
+    if (gameState == STATE_ENDING)
         endingFrame();
-    const bool played = gameState == 1;
+    const bool played = gameState == STATE_PLAY;
     if (played)
         playFrameStep();
 

@@ -1,10 +1,10 @@
 // The music room: a wheel of the sixteen track titles, any track played on demand, and a few lines
 // about the chosen one.
 #include "app/game.h"
-#include "app/input.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/input.h"
 #include "platform/kit.h"
 
 #include <cmath>
@@ -35,7 +35,6 @@ const char *const musicRoomTitles[MUSIC_ROOM_TRACKS] = {
 
 namespace {
 
-constexpr int KEY_Z = 44, KEY_X = 45, KEY_UP = 200, KEY_DOWN = 208;
 constexpr int PAD_DOWN = 0x1, PAD_UP = 0x8;
 constexpr int WHEEL_TURN = 640; // one full turn of the wheel
 
@@ -126,7 +125,7 @@ int musicRoomFrame() {
 
     if (keyHold[KEY_X] == 1 || (padPressed(padStrong) == 1 && padConnected)) {
         setRunInBackground(0);
-        gameState = 0;
+        gameState = STATE_TITLE;
         optionCursor = 0;
         musicSelected = -1;
         setSoundLoadMode(3);

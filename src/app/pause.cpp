@@ -1,10 +1,11 @@
 // The pause screen and the continue offer, both drawn over the frozen play field.
 #include "app/game.h"
-#include "app/input.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "core/bosses.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -12,9 +13,6 @@
 #include "stages/stage.h"
 
 namespace {
-
-constexpr int KEY_Z = 44, KEY_UP = 200, KEY_DOWN = 208;
-constexpr int PAD_DOWN = 0x1, PAD_UP = 0x8;
 
 unsigned itemColour(int item) {
     return item == menuCursor ? makeColor(255, 255, 0) : makeColor(255, 255, 225);
@@ -36,13 +34,7 @@ void toggleCursor(int up, int down) {
 
 int confirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padCount() >= 1); }
 
-int bossFightOn() {
-    const int bosses[] = {stageNo, 7, 8, 10, 11};
-    for (int b : bosses)
-        if (b >= 0 && b < BOSS_COUNT && Boss[b].hp > 0)
-            return 1;
-    return 0;
-}
+int bossFightOn() { return anyBossAlive() ? 1 : 0; }
 
 } // namespace
 
@@ -63,10 +55,10 @@ void pauseScreenFrame() {
     if (!confirmPressed())
         return;
     if (menuCursor == 1) {
-        gameState = 0;
+        gameState = STATE_TITLE;
         menuCursor = 0;
         menuDelay = 10;
-        playHalt = 0;
+        playHalt = HALT_NONE;
         stopSound(musicSlot);
         // The title loads its own track into the slot; release the stage's first so it is not lost.
         setSoundLoadMode(3);
@@ -78,7 +70,7 @@ void pauseScreenFrame() {
         stageClockFrozen = 0;
     playSound(musicSlot, PLAY_LOOP, 0);
     menuCursor = 0;
-    playHalt = 0;
+    playHalt = HALT_NONE;
     extraChosen = 0;
 }
 
@@ -99,7 +91,7 @@ int continueScreenFrame() {
         if (Player.continuesLeft > 0) {
             Player.mana = 2000.0;
             Player.continuesLeft -= 1;
-            playHalt = 0;
+            playHalt = HALT_NONE;
             Player.lives = Player.startLives;
             score = 0;
             menuCursor = 0;

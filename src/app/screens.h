@@ -17,7 +17,4 @@ extern int musicSelected; // track whose description the music room shows, -1 fo
 constexpr int MUSIC_ROOM_TRACKS = 16;
 extern const char *const musicRoomTitles[MUSIC_ROOM_TRACKS];
 
-// Pressed this frame / held, for a joypad bit number that came from config.txt and may be anything.
-int padPressed(int bit);
-
 void resetScreenGlobals();

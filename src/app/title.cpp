@@ -1,10 +1,10 @@
 // The title menu and the weapon select.
 #include "app/game.h"
-#include "app/input.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "platform/kit.h"
 #include "render/render.h"
@@ -19,10 +19,6 @@ int wheelScroll = 0;
 int wheelDirection = 0;
 
 namespace {
-
-constexpr int KEY_Z = 44, KEY_X = 45, KEY_E = 18;
-constexpr int KEY_UP = 200, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_DOWN = 208;
-constexpr int PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8;
 
 void drawTitleBackground() {
     drawImage(-titleScroll, 0, img.titleBack, 1);
@@ -84,7 +80,7 @@ void startChosenGame() {
     playSound(se.confirm, PLAY_BACK, 1);
     Player.weapon = menuCursor + 1;
     menuCursor = 0;
-    gameState = 1;
+    gameState = STATE_PLAY;
     menuDelay = 10;
     // E held at the moment of the confirm is the extra stage's back door, locked or not.
     if (extraChosen == 1 || keyDown(KEY_E)) {
@@ -100,12 +96,6 @@ void startChosenGame() {
 }
 
 } // namespace
-
-int padPressed(int bit) {
-    if (bit < 0 || bit >= static_cast<int>(sizeof padHold))
-        return 0;
-    return padHold[bit];
-}
 
 int titleMenuFrame() {
     pollInput();
@@ -126,7 +116,7 @@ int titleMenuFrame() {
     case 0:
         extraChosen = 0;
         menuDelay = 10;
-        gameState = 3;
+        gameState = STATE_WEAPON_SELECT_START;
         break;
     case 1:
         // Locked: the confirm sounds, and that is all.
@@ -134,19 +124,19 @@ int titleMenuFrame() {
             extraChosen = 1;
             menuCursor = 0;
             menuDelay = 10;
-            gameState = 3;
+            gameState = STATE_WEAPON_SELECT_START;
         }
         break;
     case 2:
         menuDelay = 10;
-        gameState = 5;
+        gameState = STATE_MUSIC_ROOM;
         // The music room plays its own tracks.
         setSoundLoadMode(3);
         selectTrack(0);
         break;
     case 3:
         menuDelay = 10;
-        gameState = 6;
+        gameState = STATE_CONFIG;
         break;
     case 4:
         return 1;
@@ -187,7 +177,7 @@ void weaponSelectFrame() {
     // Tested after the confirm: Z and X on the same frame start the set-up and then cancel it.
     if (keyHold[KEY_X] == 1 || (padPressed(padStrong) == 1 && padConnected)) {
         menuCursor = 0;
-        gameState = 0;
+        gameState = STATE_TITLE;
         menuDelay = 10;
     }
 }

@@ -26,7 +26,8 @@ extern int musicSlot;
 extern int musicTrack; // track number loaded in musicSlot, 0 for none
 
 void loadAssets();
-void selectTrack(int track); // 0 releases the slot; 1..16 loads that track; then normal loading mode
-void newGameReset();
+void setBulletKindRadii();    // bullet kind k's hit radius into EnemyBullet[k].kindRadius (start-up)
+void selectTrack(int track);  // 0 releases the slot; 1..16 loads that track; then normal loading mode
+void loadStageScenery(int n); // 0 releases both models; 1..5 loads that stage's
 
 void resetAssetGlobals();

@@ -3,8 +3,8 @@
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
-#include "field/player.h"
-#include "field/pools.h"
+#include "core/player.h"
+#include "core/pools.h"
 #include "platform/kit.h"
 
 int bulletImage[36][10];
@@ -207,6 +207,24 @@ void prepareConfig() {
     Player.lives = lives;
 }
 } // namespace
+
+namespace {
+struct KindRadius {
+    int kind, radius;
+};
+constexpr KindRadius kindRadii[] = {
+    {1, 4},  {2, 4},  {3, 4},  {4, 8},   {5, 8},   {6, 10},  {7, 15},  {8, 4},  {9, 4},
+    {10, 2}, {11, 4}, {13, 8}, {15, 4},  {17, 5},  {20, 3},  {21, 4},  {24, 4}, {25, 70},
+    {26, 3}, {27, 6}, {28, 6}, {29, 45}, {31, 10}, {34, 15}, {35, 80},
+};
+} // namespace
+
+void setBulletKindRadii() {
+    for (int k = 1; k <= BULLET_KIND_COUNT; ++k)
+        EnemyBullet[k].kindRadius = 0;
+    for (const KindRadius &r : kindRadii)
+        EnemyBullet[r.kind].kindRadius = r.radius;
+}
 
 void loadAssets() {
     loadBulletPictures();

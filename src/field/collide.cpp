@@ -2,17 +2,16 @@
 #include <initializer_list>
 
 #include "assets/assets.h"
+#include "core/bosses.h"
+#include "core/score.h"
+#include "core/stage.h"
+#include "core/visuals.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
-#include "render/render.h"
-#include "stages/stage.h"
 
 namespace {
 constexpr int BEAM_RADIUS = 99;
-
-bool bossIndexValid(int b) { return b >= 0 && b < BOSS_COUNT; }
-double bossHp(int b) { return bossIndexValid(b) ? Boss[b].hp : 0.0; }
 
 void hitSound() {
     if (!isSoundPlaying(se.death))
@@ -181,10 +180,11 @@ void shotsAgainstEnemies() {
 }
 
 bool anyBossOpen() {
-    for (int b : {stageNo, 10, 11, 7, 8}) {
-        if (bossIndexValid(b) && Boss[b].hp > 0 && Boss[b].fightState == 1)
+    if (isBossRecord(stageNo) && Boss[stageNo].hp > 0 && Boss[stageNo].fightState == FIGHT_OPEN)
+        return true;
+    for (int b : SIDE_BOSSES)
+        if (Boss[b].hp > 0 && Boss[b].fightState == FIGHT_OPEN)
             return true;
-    }
     return false;
 }
 
@@ -203,16 +203,16 @@ void beamAgainstBoss(int b) {
 void shotAgainstBoss(int shot) {
     PlayerShotRecord &s = PlayerShot[shot];
     int l = 0;
-    if (bossHp(7) > 0)
+    if (bossHp(BOSS_JIN) > 0)
         l = 1;
-    if (bossHp(8) > 0)
+    if (bossHp(BOSS_AZUSA) > 0)
         l = 2;
-    if (bossHp(10) > 0)
+    if (bossHp(BOSS_MID_FIRST) > 0)
         l = 6;
-    if (bossHp(11) > 0)
+    if (bossHp(BOSS_MID_SECOND) > 0)
         l = 7;
     const int target = stageNo + l;
-    if (!bossIndexValid(target))
+    if (!isBossRecord(target))
         return;
     BossRecord &boss = Boss[target];
     const double dx = s.x - boss.x, dy = s.y - boss.y;
@@ -232,9 +232,9 @@ void shotsAgainstBosses() {
             continue;
         if (PlayerShot[i].radius == BEAM_RADIUS) {
             // The stage's own boss stands aside while a stage-4 mid-boss is up.
-            if (bossIndexValid(stageNo) && Boss[10].hp == 0 && Boss[11].hp == 0)
+            if (isBossRecord(stageNo) && Boss[BOSS_MID_FIRST].hp == 0 && Boss[BOSS_MID_SECOND].hp == 0)
                 beamAgainstBoss(stageNo);
-            for (int b : {10, 11, 7, 8}) {
+            for (int b : SIDE_BOSSES) {
                 if (Boss[b].hp > 0)
                     beamAgainstBoss(b);
             }
@@ -295,7 +295,7 @@ void dropItems(int index, int shot) {
 }
 
 void spawnChargeEffect(int boss) {
-    if (!bossIndexValid(boss))
+    if (!isBossRecord(boss))
         return;
     if (!isSoundPlaying(se.charge))
         playSound(se.charge, PLAY_BACK);

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "core/bosses.h"
+#include "core/stage.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
-#include "stages/stage.h"
 
 void spawnEnemy(int index, int hp, int type, int x, int y, double angle, int speed) {
     if (index < 0 || index >= ENEMY_COUNT)

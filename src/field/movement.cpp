@@ -1,14 +1,13 @@
 #include <cmath>
 
-#include "app/input.h"
 #include "assets/config.h"
+#include "core/bosses.h"
+#include "core/input.h"
+#include "core/stage.h"
 #include "field/player.h"
 #include "platform/kit.h"
-#include "stages/stage.h"
 
 namespace {
-// The joypad button numbers come from config.txt; one out of the table's range reads as not held.
-bool padHeld(int bit) { return bit >= 0 && bit < 28 && padHold[bit] != 0; }
 
 void refreshHitCentre() {
     Player.cx = Player.x + 20.0;
@@ -17,11 +16,11 @@ void refreshHitCentre() {
 
 void readSteering() {
     const int pad = readPad(PAD_KEY | PAD_1);
-    moveUp = keyDown(200) || (pad & 8);
-    moveDown = keyDown(208) || (pad & 1);
-    moveLeft = keyDown(203) || (pad & 2);
-    moveRight = keyDown(205) || (pad & 4);
-    slowMode = keyDown(42) || keyDown(54) || padHeld(padSlow);
+    moveUp = keyDown(KEY_UP) || (pad & PAD_UP);
+    moveDown = keyDown(KEY_DOWN) || (pad & PAD_DOWN);
+    moveLeft = keyDown(KEY_LEFT) || (pad & PAD_LEFT);
+    moveRight = keyDown(KEY_RIGHT) || (pad & PAD_RIGHT);
+    slowMode = keyDown(KEY_LSHIFT) || keyDown(KEY_RSHIFT) || padHeld(padSlow);
 }
 } // namespace
 

@@ -1,35 +1,7 @@
 // The witch: her record, movement, weapons, magic attack and the collision pass.
 #pragma once
 
-#include <cstdint>
-
-struct PlayerRecord {
-    int state; // 0 playing, 1 respawning, 3 stage cleared
-    int invincible;
-    int weapon;
-    int lives;
-    int startLives;
-    double mana;
-    int continuesLeft;
-    double x, y;   // top-left of the sprite
-    double cx, cy; // hit centre
-    int deaths;
-};
-
-extern PlayerRecord Player;
-
-extern int magicTimer;
-extern int magicOver;
-extern int shotCooldown;
-extern int volleyCooldown;
-extern int lastHitShot;
-
-// This frame's steering input, read by movePlayer (and by weapon 3's strong volley).
-extern uint8_t moveUp, moveDown, moveLeft, moveRight, slowMode;
-
-// Non-zero: the hit tests still run (sounds, freed bullets) but never kill the witch. Set by the
-// headless driver; defined with the frame loop.
-extern int simInvulnerable;
+#include "core/player.h"
 
 // ---------------------------------------------------------------- movement, death, respawn
 void movePlayer(); // reads input, steps, clamps and refreshes the hit centre
@@ -57,5 +29,3 @@ void advanceMagic();
 void collide();
 void dropItems(int index, int shot);
 void spawnChargeEffect(int boss);
-
-void resetPlayerGlobals();

@@ -20,17 +20,6 @@ struct Direction {
 Direction bulletDirection[ENEMY_BULLET_COUNT];
 } // namespace
 
-PlayerShotRecord PlayerShot[PLAYER_SHOT_COUNT];
-EnemyBulletRecord EnemyBullet[ENEMY_BULLET_COUNT];
-int enemyBulletSearchFrom = 0;
-int enemyBulletEnd = 0;
-EnemyRecord Enemy[ENEMY_COUNT];
-PatternClockRecord PatternClock[PATTERN_CLOCK_COUNT];
-BossRecord Boss[BOSS_COUNT];
-ItemRecord Item[ITEM_COUNT];
-EffectRecord Effect[EFFECT_COUNT];
-LaserRecord Laser[LASER_COUNT];
-
 void resetPools() {
     std::memset(PlayerShot, 0, sizeof PlayerShot);
     std::memset(static_cast<void *>(EnemyBullet), 0, sizeof EnemyBullet);
@@ -95,26 +84,6 @@ int newEnemyBullet() {
     }
     enemyBulletSearchFrom = ENEMY_BULLET_COUNT;
     return NO_INDEX;
-}
-
-// ---------------------------------------------------------------- bullet kinds
-
-namespace {
-struct KindRadius {
-    int kind, radius;
-};
-constexpr KindRadius kindRadii[] = {
-    {1, 4},  {2, 4},  {3, 4},  {4, 8},   {5, 8},   {6, 10},  {7, 15},  {8, 4},  {9, 4},
-    {10, 2}, {11, 4}, {13, 8}, {15, 4},  {17, 5},  {20, 3},  {21, 4},  {24, 4}, {25, 70},
-    {26, 3}, {27, 6}, {28, 6}, {29, 45}, {31, 10}, {34, 15}, {35, 80},
-};
-} // namespace
-
-void setBulletKindRadii() {
-    for (int k = 1; k <= BULLET_KIND_COUNT; ++k)
-        EnemyBullet[k].kindRadius = 0;
-    for (const KindRadius &r : kindRadii)
-        EnemyBullet[r.kind].kindRadius = r.radius;
 }
 
 // ---------------------------------------------------------------- clearing

@@ -1,19 +1,18 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/input.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/bosses.h"
+#include "core/input.h"
+#include "core/stage.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
-#include "stages/stage.h"
 
 namespace {
 constexpr double UP = -1.570796;
 constexpr int BEAM_RECORD = 1; // the beam is always player-shot record 1, renewed every frame
-
-bool padHeld(int bit) { return bit >= 0 && bit < 28 && padHold[bit] != 0; }
 
 void addShot(double ox, double oy, double angle, double speed, int radius, double damage, int kind,
              uint8_t dropKind) {
@@ -111,15 +110,15 @@ void weapon3Strong() {
     volleySound();
 }
 
-bool bossIndexValid(int b) { return b >= 0 && b < BOSS_COUNT; }
 } // namespace
 
 void fireWeapons() {
     // Keyboard and joypad are tested as separate halves: Z with X up, or the pad's shot without its
     // strong button.
     const bool pad = padCount() >= 1;
-    const bool shotOnly = (keyDown(44) && !keyDown(45)) || (pad && padHeld(padShot) && !padHeld(padStrong));
-    const bool strong = keyDown(45) || (pad && padHeld(padStrong));
+    const bool shotOnly =
+        (keyDown(KEY_Z) && !keyDown(KEY_X)) || (pad && padHeld(padShot) && !padHeld(padStrong));
+    const bool strong = keyDown(KEY_X) || (pad && padHeld(padStrong));
 
     switch (Player.weapon) {
     case 1:
@@ -146,7 +145,7 @@ void fireWeapons() {
 }
 
 void tryMagicAttack() {
-    const bool requested = keyDown(46) || (padHeld(padMagic) && padCount() >= 1);
+    const bool requested = keyDown(KEY_C) || (padHeld(padMagic) && padCount() >= 1);
     // The test is on the held state: keeping C down casts again once the previous attack is over.
     if (requested && Player.mana > 1000.0 && Player.state == 0 && magicTimer == 0) {
         magicTimer = 100;
@@ -159,11 +158,11 @@ void steerHomingShot(int shot) {
     if (shot < 0 || shot >= PLAYER_SHOT_COUNT)
         return;
     PlayerShotRecord &s = PlayerShot[shot];
-    const int watched[5] = {stageNo, 10, 11, 7, 8};
+    const int watched[5] = {stageNo, SIDE_BOSSES[0], SIDE_BOSSES[1], SIDE_BOSSES[2], SIDE_BOSSES[3]};
 
     bool allHaveHp = true, anyAlive = false, anyFighting = false;
     for (int b : watched) {
-        if (!bossIndexValid(b)) {
+        if (!isBossRecord(b)) {
             allHaveHp = false;
             continue;
         }
@@ -171,7 +170,7 @@ void steerHomingShot(int shot) {
             allHaveHp = false;
         if (Boss[b].hp > 0)
             anyAlive = true;
-        if (Boss[b].fightState == 1)
+        if (Boss[b].fightState == FIGHT_OPEN)
             anyFighting = true;
     }
 
@@ -195,11 +194,11 @@ void steerHomingShot(int shot) {
     double tx, ty;
     if (anyAlive && (candidate != NO_INDEX || anyFighting)) {
         int target = stageNo;
-        for (int b : {10, 11, 7, 8}) {
+        for (int b : SIDE_BOSSES) {
             if (Boss[b].hp > 0)
                 target = b;
         }
-        if (!bossIndexValid(target))
+        if (!isBossRecord(target))
             return;
         tx = Boss[target].x;
         ty = Boss[target].y;

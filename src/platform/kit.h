@@ -99,9 +99,33 @@ void setFogRange(float nearDistance, float farDistance);
 // ---------------------------------------------------------------- input
 // Scan codes use the classic PC numbering: 1 Esc, 18 E, 29 left Ctrl, 42 left Shift, 44 Z, 45 X,
 // 46 C, 54 right Shift, 200 Up, 203 Left, 205 Right, 208 Down ...
+enum : int {
+    KEY_ESC = 1,
+    KEY_TAB = 15,
+    KEY_Q = 16,
+    KEY_W = 17,
+    KEY_E = 18,
+    KEY_RETURN = 28,
+    KEY_LEFT_CTRL = 29,
+    KEY_A = 30,
+    KEY_S = 31,
+    KEY_D = 32,
+    KEY_LSHIFT = 42,
+    KEY_Z = 44,
+    KEY_X = 45,
+    KEY_C = 46,
+    KEY_RSHIFT = 54,
+    KEY_SPACE = 57,
+    KEY_UP = 200,
+    KEY_LEFT = 203,
+    KEY_RIGHT = 205,
+    KEY_DOWN = 208,
+};
 int keyDown(int scanCode);        // 1 while down
 void readAllKeys(char keys[256]); // 1 for each key down
 // Joypad state word: bit 0 down, 1 left, 2 right, 3 up, bit 4 + n = button n + 1.
+enum : int { PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8 };
+constexpr int PAD_BITS = 28;
 constexpr int PAD_1 = 1;
 constexpr int PAD_KEY = 0x1000;
 int readPad(int selector); // PAD_1: joypad 1 alone; PAD_KEY | PAD_1 (4097): joypad 1 with the keyboard

@@ -2,10 +2,10 @@
 // while play is halted (pause screen, continue offer) the field stays visible but holds still.
 #include <cmath>
 
-#include "app/game.h"
-#include "app/input.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/game.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -14,16 +14,8 @@
 
 namespace {
 
-constexpr int KEY_LSHIFT = 42;
-constexpr int KEY_LEFT = 203;
-constexpr int KEY_RIGHT = 205;
-constexpr int PAD_BIT_LEFT = 1 << 1;
-constexpr int PAD_BIT_RIGHT = 1 << 2;
-
 // Pictures are placed on whole pixels.
 inline int px(double v) { return static_cast<int>(v); }
-
-int held(const uint8_t *hold, int bit) { return bit >= 0 && bit < 28 ? hold[bit] : 0; }
 
 int bulletPicture(int kind, int colour) {
     if (kind < 0 || kind > 35 || colour < 0 || colour > 9)
@@ -38,7 +30,7 @@ void drawBosses() {
         BossRecord &boss = Boss[b];
         if (!(boss.hp > 0))
             continue;
-        if (playHalt == 0) {
+        if (playHalt == HALT_NONE) {
             bossBob += 1;
             if (bossBob % 2 == 0)
                 boss.drawY += std::sin(bossBob * 0.06283184);
@@ -120,13 +112,13 @@ int cyclePicture() {
 
 void drawSlowMarker() {
     // Only the left Shift shows the marker; the right one slows the witch without it.
-    if (keyDown(KEY_LSHIFT) || held(padHold, padSlow))
+    if (keyDown(KEY_LSHIFT) || padHeld(padSlow))
         drawImageRotated(px(Player.cx), px(Player.cy), 1.0, playFrame * 0.03141592, effectPicture(5), 1);
 }
 
 void drawPlayer() {
     const int pad = readPad(PAD_KEY | PAD_1);
-    if (playFrame % 12 == 0 && playHalt == 0) {
+    if (playFrame % 12 == 0 && playHalt == HALT_NONE) {
         playerFrame += 1;
         if (playerFrame == 5)
             playerFrame = 1;
@@ -134,7 +126,7 @@ void drawPlayer() {
     const int bankRight = playerImage[3], bankLeft = playerImage[4];
     if (Player.state == 0) {
         int pic = cyclePicture();
-        if (!inDialogue && playHalt == 0) {
+        if (!inDialogue && playHalt == HALT_NONE) {
             if (keyDown(KEY_LEFT) || padHold[1])
                 pic = bankLeft;
             else if (keyDown(KEY_RIGHT) || padHold[2])
@@ -145,9 +137,9 @@ void drawPlayer() {
     } else if (Player.state == 1) {
         setBlend(BLEND_ADD, Player.invincible > 125 ? 0 : 150);
         int pic = cyclePicture();
-        if (keyDown(KEY_LEFT) || (pad & PAD_BIT_LEFT))
+        if (keyDown(KEY_LEFT) || (pad & PAD_LEFT))
             pic = bankLeft;
-        else if (keyDown(KEY_RIGHT) || (pad & PAD_BIT_RIGHT))
+        else if (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))
             pic = bankRight;
         drawImage(px(Player.x), px(Player.y), pic, 1);
         drawSlowMarker();
@@ -170,7 +162,7 @@ void drawExtraOverlays() {
         return;
     const int c = stageClock;
     if (c >= 11 && c <= 499) {
-        if (playHalt == 0)
+        if (playHalt == HALT_NONE)
             shadowLift += 10;
         drawImageRotated(220, 980 - shadowLift, 1.0, 0.0, img.shadow, 1);
     }
@@ -190,7 +182,7 @@ struct BannerTiming {
 };
 
 void drawStageBanner() {
-    if (playHalt != 0)
+    if (playHalt != HALT_NONE)
         return;
     static const BannerTiming early = {11, 299, 25, 26, 149, 151, 199};
     static const BannerTiming last = {11, 599, 50, 51, 299, 301, 399};
@@ -239,7 +231,7 @@ void drawLaserBeam(const LaserRecord &l, int t) {
 }
 
 void runLasers() {
-    if (playHalt != 0)
+    if (playHalt != HALT_NONE)
         return;
     for (int i = 0; i < LASER_COUNT; ++i) {
         LaserRecord &l = Laser[i];
@@ -351,7 +343,7 @@ void drawPlayFrame() {
         Boss[1].moveStep = 0;
     drawDeathBurst();
     drawImage(450, 0, img.ui, 0);
-    if (playHalt == 0 && magicTimer >= 31 && magicTimer <= 99)
+    if (playHalt == HALT_NONE && magicTimer >= 31 && magicTimer <= 99)
         spawnMagicStreaks();
     drawMagicStreaks();
     drawStatusStrip();

@@ -1,9 +1,9 @@
 // The scenery behind the field: a 3D model flown over slowly for stages 1-5 (two copies leap-frogging
 // for the long stages), 2D cloud layers for the extra stage.
-#include "app/game.h"
-#include "app/input.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/game.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -12,17 +12,10 @@
 
 namespace {
 
-const char *const sceneryFile[6] = {nullptr,
-                                    "./media/stage1.mqo",
-                                    "./media/stage2.mqo",
-                                    "./media/stage3.mqo",
-                                    "./media/stage4.mqo",
-                                    "./media/stage5.mqo"};
-
 // Esc, the joypad stop button or a cleared stage hold the scroll even when play is not paused.
 bool scrollHeld() {
-    const int stopHeld = padStop >= 0 && padStop < 28 ? padHold[padStop] : 0;
-    return Player.state == 3 || keyHold[1] != 0 || stopHeld != 0;
+    const int stopHeld = padPressed(padStop);
+    return Player.state == 3 || keyHold[KEY_ESC] != 0 || stopHeld != 0;
 }
 
 void placeModel(int model, float x, float y, float z, float sx, float sy, float sz) {
@@ -34,7 +27,7 @@ void stage1Scenery() {
     setCamera(Vec3{67, 50, -50}, 20.0f, 0.0f, 0.0f);
     const int c = stageClock;
     if (!scrollHeld()) {
-        if (playHalt == 0) {
+        if (playHalt == HALT_NONE) {
             sceneryZ -= 0.4;
             if (c >= 1751 && c <= 1949)
                 scenerySink += 0.8333333;
@@ -46,7 +39,7 @@ void stage1Scenery() {
         // This one ignores the pause: pausing here keeps lowering the scenery.
         if (c >= 2801 && c <= 2999)
             scenerySink -= 0.33333334;
-        if (c > 5100 && playHalt == 0)
+        if (c > 5100 && playHalt == HALT_NONE)
             sceneryZ += 0.1;
     }
     placeModel(sceneryModelA, 0, -scenerySink, sceneryZ, 2.0f, 2.0f, 2.0f);
@@ -60,7 +53,7 @@ void stage2Scenery() {
     if (!scrollHeld()) {
         if (sceneryTile == sceneryZ / 800)
             sceneryTile += 1;
-        if (playHalt == 0)
+        if (playHalt == HALT_NONE)
             sceneryZ += 2.0;
     }
     setCamera(Vec3{0, 100, 0}, 0.0f, 3.2415f, 0.0f);
@@ -78,7 +71,7 @@ void stage3Scenery() {
     if (!scrollHeld()) {
         if (sceneryTile == sceneryZ / 350)
             sceneryTile += 1;
-        if (playHalt == 0)
+        if (playHalt == HALT_NONE)
             sceneryZ += 1.0;
     }
     setCamera(Vec3{0, 100, 0}, 0.0f, 3.2415f, 0.0f);
@@ -106,7 +99,7 @@ void stage4Scenery() {
     setFogColour(0, 20, 20);
     setFogRange(fogNear, fogFar + 60);
     setCamera(Vec3{11, 50, -50}, 20.0f, 0.0f, 0.0f);
-    if (!scrollHeld() && playHalt == 0) {
+    if (!scrollHeld() && playHalt == HALT_NONE) {
         if (c <= 3800)
             sceneryZ -= 0.1;
         if (c >= 800 && c <= 3800)
@@ -128,7 +121,7 @@ void stage5Scenery() {
         drawImageRotated(220, (c - 4500) / 30 + 100, 1.0, 0.0, Effect[20].kindImage, 1);
         setBlend(BLEND_NONE, 0);
     }
-    if (!scrollHeld() && playHalt == 0) {
+    if (!scrollHeld() && playHalt == HALT_NONE) {
         if (-sceneryTile == sceneryZ / 400 && c < 4200)
             sceneryTile += 1;
         if (c < 4800)
@@ -143,7 +136,7 @@ void stage5Scenery() {
 void extraScenery() {
     const bool held = scrollHeld();
     // The clouds keep streaming during a conversation even while Esc is held.
-    if ((!held && playHalt == 0) || (held && inDialogue)) {
+    if ((!held && playHalt == HALT_NONE) || (held && inDialogue)) {
         if (cloudScroll1 >= 960)
             cloudScroll1 = 0;
         if (cloudScroll2 >= 1280)
@@ -178,24 +171,6 @@ void extraScenery() {
 }
 
 } // namespace
-
-void loadStageScenery(int n) {
-    if (n == 0) {
-        deleteModel(sceneryModelA);
-        deleteModel(sceneryModelB);
-        // Forget the released handles, so a later release cannot free a model loaded after them.
-        sceneryModelA = sceneryModelB = -1;
-        return;
-    }
-    if (n < 1 || n > 5)
-        return;
-    // A stage's scenery is loaded only as it begins (a new game or a hand-over), when its scroll
-    // starts from nothing; a leap-frog count left from the last stage would park the models far away.
-    sceneryTile = 0;
-    sceneryModelA = loadModel(sceneryFile[n]);
-    if (n == 2 || n == 3 || n == 5)
-        sceneryModelB = loadModel(sceneryFile[n]);
-}
 
 void drawStageScenery() {
     switch (stageNo) {

@@ -1,6 +1,7 @@
 // The status strip right of the field, and the boss gauge across the top of it.
 #include "assets/assets.h"
 #include "assets/record.h"
+#include "core/bosses.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -9,23 +10,23 @@
 
 namespace {
 
-bool alive(int b) { return b >= 0 && b < BOSS_COUNT && Boss[b].hp > 0; }
+bool alive(int b) { return bossHp(b) > 0; }
 
 } // namespace
 
 int shownBossIndex() {
-    if (!(alive(stageNo) || alive(10) || alive(7) || alive(8) || alive(11)))
+    if (!anyBossAlive())
         return -1;
     // Only one of the mid-bosses and extra-stage bosses is ever alive at a time, so the offset
     // lands on it: stage 4 + 6 = record 10, 4 + 7 = 11, stage 6 + 1 = 7, 6 + 2 = 8.
     int k = 0;
-    if (alive(10))
+    if (alive(BOSS_MID_FIRST))
         k += 6;
-    if (alive(11))
+    if (alive(BOSS_MID_SECOND))
         k += 7;
-    if (alive(7))
+    if (alive(BOSS_JIN))
         k += 1;
-    if (alive(8))
+    if (alive(BOSS_AZUSA))
         k += 2;
     const int shown = stageNo + k;
     return shown >= 0 && shown < BOSS_COUNT ? shown : -1;

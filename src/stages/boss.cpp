@@ -1,7 +1,7 @@
 // What every boss fight shares: the starting records, the phase bookkeeping, the break between
 // phases and the explosion after the last one.
-#include "app/game.h"
 #include "assets/assets.h"
+#include "core/game.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"

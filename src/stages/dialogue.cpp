@@ -1,7 +1,7 @@
 // Story conversations: the twenty scenes, page turning and the action each scene ends with.
-#include "app/input.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/input.h"
 #include "platform/kit.h"
 #include "stages/stage.h"
 
@@ -232,12 +232,10 @@ const DialogueScene dialogueScene[DIALOGUE_SCENES + 1] = {
 // clang-format on
 
 namespace {
-constexpr int KEY_Z = 44;
-constexpr int KEY_LEFT_CTRL = 29;
 
 bool advancePressed() {
     // The pad turns a page only on the frame its button goes down; the Z key on every frame it is held.
-    const bool pad = padCount() > 0 && padShot >= 0 && padShot < 28 && padHold[padShot] == 1;
+    const bool pad = padCount() > 0 && padPressed(padShot) == 1;
     return pad || keyDown(KEY_Z);
 }
 

@@ -1,15 +1,16 @@
 // The stage dispatch and the boss sequence that closes stages 1 to 4.
-#include "app/game.h"
 #include "assets/assets.h"
+#include "core/game.h"
+#include "core/score.h"
+#include "core/visuals.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
-#include "render/render.h"
 #include "stages/stage.h"
 
 void runStage() {
-    if (playHalt != 0)
+    if (playHalt != HALT_NONE)
         return;
     // Each test reads stageNo afresh, so a stage that hands over lets the next one run this frame.
     if (stageNo == 1)

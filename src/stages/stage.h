@@ -2,17 +2,7 @@
 // conversations, the boss sequence that closes a stage, and the phase machinery of every boss.
 #pragma once
 
-extern int stageNo; // 1..5, 6 = extra stage
-extern int stageClock;
-extern int stageClockFrozen;
-extern int breakTimer;
-extern int bossPhase;
-extern int inDialogue;
-extern int dialoguePage;
-extern int extraChosen;
-extern int advanceCooldown; // frames until the next page may turn; kept across pages and scenes
-
-void resetStageGlobals();
+#include "core/stage.h"
 
 // ---------------------------------------------------------------- firing
 void playShotSound(); // the enemy fire sound, once, from its start

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/input.h"
 #include "assets/assets.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "core/world.h"
+#include "app/world.h"
 #include "platform/headless/headless.h"
 
 #include <cstdio>

@@ -3,11 +3,11 @@
 #include "sim.h"
 
 #include "app/game.h"
-#include "app/input.h"
+#include "app/world.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
-#include "core/world.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"

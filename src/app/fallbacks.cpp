@@ -3,4 +3,4 @@
 #include "app/game.h"
 
 // The ending is reached only from the end of stage 5; until it exists, go back to the title.
-__attribute__((weak)) void endingFrame() { gameState = 0; }
+__attribute__((weak)) void endingFrame() { gameState = STATE_TITLE; }

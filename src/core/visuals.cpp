@@ -1,4 +1,5 @@
-#include "render/render.h"
+#include "core/visuals.h"
+#include "core/score.h"
 
 #include <cstring>
 

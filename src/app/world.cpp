@@ -1,9 +1,9 @@
-#include "core/world.h"
+#include "app/world.h"
 
 #include "app/game.h"
-#include "app/input.h"
 #include "app/screens.h"
 #include "assets/assets.h"
+#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "render/render.h"

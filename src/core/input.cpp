@@ -1,13 +1,12 @@
-#include "app/input.h"
+#include "core/input.h"
 
 #include "platform/kit.h"
 
 #include <cstring>
 
 uint8_t keyHold[256];
-uint8_t padHold[28];
+uint8_t padHold[PAD_BITS];
 
-// Any screen can tell "pressed this poll" (1) from "held" (non-zero) without its own memory.
 void pollInput() {
     char keys[256];
     readAllKeys(keys);
@@ -18,7 +17,7 @@ void pollInput() {
             keyHold[k] = 0;
     }
     const uint32_t word = static_cast<uint32_t>(readPad(PAD_KEY | PAD_1));
-    for (int b = 0; b < 28; ++b) {
+    for (int b = 0; b < PAD_BITS; ++b) {
         if (word & (1u << b)) {
             if (padHold[b] <= 155)
                 padHold[b] += 1;

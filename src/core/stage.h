@@ -1,0 +1,16 @@
+// Where the game is: the stage, its clock, and the boss and conversation progress every layer reads.
+#pragma once
+
+extern int stageNo; // 1..5, 6 = extra stage
+extern int stageClock;
+extern int stageClockFrozen;
+extern int breakTimer;
+extern int bossPhase;
+extern int inDialogue;
+extern int dialoguePage;
+extern int extraChosen;
+extern int advanceCooldown; // frames until the next page may turn; kept across pages and scenes
+
+constexpr int EXTRA_STAGE = 6;
+
+void resetStageGlobals();
