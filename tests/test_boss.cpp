@@ -8,7 +8,9 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "stages/boss.h"
 #include "stages/stage.h"
+#include "stages/stage1/stage1.h"
 
 #include <cmath>
 #include <vector>
@@ -121,7 +123,16 @@ TEST_F(EinTest, phasesThatRunOutOfTimeBreakWithHp999ThenZero) {
 TEST_F(EinTest, breakClearsTheFieldAndGlidesHome) {
     Boss[1].drawX = 300, Boss[1].drawY = 50;
     Boss[1].x = 328, Boss[1].y = 98;
-    const int persistent = fireBullet(100, 100, 0, 3, 6, 3, 4, 9999, 1, 0);
+    const int persistent = fireBullet({.x = 100,
+                                       .y = 100,
+                                       .angle = 0,
+                                       .speed = 3,
+                                       .kind = 6,
+                                       .colour = 3,
+                                       .state = 4,
+                                       .minAge = 9999,
+                                       .additive = 1,
+                                       .mode = 0});
     Boss[1].hp = 900; // the blow that ends phase 1
     Boss[1].fightState = 1;
     frame();
@@ -161,7 +172,13 @@ TEST_F(EinTest, aBlowThroughBothThresholdsRunsTwoBreaksAndSkipsTheEmitters) {
 }
 
 TEST_F(EinTest, ringsBrakeThenTurnOnTheWitch120And240DegreesAway) {
-    const int foreign = fireBullet(50, 50, 0.3, 2, 2, 9, 1); // a stage enemy's bullet left on the field
+    const int foreign = fireBullet({.x = 50,
+                                    .y = 50,
+                                    .angle = 0.3,
+                                    .speed = 2,
+                                    .kind = 2,
+                                    .colour = 9,
+                                    .state = 1}); // a stage enemy's bullet left on the field
     einRings();
     std::vector<int> layer(4, -1);
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {

@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/boss.h"
 #include "stages/stage.h"
 
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "stages/dialogue.h"
 #include "stages/stage.h"
 
 #include <cstring>

@@ -53,10 +53,11 @@ class CollideTest : public WorldTest {
         Player.weapon = 1;
     }
     static int bullet(double x, double y, int kind, int state) {
-        return fireBullet(x, y, 0, 0, kind, 0, state);
+        return fireBullet(
+            {.x = x, .y = y, .angle = 0, .speed = 0, .kind = kind, .colour = 0, .state = state});
     }
     static void enemy(int i, double hx, double hy, int hp, int type = 0) {
-        spawnEnemy(i, hp, type, 0, 0, 0, 0);
+        spawnEnemy({.index = i, .hp = hp, .type = type, .x = 0, .y = 0, .angle = 0, .speed = 0});
         Enemy[i].x = hx - Enemy[i].hitOffsetX;
         Enemy[i].y = hy - Enemy[i].hitOffsetY;
     }
@@ -199,7 +200,14 @@ TEST_F(CollideTest, LaserHurtsOnlyWhileFullyOpenAndCloseToItsLine) {
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.sinceWarning << " frames, " << c.aside << " aside, length " << c.length);
-        const int l = fireLaser(232 + c.aside, 0, c.length, UP, 0, 30, 200, 0);
+        const int l = fireLaser({.x = 232 + c.aside,
+                                 .y = 0,
+                                 .length = c.length,
+                                 .angle = UP,
+                                 .turnRate = 0,
+                                 .warnFrames = 30,
+                                 .endFrame = 200,
+                                 .style = 0});
         Laser[l].frame = 30 + c.sinceWarning;
         Player.state = 0, Player.lives = 3, magicTimer = 0;
         Player.x = 212, Player.y = 326, Player.cx = 232, Player.cy = 356;

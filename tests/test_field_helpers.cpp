@@ -9,6 +9,7 @@
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
+#include "stages/patterns.h"
 #include "stages/stage.h"
 #include "test_support.h"
 
@@ -40,7 +41,7 @@ TEST_F(HelperTest, SpawnEnemySetsItsSizeClass) {
     } cases[] = {{0, 20, 20, 20}, {1, 10, 10, 10}, {2, 15, 15, 15}, {3, 30, 35, 40}};
     for (const auto &c : cases) {
         Enemy[7].age = 99;
-        spawnEnemy(7, 120, c.type, 30, 40, 1.25, 3);
+        spawnEnemy({.index = 7, .hp = 120, .type = c.type, .x = 30, .y = 40, .angle = 1.25, .speed = 3});
         const EnemyRecord &e = Enemy[7];
         EXPECT_EQ(e.state, 1);
         EXPECT_EQ(e.hp, 120);
@@ -56,7 +57,7 @@ TEST_F(HelperTest, SpawnEnemySetsItsSizeClass) {
     }
     // A type without a size class keeps what the script wrote before.
     Enemy[8].radius = 44, Enemy[8].hitOffsetX = 5, Enemy[8].hitOffsetY = 6;
-    spawnEnemy(8, 10, 7, 0, 0, 0, 0);
+    spawnEnemy({.index = 8, .hp = 10, .type = 7, .x = 0, .y = 0, .angle = 0, .speed = 0});
     EXPECT_EQ(Enemy[8].radius, 44);
     EXPECT_EQ(Enemy[8].hitOffsetX, 5);
     EXPECT_EQ(Enemy[8].hitOffsetY, 6);
@@ -72,7 +73,15 @@ TEST_F(HelperTest, AimAtPlayerPointsAtTheHitCentre) {
 TEST_F(HelperTest, FireBulletFillsTheLowestFreeRecord) {
     EnemyBullet[0].state = 1;
     EnemyBullet[1].mode = 5, EnemyBullet[1].age = 9;
-    const int i = fireBullet(10, 20, 0.5, 3, 7, 4, 3, 6, 1);
+    const int i = fireBullet({.x = 10,
+                              .y = 20,
+                              .angle = 0.5,
+                              .speed = 3,
+                              .kind = 7,
+                              .colour = 4,
+                              .state = 3,
+                              .minAge = 6,
+                              .additive = 1});
     ASSERT_EQ(i, 1);
     const EnemyBulletRecord &b = EnemyBullet[1];
     EXPECT_EQ(b.x, 10);
@@ -89,12 +98,21 @@ TEST_F(HelperTest, FireBulletFillsTheLowestFreeRecord) {
 
     for (EnemyBulletRecord &r : EnemyBullet)
         r.state = 4;
-    EXPECT_EQ(fireBullet(0, 0, 0, 1, 1, 0, 1), NO_INDEX);
+    EXPECT_EQ(fireBullet({.x = 0, .y = 0, .angle = 0, .speed = 1, .kind = 1, .colour = 0, .state = 1}),
+              NO_INDEX);
 }
 
 TEST_F(HelperTest, LaserIsNotFiredIntoAFullPool) {
     for (int k = 0; k < LASER_COUNT; k++)
-        ASSERT_EQ(fireLaser(k, 5, 400, 1.0, 0.01, 30, 130, 1), k);
+        ASSERT_EQ(fireLaser({.x = k,
+                             .y = 5,
+                             .length = 400,
+                             .angle = 1.0,
+                             .turnRate = 0.01,
+                             .warnFrames = 30,
+                             .endFrame = 130,
+                             .style = 1}),
+                  k);
     const LaserRecord &l = Laser[42];
     EXPECT_EQ(l.x, 42);
     EXPECT_EQ(l.y, 5);
@@ -106,7 +124,15 @@ TEST_F(HelperTest, LaserIsNotFiredIntoAFullPool) {
     EXPECT_EQ(l.frame, 0);
     EXPECT_EQ(l.style, 1);
     EXPECT_EQ(l.state, 1);
-    EXPECT_EQ(fireLaser(1, 1, 1, 0, 0, 1, 2, 0), NO_INDEX);
+    EXPECT_EQ(fireLaser({.x = 1,
+                         .y = 1,
+                         .length = 1,
+                         .angle = 0,
+                         .turnRate = 0,
+                         .warnFrames = 1,
+                         .endFrame = 2,
+                         .style = 0}),
+              NO_INDEX);
     EXPECT_EQ(Laser[0].x, 0);
 }
 
@@ -175,16 +201,26 @@ TEST_F(HelperTest, EasedMoveStandsStillAtStepZeroAndOnTheGoalAtTheSpan) {
 
 TEST_F(HelperTest, PhaseClearStopsTheFirstHalfOfTheLasers) {
     for (int k = 0; k < 60; k++)
-        fireLaser(200, 0, 400, 1.0, 0, 30, 130, 0);
+        fireLaser({.x = 200,
+                   .y = 0,
+                   .length = 400,
+                   .angle = 1.0,
+                   .turnRate = 0,
+                   .warnFrames = 30,
+                   .endFrame = 130,
+                   .style = 0});
     clearForPhase();
     for (int k = 0; k < LASER_COUNT; k++)
         EXPECT_EQ(Laser[k].state, k >= 50 && k < 60 ? 1 : 0) << "laser " << k;
 }
 
 TEST_F(HelperTest, PhaseClearTurnsLiveAndPersistentBulletsIntoPuffs) {
-    const int live = fireBullet(10, 10, 0.3, 4, 5, 6, 1);
-    const int persistent = fireBullet(20, 10, 0.3, 4, 5, 6, 4);
-    const int appearing = fireBullet(30, 10, 0.3, 4, 5, 6, 3);
+    const int live =
+        fireBullet({.x = 10, .y = 10, .angle = 0.3, .speed = 4, .kind = 5, .colour = 6, .state = 1});
+    const int persistent =
+        fireBullet({.x = 20, .y = 10, .angle = 0.3, .speed = 4, .kind = 5, .colour = 6, .state = 4});
+    const int appearing =
+        fireBullet({.x = 30, .y = 10, .angle = 0.3, .speed = 4, .kind = 5, .colour = 6, .state = 3});
     clearForPhase();
     for (int i : {live, persistent}) {
         const EnemyBulletRecord &b = EnemyBullet[i];

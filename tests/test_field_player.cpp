@@ -12,6 +12,7 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "stages/patterns.h"
 #include "stages/stage.h"
 #include "test_support.h"
 

@@ -137,7 +137,16 @@ TEST_F(Pools, NoBulletInPlayLiesBeyondTheEndOfTheRecordsInUse) {
     advancePools(); // the advance brings the end down to the last record in use
     EXPECT_EQ(enemyBulletEnd, 0);
     EXPECT_TRUE(nothingBeyondTheEnd());
-    fireBullet(200, 200, 0.5, 1, 1, 0, 1, 0, 0, 0);
+    fireBullet({.x = 200,
+                .y = 200,
+                .angle = 0.5,
+                .speed = 1,
+                .kind = 1,
+                .colour = 0,
+                .state = 1,
+                .minAge = 0,
+                .additive = 0,
+                .mode = 0});
     EXPECT_TRUE(nothingBeyondTheEnd());
     EXPECT_EQ(enemyBulletEnd, 1);
 }

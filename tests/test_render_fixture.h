@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/boss.h"
 #include "stages/stage.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "assets/config.h"
 #include "assets/record.h"
 #include "field/player.h"
+#include "stages/patterns.h"
 #include "stages/stage.h"
 
 #include <cmath>

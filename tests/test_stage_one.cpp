@@ -12,7 +12,10 @@
 #include "platform/kit.h"
 #include "render/render.h"
 #include "sim.h"
+#include "stages/boss.h"
+#include "stages/patterns.h"
 #include "stages/stage.h"
+#include "stages/stage1/stage1.h"
 
 #include <cmath>
 #include <cstdio>
@@ -118,19 +121,28 @@ TEST_F(StageOneTest, columnEnemiesFireOnlyBelowY180AndTheFirstTwoNever) {
 
 TEST_F(StageOneTest, sentinelLeavingErasesBulletsUntil2850ButDestroyedLeavesThem) {
     struct Case {
-        int clock, sentinelState;
+        const char *what;
+        int clock, sentinelState, sentinelHp;
         bool erased;
     };
-    const Case cases[] = {{2200, 0, true}, {2850, 0, true}, {2851, 0, false}, {2200, 2, false}};
+    const Case cases[] = {
+        {"left through the top", 2200, ENEMY_NONE, 800, true},
+        {"left, last clearing frame", 2850, ENEMY_NONE, 650, true},
+        {"left, after the window", 2851, ENEMY_NONE, 800, false},
+        {"destroyed, exploding", 2200, ENEMY_KILLED, 0, false},
+        // Its record is free again once the explosion ends: still destroyed, not gone.
+        {"destroyed, explosion over", 2249, ENEMY_NONE, 0, false},
+        {"destroyed by an overkill", 2300, ENEMY_NONE, -7, false},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE("clock " + std::to_string(c.clock) + ", state " + std::to_string(c.sentinelState));
+        SCOPED_TRACE(c.what);
         clearPlayfield();
         Enemy[41].state = c.sentinelState;
-        Enemy[41].hp = c.sentinelState == 2 ? 0 : 800;
-        const int b = fireBullet(100, 100, 1.0, 2, 4, 0, 1);
+        Enemy[41].hp = c.sentinelHp;
+        const int b = fireBullet({.x = 100, .y = 100, .angle = 1.0, .speed = 2, .kind = 4, .colour = 0});
         stageClock = c.clock - 1;
         stage1Frame();
-        EXPECT_EQ(EnemyBullet[b].state == 2, c.erased);
+        EXPECT_EQ(EnemyBullet[b].state == BULLET_ERASING, c.erased);
     }
 }
 
@@ -180,9 +192,17 @@ TEST_F(StageOneTest, handOverClearsTheFieldButNotLasersAndNothingRunsWhileHalted
     EXPECT_EQ(stageClock, 5106);
 
     playHalt = 0;
-    spawnEnemy(50, 20, 1, 100, 100, 1.0, 1);
-    const int bullet = fireBullet(100, 100, 1.0, 2, 4, 0, 1);
-    const int laser = fireLaser(100, 100, 300, 1.0, 0, 10, 100, 0);
+    spawnEnemy({.index = 50, .hp = 20, .type = 1, .x = 100, .y = 100, .angle = 1.0, .speed = 1});
+    const int bullet =
+        fireBullet({.x = 100, .y = 100, .angle = 1.0, .speed = 2, .kind = 4, .colour = 0, .state = 1});
+    const int laser = fireLaser({.x = 100,
+                                 .y = 100,
+                                 .length = 300,
+                                 .angle = 1.0,
+                                 .turnRate = 0,
+                                 .warnFrames = 10,
+                                 .endFrame = 100,
+                                 .style = 0});
     bannerX = 300, sceneryZ = 12;
     selectTrack(2);
     runStage();

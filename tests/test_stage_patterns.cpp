@@ -8,7 +8,9 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "stages/patterns.h"
 #include "stages/stage.h"
+#include "stages/stage1/stage1.h"
 
 #include <cmath>
 #include <cstdint>
@@ -47,7 +49,10 @@ class PatternTest : public WorldTest {
     }
 
     // A live enemy of type 0 (hit centre at its corner + (20, 20)), standing still.
-    void placeEnemy(int k, double x, double y) { spawnEnemy(k, 50, 0, int(x), int(y), 1.570796, 0); }
+    void placeEnemy(int k, double x, double y) {
+        spawnEnemy(
+            {.index = k, .hp = 50, .type = 0, .x = int(x), .y = int(y), .angle = 1.570796, .speed = 0});
+    }
 
     int shotSounds() { return headlessSound(se.enemyShot).playCount; }
 
@@ -232,7 +237,8 @@ TEST_F(PatternTest, sentinelBurstsAimAlongRecordOnesSavedAimAndAgeEveryBullet) {
     placeEnemy(41, 200, 100);
     EnemyBullet[1].aimScratch = 1.0; // left over from an earlier game's pattern
     // Somebody else's bullet: the sentinel's loop brakes it too.
-    const int foreign = fireBullet(50, 50, 0.5, 2, 2, 9, 1);
+    const int foreign =
+        fireBullet({.x = 50, .y = 50, .angle = 0.5, .speed = 2, .kind = 2, .colour = 9, .state = 1});
     PatternClock[41].frame = 40;
     const std::vector<int> before = liveBullets();
     sentinelVolley();

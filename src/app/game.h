@@ -20,7 +20,6 @@ int startGame(const StartOptions &options);
 // One pass of the loop; returns 0 to go on, 1 when the program ends.
 int runOnePass();
 void playFrameStep(); // the play frame of a pass (gameState 1)
-void runStage();      // stage dispatch
 
 // Screens (each one frame).
 int titleMenuFrame(); // 1 when Exit is chosen

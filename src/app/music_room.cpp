@@ -4,6 +4,7 @@
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/angles.h"
 #include "core/input.h"
 #include "platform/kit.h"
 
@@ -72,7 +73,7 @@ void turnWheel() {
 void drawWheel() {
     unsigned white = makeColor(255, 255, 255);
     for (int i = 0; i < MUSIC_ROOM_TRACKS; ++i) {
-        double a = wheelScroll * 0.009817475 + i * 0.392699;
+        double a = wheelScroll * 0.009817475 + i * PI_8;
         int x = static_cast<int>(std::sin(a) * 400 + 570);
         int y = static_cast<int>(std::cos(a) * 320 + 250);
         drawImage(x, y, img.musicBar, 1);

@@ -7,6 +7,7 @@
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/boss.h"
 #include "stages/stage.h"
 
 // High score, unlocks, weapon, boss phase, break timer, tally flag, music and scenery survive: a

@@ -4,10 +4,12 @@
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "core/angles.h"
 #include "core/input.h"
 #include "field/player.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/patterns.h"
 #include "stages/stage.h"
 
 #include <cmath>
@@ -67,7 +69,7 @@ void turnEmblemRing() {
 }
 
 void drawEmblem(int position, int handle, int selected) {
-    double a = position * 2.0943946666666666 + wheelScroll * 0.05235986666666667;
+    double a = position * PI_2_3 + wheelScroll * PI_60;
     int x = static_cast<int>(std::sin(a) * 180 + 170);
     int y = static_cast<int>(std::cos(a) * 120 + 100);
     if (!selected)

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "assets/assets.h"
+#include "core/angles.h"
 #include "core/bosses.h"
 #include "core/score.h"
 #include "core/stage.h"
@@ -289,7 +290,7 @@ void dropItems(int index, int shot) {
         it.radius = 5;
         it.mode = 4;
         // A fan sixty degrees either side of straight up.
-        it.angle = randomUpTo(10000) * 2.0943946666666666 / 10000 - 1.0471973333333333 - 1.570796;
+        it.angle = randomUpTo(10000) * PI_2_3 / 10000 - PI_3 - DOWN;
         it.kind = kind;
     }
 }
@@ -306,7 +307,7 @@ void spawnChargeEffect(int boss) {
         if (i == NO_INDEX)
             continue;
         EffectRecord &e = Effect[i];
-        const double c = a * 3.141592 / 90;
+        const double c = a * PI / 90;
         e.x = b.x + std::sin(c) * (130 - randomUpTo(40));
         e.y = b.y + std::cos(c) * (130 - randomUpTo(40));
         e.kind = -1;

@@ -1,4 +1,5 @@
 #include "field/helpers.h"
+#include "core/angles.h"
 
 #include <cmath>
 
@@ -8,18 +9,19 @@
 #include "field/pools.h"
 #include "platform/kit.h"
 
-void spawnEnemy(int index, int hp, int type, int x, int y, double angle, int speed) {
-    if (index < 0 || index >= ENEMY_COUNT)
+void spawnEnemy(const EnemySpawn &s) {
+    if (s.index < 0 || s.index >= ENEMY_COUNT)
         return;
-    EnemyRecord &e = Enemy[index];
-    e.state = 1;
-    e.hp = hp;
-    e.x = x;
-    e.y = y;
+    EnemyRecord &e = Enemy[s.index];
+    const int type = s.type;
+    e.state = ENEMY_ALIVE;
+    e.hp = s.hp;
+    e.x = s.x;
+    e.y = s.y;
     e.age = 0;
     e.type = type;
-    e.angle = angle;
-    e.speed = speed;
+    e.angle = s.angle;
+    e.speed = s.speed;
     // Size class: radius and the offset of the hit centre from the sprite corner. Other types keep
     // whatever the script wrote.
     static const struct {
@@ -33,40 +35,38 @@ void spawnEnemy(int index, int hp, int type, int x, int y, double angle, int spe
     }
 }
 
-int fireBullet(double x, double y, double angle, double speed, int kind, int colour, int state, int minAge,
-               int additive, int mode) {
+int fireBullet(const Shot &s) {
     const int i = newEnemyBullet();
     if (i == NO_INDEX)
         return NO_INDEX;
     EnemyBulletRecord &b = EnemyBullet[i];
-    b.x = x;
-    b.y = y;
-    b.angle = angle;
-    b.speed = speed;
-    b.kind = kind;
-    b.colour = colour;
-    b.additive = additive;
-    b.minAge = minAge;
-    b.mode = mode;
-    b.state = state;
+    b.x = s.x;
+    b.y = s.y;
+    b.angle = s.angle;
+    b.speed = s.speed;
+    b.kind = s.kind;
+    b.colour = s.colour;
+    b.additive = s.additive;
+    b.minAge = s.minAge;
+    b.mode = s.mode;
+    b.state = s.state;
     return i;
 }
 
-int fireLaser(double x, double y, int length, double angle, double turnRate, int warnFrames, int endFrame,
-              int style) {
+int fireLaser(const LaserShot &s) {
     const int i = findFreeLaser();
     if (i == NO_INDEX)
         return NO_INDEX;
     LaserRecord &l = Laser[i];
-    l.x = x;
-    l.y = y;
-    l.length = length;
-    l.angle = angle;
-    l.turnRate = turnRate;
-    l.warnFrames = warnFrames;
-    l.endFrame = endFrame;
+    l.x = s.x;
+    l.y = s.y;
+    l.length = s.length;
+    l.angle = s.angle;
+    l.turnRate = s.turnRate;
+    l.warnFrames = s.warnFrames;
+    l.endFrame = s.endFrame;
     l.frame = 0;
-    l.style = style;
+    l.style = s.style;
     l.state = 1;
     return i;
 }
@@ -105,7 +105,7 @@ void moveBossEased(int boss, int span) {
     if (boss < 0 || boss >= BOSS_COUNT)
         return;
     BossRecord &b = Boss[boss];
-    const double s = std::sin(b.moveStep * (1.570796 / span));
+    const double s = std::sin(b.moveStep * (DOWN / span));
     b.drawX -= s * (b.drawX - b.moveAnchorX);
     b.drawY -= s * (b.drawY - b.moveAnchorY);
     int w = 0, h = 0;

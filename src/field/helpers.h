@@ -2,17 +2,48 @@
 // at the witch, moving bosses, and the clear between boss phases.
 #pragma once
 
-void spawnEnemy(int index, int hp, int type, int x, int y, double angle, int speed);
+#include "core/pools.h"
 
-// Fires one enemy bullet (the caller plays the volley's sound). Every field a pattern fills is an
-// argument; `state` (1 live, 3 appearing, 4 persistent) is written last. Returns the record's index,
-// or NO_INDEX when the pool is full and the bullet was skipped.
-int fireBullet(double x, double y, double angle, double speed, int kind, int colour, int state,
-               int minAge = 4, int additive = 0, int mode = 0);
+// Every call names its fields: spawnEnemy({.index = 41, .hp = 800, .type = 0, .x = 200, .y = -10,
+// .angle = DOWN, .speed = 4}). Designators must follow the order written here.
+struct EnemySpawn {
+    int index;
+    int hp;
+    int type; // size class 0..3 (radius and hit offset); other types keep what the script wrote
+    int x, y; // sprite corner
+    double angle;
+    int speed;
+};
+void spawnEnemy(const EnemySpawn &e);
 
-// Fires one laser; the beam extends from (x, y) away from `angle`. Returns the index or NO_INDEX.
-int fireLaser(double x, double y, int length, double angle, double turnRate, int warnFrames, int endFrame,
-              int style);
+// One enemy bullet (the caller plays the volley's sound). `state` is written last, so the pool's
+// bounds see a complete record.
+struct Shot {
+    double x, y;
+    double angle;
+    double speed;
+    int kind;   // 1..35
+    int colour; // 0..9
+    int state = BULLET_LIVE;
+    int minAge = 4;
+    int additive = 0;
+    int mode = 0;
+};
+// Returns the record's index, or NO_INDEX when the pool is full and the bullet was skipped.
+int fireBullet(const Shot &s);
+
+// One laser; the beam extends from (x, y) away from `angle`.
+struct LaserShot {
+    double x, y;
+    int length;
+    double angle;
+    double turnRate;
+    int warnFrames;
+    int endFrame;
+    int style;
+};
+// Returns the index or NO_INDEX.
+int fireLaser(const LaserShot &l);
 
 double aimAtPlayer(double x, double y);
 

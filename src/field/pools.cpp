@@ -1,4 +1,5 @@
 #include "field/pools.h"
+#include "core/angles.h"
 
 #include "field/player.h"
 #include "platform/kit.h"
@@ -206,7 +207,7 @@ void advanceItems() {
         if (it.mode == 4) {
             it.speed -= 0.1;
             if (it.speed <= 0)
-                it.angle = -1.570796;
+                it.angle = -DOWN;
             // The pull test looks at the sprite's corner while the aim is the hit centre; with a
             // negative speed the crystal moves against its angle, towards the witch.
             if (Player.state == 0 && it.x > Player.x - 50 && it.x < Player.x + 50 && it.y > Player.y - 50 &&

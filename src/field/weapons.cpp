@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/angles.h"
 #include "core/bosses.h"
 #include "core/input.h"
 #include "core/stage.h"
@@ -11,8 +12,8 @@
 #include "platform/kit.h"
 
 namespace {
-constexpr double UP = -1.570796;
-constexpr int BEAM_RECORD = 1; // the beam is always player-shot record 1, renewed every frame
+constexpr double STRAIGHT_UP = -DOWN; // shots fly up the screen
+constexpr int BEAM_RECORD = 1;        // the beam is always player-shot record 1, renewed every frame
 
 void addShot(double ox, double oy, double angle, double speed, int radius, double damage, int kind,
              uint8_t dropKind) {
@@ -35,13 +36,13 @@ void volleySound() { playSound(se.playerShot, PLAY_BACK); }
 
 void weapon1Normal() {
     shotCooldown = 10;
-    static const double fan[5] = {UP, -1.44513232, -1.31946864, -1.69645968, -1.82212336};
+    static const double fan[5] = {STRAIGHT_UP, -1.44513232, -1.31946864, -1.69645968, -1.82212336};
     for (double angle : fan)
         addShot(0, 0, angle, 15, 3, 3.0, 1, 1);
     static const double spread[5] = {0, 0.075, 0.15, 0.225, 0.3};
     for (double a : spread) {
-        addShot(-30, 20, UP - a, 15, 2, 2.0, 0, 1);
-        addShot(30, 20, UP + a, 15, 2, 2.0, 0, 1);
+        addShot(-30, 20, STRAIGHT_UP - a, 15, 2, 2.0, 0, 1);
+        addShot(30, 20, STRAIGHT_UP + a, 15, 2, 2.0, 0, 1);
     }
     volleySound();
 }
@@ -52,7 +53,7 @@ void weapon1Strong() {
     static const double offsets[10][2] = {{0, 0},   {30, 0},   {-15, 10},  {15, 10},  {-30, 0},
                                           {0, -20}, {30, -20}, {-15, -10}, {15, -10}, {-30, -20}};
     for (const auto &o : offsets)
-        addShot(o[0], o[1], UP, 20, 8, 1.2, 2, 0);
+        addShot(o[0], o[1], STRAIGHT_UP, 20, 8, 1.2, 2, 0);
     volleySound();
 }
 
@@ -60,9 +61,9 @@ void weapon2Normal() {
     volleyCooldown = 10;
     static const double xs[6] = {50, 30, 10, -50, -30, -10};
     for (double x : xs)
-        addShot(x, -10, UP, 15, 4, 3.0, 3, 1);
-    addShot(-15, -10, UP, 20, 10, 2.0, 9, 1);
-    addShot(15, -10, UP, 20, 10, 2.0, 9, 1);
+        addShot(x, -10, STRAIGHT_UP, 15, 4, 3.0, 3, 1);
+    addShot(-15, -10, STRAIGHT_UP, 20, 10, 2.0, 9, 1);
+    addShot(15, -10, STRAIGHT_UP, 20, 10, 2.0, 9, 1);
     volleySound();
 }
 
@@ -71,7 +72,7 @@ void weapon2Beam() {
     PlayerShotRecord &s = PlayerShot[BEAM_RECORD];
     s.x = Player.cx;
     s.y = Player.cy;
-    s.angle = UP;
+    s.angle = STRAIGHT_UP;
     s.speed = 0;
     s.radius = 99;
     s.kind = 4;
@@ -84,7 +85,7 @@ void weapon3Normal() {
     volleyCooldown = 8;
     static const double xs[4] = {-15, -5, 5, 15};
     for (double x : xs)
-        addShot(x, -5, UP, 15, 2, 2.0, 7, 1);
+        addShot(x, -5, STRAIGHT_UP, 15, 2, 2.0, 7, 1);
     addShot(30, 0, -1.2217302222222224, 10, 5, 1.5, 6, 1);
     addShot(-30, 0, -1.9198617777777778, 10, 5, 1.5, 6, 1);
     addShot(10, 20, -1.121997142857143, 10, 5, 1.5, 6, 1);
@@ -95,11 +96,11 @@ void weapon3Normal() {
 void weapon3Strong() {
     Player.mana -= 2;
     volleyCooldown = 5;
-    addShot(10, 0, UP, 15, 5, 2.0, 10, 0);
-    addShot(-10, 0, UP, 15, 5, 2.0, 10, 0);
+    addShot(10, 0, STRAIGHT_UP, 15, 5, 2.0, 10, 0);
+    addShot(-10, 0, STRAIGHT_UP, 15, 5, 2.0, 10, 0);
     // Leaning right bends the side shots right; leaning left takes the same step back, so both
     // keys together fly straight up again.
-    double angle = UP;
+    double angle = STRAIGHT_UP;
     if (moveRight)
         angle = -1.3089966666666668;
     if (moveLeft)

@@ -4,12 +4,14 @@
 
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/angles.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/patterns.h"
 #include "stages/stage.h"
 
 namespace {
@@ -33,7 +35,7 @@ void drawBosses() {
         if (playHalt == HALT_NONE) {
             bossBob += 1;
             if (bossBob % 2 == 0)
-                boss.drawY += std::sin(bossBob * 0.06283184);
+                boss.drawY += std::sin(bossBob * PI_50);
             if (bossBob % 16 == 0) {
                 bossFrame += 1;
                 if (bossFrame > 4)
@@ -58,7 +60,7 @@ void drawEnemies() {
         if (e.state == 1) {
             const int pic = e.type >= 0 && e.type < 4 ? enemyImage[e.type] : -1;
             if (e.type == 1)
-                drawImageRotated(px(e.x), px(e.y), 1.0, stageClock * 0.2 + 1.570796, pic, 1);
+                drawImageRotated(px(e.x), px(e.y), 1.0, stageClock * 0.2 + DOWN, pic, 1);
             else if (e.type == 3 && e.scriptFlag == 1)
                 drawImageMirrored(px(e.x), px(e.y), pic, 1);
             else
@@ -88,11 +90,11 @@ void drawPlayerShots() {
             drawImageStretched(px(s.x - 20), px(s.y - 20), px(s.x + 20), px(s.y - 500), playerShotImage[4],
                                1);
             setBlend(BLEND_ADD, 255);
-            drawImageRotated(px(s.x), px(s.y - 20), 1.0, s.angle + 1.570796, playerShotImage[5], 1);
+            drawImageRotated(px(s.x), px(s.y - 20), 1.0, s.angle + DOWN, playerShotImage[5], 1);
             // The beam lives for one drawn frame: the weapon renews it while the button is held.
             PlayerShot[1].active = 0;
         } else {
-            double angle = s.angle + 1.570796;
+            double angle = s.angle + DOWN;
             if (s.kind == 6 || s.kind == 10)
                 angle += shotDrawCount * 0.01;
             const int pic = s.kind >= 0 && s.kind <= 10 ? playerShotImage[s.kind] : -1;
@@ -113,7 +115,7 @@ int cyclePicture() {
 void drawSlowMarker() {
     // Only the left Shift shows the marker; the right one slows the witch without it.
     if (keyDown(KEY_LSHIFT) || padHeld(padSlow))
-        drawImageRotated(px(Player.cx), px(Player.cy), 1.0, playFrame * 0.03141592, effectPicture(5), 1);
+        drawImageRotated(px(Player.cx), px(Player.cy), 1.0, playFrame * PI_100, effectPicture(5), 1);
 }
 
 void drawPlayer() {
@@ -225,8 +227,7 @@ void drawLaserBeam(const LaserRecord &l, int t) {
         return;
     setBlend(BLEND_ADD, 160);
     const int pic = l.style == 0 ? bulletImage[30][0] : bulletImage[33][0];
-    drawImageRotatedAbout(px(l.x), px(l.y), 10, 20, laserWidth(t), l.length / 20, l.angle + 4.712388000000001,
-                          pic, 1, 1);
+    drawImageRotatedAbout(px(l.x), px(l.y), 10, 20, laserWidth(t), l.length / 20, l.angle + UP, pic, 1, 1);
     setBlend(BLEND_NONE, 0);
 }
 
@@ -240,7 +241,7 @@ void runLasers() {
         l.frame += 1;
         if (l.frame <= l.warnFrames) {
             l.angle += l.turnRate;
-            const double a = -1.570796 - l.angle;
+            const double a = -DOWN - l.angle;
             drawLine(px(l.x), px(l.y), px(l.x + l.length * std::sin(a)), px(l.y + l.length * std::cos(a)),
                      makeColor(255, 255, 255), 0);
         } else if (l.frame <= l.endFrame) {
@@ -271,7 +272,7 @@ void drawEnemyBullets() {
         else if ((b.state == 1 || b.state == 4) && b.additive == 1)
             setBlend(BLEND_ADD, 255);
         if (b.state == 1 || b.state == 2 || b.state == 4) {
-            drawImageRotated(px(b.x), px(b.y), 1.0, b.angle + 1.570796, bulletPicture(b.kind, b.colour), 1);
+            drawImageRotated(px(b.x), px(b.y), 1.0, b.angle + DOWN, bulletPicture(b.kind, b.colour), 1);
             setBlend(BLEND_NONE, 0);
         }
     }
@@ -282,7 +283,7 @@ void drawDeathBurst() {
     if (inv < 100)
         return;
     setBlend(BLEND_ALPHA, 3 * inv - 345);
-    const float turn = std::cos(static_cast<float>(inv * 0.03141592));
+    const float turn = std::cos(static_cast<float>(inv * PI_100));
     drawImageRotated(px(Effect[6].x), px(Effect[6].y), (200 - inv) * 0.05, turn * 10, effectPicture(6), 1);
     setBlend(BLEND_NONE, 0);
 }
@@ -324,7 +325,7 @@ void spawnMagicStreaks() {
         e.x = randomUpTo(640);
         e.y = 500;
         e.speed = 20.0;
-        e.angle = randomUpTo(10000) * 1.570796 / 10000 - 0.785398 - 1.570796;
+        e.angle = randomUpTo(10000) * DOWN / 10000 - PI_4 - DOWN;
     }
 }
 

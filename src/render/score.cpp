@@ -7,6 +7,7 @@
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/boss.h"
 #include "stages/stage.h"
 
 void updateHiScore() {

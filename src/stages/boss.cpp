@@ -1,11 +1,15 @@
 // What every boss fight shares: the starting records, the phase bookkeeping, the break between
 // phases and the explosion after the last one.
+#include "stages/boss.h"
 #include "assets/assets.h"
 #include "core/game.h"
+#include "core/score.h"
+#include "core/visuals.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
+#include "stages/dialogue.h"
 #include "stages/stage.h"
 
 namespace {
@@ -20,74 +24,114 @@ struct BossStart {
 
 // Phase lists run from phase 1.
 const BossStart bossStart[] = {
-    {1, 274, -25, 250, -80, 30, 2400, 2, {1000, 1}, {40, 40}, {200000, 350000}},
-    {2, 270, -32, 250, -80, 30, 3000, 3, {2000, 1000, 1}, {40, 40, 40}, {350000, 350000, 350000}},
-    {3,
-     295,
-     -20,
-     250,
-     -80,
-     30,
-     4400,
-     4,
-     {3500, 2400, 1000, 1},
-     {40, 40, 40, 40},
-     {400000, 400000, 400000, 400000}},
-    {4,
-     300,
-     -30,
-     250,
-     -80,
-     40,
-     3700,
-     4,
-     {2900, 1900, 700, 1},
-     {30, 50, 30, 99},
-     {400000, 400000, 300000, 500000}},
-    {5,
-     305,
-     10,
-     225,
-     -40,
-     40,
-     10000,
-     6,
-     {9400, 7200, 5200, 3700, 2000, 1},
-     {20, 50, 50, 40, 60, 99},
-     {300000, 400000, 400000, 500000, 500000, 990000}},
-    {7,
-     220,
-     -70,
-     70,
-     -200,
-     50,
-     7500,
-     4,
-     {6000, 4800, 2300, 1},
-     {50, 50, 50, 50},
-     {750000, 750000, 750000, 750000}},
-    {8,
-     227,
-     39,
-     190,
-     0,
-     20,
-     7500,
-     4,
-     {5800, 3700, 1800, 1},
-     {99, 99, 99, 99},
-     {750000, 750000, 750000, 750000}},
-    {10, 230, -50, 200, -80, 30, 1000, 1, {0}, {30}, {300000}},
-    {11, 230, -50, 200, -80, 30, 1200, 1, {0}, {30}, {300000}},
+    {.record = BOSS_EIN,
+     .x = 274,
+     .y = -25,
+     .drawX = 250,
+     .drawY = -80,
+     .width = 30,
+     .maxHp = 2400,
+     .phases = 2,
+     .phaseHp = {1000, 1},
+     .phaseTime = {40, 40},
+     .phaseBonus = {200000, 350000}},
+    {.record = BOSS_ROSE,
+     .x = 270,
+     .y = -32,
+     .drawX = 250,
+     .drawY = -80,
+     .width = 30,
+     .maxHp = 3000,
+     .phases = 3,
+     .phaseHp = {2000, 1000, 1},
+     .phaseTime = {40, 40, 40},
+     .phaseBonus = {350000, 350000, 350000}},
+    {.record = BOSS_ALMANA,
+     .x = 295,
+     .y = -20,
+     .drawX = 250,
+     .drawY = -80,
+     .width = 30,
+     .maxHp = 4400,
+     .phases = 4,
+     .phaseHp = {3500, 2400, 1000, 1},
+     .phaseTime = {40, 40, 40, 40},
+     .phaseBonus = {400000, 400000, 400000, 400000}},
+    {.record = BOSS_SHU,
+     .x = 300,
+     .y = -30,
+     .drawX = 250,
+     .drawY = -80,
+     .width = 40,
+     .maxHp = 3700,
+     .phases = 4,
+     .phaseHp = {2900, 1900, 700, 1},
+     .phaseTime = {30, 50, 30, 99},
+     .phaseBonus = {400000, 400000, 300000, 500000}},
+    {.record = BOSS_AZEL,
+     .x = 305,
+     .y = 10,
+     .drawX = 225,
+     .drawY = -40,
+     .width = 40,
+     .maxHp = 10000,
+     .phases = 6,
+     .phaseHp = {9400, 7200, 5200, 3700, 2000, 1},
+     .phaseTime = {20, 50, 50, 40, 60, 99},
+     .phaseBonus = {300000, 400000, 400000, 500000, 500000, 990000}},
+    {.record = BOSS_JIN,
+     .x = 220,
+     .y = -70,
+     .drawX = 70,
+     .drawY = -200,
+     .width = 50,
+     .maxHp = 7500,
+     .phases = 4,
+     .phaseHp = {6000, 4800, 2300, 1},
+     .phaseTime = {50, 50, 50, 50},
+     .phaseBonus = {750000, 750000, 750000, 750000}},
+    {.record = BOSS_AZUSA,
+     .x = 227,
+     .y = 39,
+     .drawX = 190,
+     .drawY = 0,
+     .width = 20,
+     .maxHp = 7500,
+     .phases = 4,
+     .phaseHp = {5800, 3700, 1800, 1},
+     .phaseTime = {99, 99, 99, 99},
+     .phaseBonus = {750000, 750000, 750000, 750000}},
+    {.record = BOSS_MID_FIRST,
+     .x = 230,
+     .y = -50,
+     .drawX = 200,
+     .drawY = -80,
+     .width = 30,
+     .maxHp = 1000,
+     .phases = 1,
+     .phaseHp = {0},
+     .phaseTime = {30},
+     .phaseBonus = {300000}},
+    {.record = BOSS_MID_SECOND,
+     .x = 230,
+     .y = -50,
+     .drawX = 200,
+     .drawY = -80,
+     .width = 30,
+     .maxHp = 1200,
+     .phases = 1,
+     .phaseHp = {0},
+     .phaseTime = {30},
+     .phaseBonus = {300000}},
 };
 } // namespace
 
 const BossBreakRule stageBossBreak[5] = {
     {},
-    {2, 200, 100, 1, 0, 0, 0},
-    {3, 200, 60, 0, 1, 1, 1},
-    {4, 200, 60, 0, 1, 0, 1},
-    {4, 200, 60, 0, 1, 0, 1},
+    {.phases = 2, .goalX = 200, .goalY = 100, .clockEveryFrame = 1},
+    {.phases = 3, .goalX = 200, .goalY = 60, .hpFloor = 1, .zeroPatternAlways = 1, .clockAtEnd = 1},
+    {.phases = 4, .goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
+    {.phases = 4, .goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
 };
 
 void setBossStartValues() {
@@ -180,4 +224,84 @@ void bossExplosion(int b) {
     drawImageRotated(boss.x, boss.y, 0.007 * t, 5, bom2, 1);
     drawImageRotated(boss.x, boss.y, 0.005 * t, 5, bom3, 1);
     setBlend(BLEND_NONE, 0);
+}
+
+void bossSequence(const BossSequence &s) {
+    BossRecord &boss = Boss[s.boss];
+    const int step = stageClock - s.base;
+    switch (step) {
+    case 0:
+        dialoguePage = 0;
+        break;
+    case 1:
+        drawSpeechWindow();
+        stageClockFrozen = 1;
+        inDialogue = 1;
+        runDialogue(s.openingScene);
+        break;
+    case 2:
+        stageClock += 1;
+        boss.hp = 1;
+        boss.clock = 1;
+        bossPhase = 1;
+        boss.fightState = 2;
+        setSoundLoadMode(3);
+        selectTrack(0);
+        break;
+    case 3:
+        if (breakTimer != 100) {
+            moveBossDecelerated(200, 100, 100);
+            breakTimer += 1;
+        } else {
+            drawSpeechWindow();
+            runDialogue(s.introScene);
+        }
+        break;
+    case 4:
+        // Not clamped: the gauge stops on the first multiple of 50 past 1 that reaches maxHp.
+        boss.hp += 50;
+        if (boss.hp >= boss.maxHp) {
+            stageClock += 1;
+            inDialogue = 0;
+            boss.fightState = 1;
+        }
+        break;
+    case 5:
+        inDialogue = 0;
+        s.fight();
+        break;
+    case 6:
+        drawSpeechWindow();
+        runDialogue(s.closingScene);
+        break;
+    case 7:
+        Player.state = 3;
+        if (breakTimer == 0)
+            tallyShown = 1;
+        breakTimer += 1;
+        if (breakTimer == 300) {
+            stageClock += 1;
+            Player.state = 1;
+            breakTimer = 0;
+            Player.invincible = 0;
+        }
+        break;
+    case 8:
+        setSoundLoadMode(3);
+        selectTrack(0);
+        stageClock = 0;
+        bossPhase = 1;
+        bannerX = -100;
+        bannerY = 200;
+        sceneryZ = 0;
+        stageClockFrozen = 0;
+        stageNo += 1;
+        clearPlayfield();
+        loadStageScenery(0);
+        if (stageNo <= 5)
+            loadStageScenery(stageNo);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,4 +1,5 @@
 // Story conversations: the twenty scenes, page turning and the action each scene ends with.
+#include "stages/dialogue.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "core/input.h"

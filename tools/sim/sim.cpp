@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/boss.h"
 #include "stages/stage.h"
 
 #include <cmath>

@@ -1,8 +1,11 @@
 // Ein, the boss of stage 1: rings that stop and turn on the witch, then circling emitters.
+#include "core/angles.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"
-#include "stages/stage.h"
+#include "stages/boss.h"
+#include "stages/patterns.h"
+#include "stages/stage1/stage1.h"
 
 void einFight() {
     BossRecord &ein = Boss[1];
@@ -28,9 +31,16 @@ void einRings() {
         static const int ringColour[4] = {0, 0, 3, 5};
         for (int i = 1; i <= 3; ++i) {
             for (int j = 0; j <= 15; ++j) {
-                const double a =
-                    f <= 40 ? f * 0.1 + j * 0.41887893333333337 : j * 0.41887893333333337 - f * 0.1;
-                fireBullet(ein.x, ein.y, a, 3, 2, ringColour[i], 1, 0, 1, i);
+                const double a = f <= 40 ? f * 0.1 + j * TWO_PI_15 : j * TWO_PI_15 - f * 0.1;
+                fireBullet({.x = ein.x,
+                            .y = ein.y,
+                            .angle = a,
+                            .speed = 3,
+                            .kind = 2,
+                            .colour = ringColour[i],
+                            .minAge = 0,
+                            .additive = 1,
+                            .mode = i});
                 playShotSound();
             }
         }
@@ -43,7 +53,14 @@ void einRings() {
             if (i % 33 <= 5)
                 continue;
             const int colour = i < 33 ? 0 : (i < 66 ? 3 : 5);
-            fireBullet(ein.x, ein.y, aim + i * 0.06283184, 1, 4, colour, 1, 0, 0, 8);
+            fireBullet({.x = ein.x,
+                        .y = ein.y,
+                        .angle = aim + i * PI_50,
+                        .speed = 1,
+                        .kind = 4,
+                        .colour = colour,
+                        .minAge = 0,
+                        .mode = 8});
             playShotSound();
         }
     }
@@ -62,11 +79,11 @@ void einRings() {
             b.mode = 7;
         }
         if (b.mode == 5) {
-            b.angle = aimAtPlayer(b.x, b.y) + 2.0943946666666666;
+            b.angle = aimAtPlayer(b.x, b.y) + PI_2_3;
             b.mode = 7;
         }
         if (b.mode == 6) {
-            b.angle = aimAtPlayer(b.x, b.y) + 4.188789333333333;
+            b.angle = aimAtPlayer(b.x, b.y) + PI_4_3;
             b.mode = 7;
         }
         if (b.mode == 7)
@@ -89,13 +106,30 @@ void einEmitters() {
 
     if (f == 0) {
         for (int i = 0; i <= 5; ++i) {
-            fireBullet(ein.x, ein.y, i * 1.0471973333333333, 3, 6, 3, 4, 9999, 1, 0);
+            fireBullet({.x = ein.x,
+                        .y = ein.y,
+                        .angle = i * PI_3,
+                        .speed = 3,
+                        .kind = 6,
+                        .colour = 3,
+                        .state = BULLET_PERSISTENT,
+                        .minAge = 9999,
+                        .additive = 1});
             playShotSound();
         }
     }
     if (f % 120 == 0) {
         for (int i = 0; i <= 9; ++i) {
-            fireBullet(ein.x, ein.y, i * 0.6283184, 3, 5, 3, 4, 0, 1, 1);
+            fireBullet({.x = ein.x,
+                        .y = ein.y,
+                        .angle = i * PI_5,
+                        .speed = 3,
+                        .kind = 5,
+                        .colour = 3,
+                        .state = BULLET_PERSISTENT,
+                        .minAge = 0,
+                        .additive = 1,
+                        .mode = 1});
             playShotSound();
         }
     }
@@ -107,8 +141,9 @@ void einEmitters() {
         if (b.mode == 0)
             b.angle -= 0.03; // speed 3 turning 0.03 a frame: a circle of radius 100
         if (f % 5 == 0 && b.mode == 0) {
-            const double x = b.x, y = b.y, a = f * 0.5235986666666667 / 5 + b.angle;
-            fireBullet(x, y, a, 1, 11, 3, 1, 5, 0, 1);
+            const double x = b.x, y = b.y, a = f * PI_6 / 5 + b.angle;
+            fireBullet(
+                {.x = x, .y = y, .angle = a, .speed = 1, .kind = 11, .colour = 3, .minAge = 5, .mode = 1});
             playShotSound();
         }
     }

@@ -1,0 +1,33 @@
+// What every boss fight shares: the starting records, the phase bookkeeping, the break between
+// phases, the explosion after the last one, and the sequence that closes a stage.
+#pragma once
+
+#include "core/bosses.h"
+
+// How one boss's breaks differ from the others.
+struct BossBreakRule {
+    int phases;
+    double goalX, goalY;   // where the home glide brings the sprite's corner
+    int clockEveryFrame;   // 1: restart the glide every frame (a smooth approach)
+    int hpFloor;           // 1: hp never drops below 1 during a break
+    int zeroPatternAlways; // 1: the pattern clock is held at 0 on every break frame
+    int clockAtEnd;        // 1: clock = 1 when the break ends
+};
+extern const BossBreakRule stageBossBreak[5]; // bosses 1..4
+
+void setBossStartValues(); // every boss record as a new game has it
+void bossBookkeeping(int b);
+void bossBreak(int b, const BossBreakRule &rule);
+void bossExplosion(int b);
+
+// The chain that ends stages 1-4: conversation, fly-in, introduction, gauge fill, fight, closing
+// conversation, tally and the change to the next stage, on consecutive clock values from `base`.
+// bossSequence({.base = 5098, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2,
+//               .closingScene = 3, .fight = einFight})
+struct BossSequence {
+    int base;
+    int boss;
+    int openingScene, introScene, closingScene;
+    void (*fight)();
+};
+void bossSequence(const BossSequence &s);

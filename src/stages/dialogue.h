@@ -1,0 +1,26 @@
+// Story conversations: the scenes' pages, page turning and the action each scene ends with.
+#pragma once
+
+constexpr int DIALOGUE_SCENES = 20;
+
+struct DialoguePage {
+    int page;            // value of dialoguePage that shows this page
+    const char *speaker; // label
+    int r, g, b;         // label colour
+    const char *line[3]; // each non-empty line starts with an ideographic space
+    int secondSpeaker;   // 1: line[2] is Chloe's label answering in the same breath, drawn in her colour
+};
+enum DialogueEnd { END_CONTINUE, END_BOSS_MUSIC, END_RESUME };
+struct DialogueScene {
+    const DialoguePage *pages;
+    int pageCount;
+    int endPage;   // the page value that triggers the end action
+    int endAction; // DialogueEnd
+    int clockStep; // END_CONTINUE: how far the clock moves on
+    int nextPage;  // END_CONTINUE: page the following scene starts from (-1 leaves it)
+    int track;     // END_BOSS_MUSIC / END_RESUME: the track started
+};
+extern const DialogueScene dialogueScene[DIALOGUE_SCENES + 1]; // 1..20
+
+void runDialogue(int scene);
+void drawSpeechWindow(); // the conversation window at (0, 270)
