@@ -120,8 +120,9 @@ struct JsonWriter {
     }
 };
 
-// The whole state as one JSON object, written over `out` (its capacity is kept).
-void writeStateJson(std::string &out, long passes) {
+} // namespace
+
+void simStateJson(std::string &out, long passes) {
     out.clear();
     out += '{';
     JsonWriter j{out};
@@ -194,7 +195,7 @@ void writeStateJson(std::string &out, long passes) {
     j.openArray("enemies");
     for (int i = 0; i < ENEMY_COUNT; ++i) {
         const EnemyRecord &e = Enemy[i];
-        if (e.state != 1)
+        if (e.state != ENEMY_ALIVE)
             continue;
         ++enemies;
         j.openElement();
@@ -244,6 +245,8 @@ void writeStateJson(std::string &out, long passes) {
     j.field("musicPlaying", musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0);
     out += '}';
 }
+
+namespace {
 
 void usage() {
     std::fprintf(
@@ -358,7 +361,7 @@ int runSim(const SimOptions &options, std::string *json) {
         applyInput(options, passes);
         const int ended = runOnePass();
         if (trace && passes % every == 0) {
-            writeStateJson(line, passes);
+            simStateJson(line, passes);
             line += '\n';
             traceFailed = traceFailed || std::fwrite(line.data(), 1, line.size(), trace) != line.size();
         }
@@ -367,7 +370,7 @@ int runSim(const SimOptions &options, std::string *json) {
     }
     if (json) {
         std::string out;
-        writeStateJson(out, passes);
+        simStateJson(out, passes);
         *json = std::move(out);
     }
     kitShutdown();

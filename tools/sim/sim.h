@@ -34,5 +34,9 @@ bool parseSimInput(const std::string &text, SimOptions *options, std::string *er
 // cannot be initialised, 1 when the trace cannot be written.
 int runSim(const SimOptions &options, std::string *json);
 
+// The current game state as one JSON object (the --state and --trace format), written over `out`;
+// its capacity is kept, so a trace reuses one buffer.
+void simStateJson(std::string &out, long passes);
+
 // The whole command line of veskaria-sim; returns the process exit code.
 int simMain(int argc, char **argv);
