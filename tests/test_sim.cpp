@@ -307,6 +307,10 @@ TEST_F(Sim, StateListsLiveEnemiesLasersAndTheRunningPhaseOfEachBoss) {
     stageClock = 5103;
     breakTimer = 12;
 
+    // The reader this file checks the output with refuses what is not JSON.
+    for (const char *notJson : {"{\"a\": 1,}", "{\"a\": nan}", "{\"a\": 1} {}", "[1 2]", "{\"a\": .5}"})
+        EXPECT_FALSE(Json::parse(notJson)) << notJson;
+
     std::string text = "stale text the writer must replace";
     simStateJson(text, 42);
     const auto json = Json::parse(text);
