@@ -1,13 +1,122 @@
 // veskaria-sim: its command line, its input scripts, and whole runs of the real loop.
 #include "test_support.h"
 
+#include "app/game.h"
+#include "assets/assets.h"
+#include "assets/record.h"
+#include "core/score.h"
+#include "core/visuals.h"
+#include "field/helpers.h"
+#include "field/player.h"
+#include "field/pools.h"
 #include "sim.h"
+#include "stages/stage.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+// Just enough JSON to read the driver's output back: objects, arrays, numbers, null. parse() fails
+// (returns null) on anything that is not one complete, valid value.
+struct Json {
+    enum Kind { NUMBER, NULLV, OBJECT, ARRAY } kind = NULLV;
+    double number = 0;
+    std::map<std::string, Json> members;
+    std::vector<Json> items;
+
+    bool has(const std::string &key) const { return members.count(key) != 0; }
+    const Json &operator[](const std::string &key) const { return members.at(key); }
+    long integer() const { return static_cast<long>(number); }
+
+    static std::unique_ptr<Json> parse(const std::string &text) {
+        size_t at = 0;
+        auto value = std::make_unique<Json>();
+        if (!read(text, at, *value))
+            return nullptr;
+        skipSpace(text, at);
+        return at == text.size() ? std::move(value) : nullptr;
+    }
+
+  private:
+    static void skipSpace(const std::string &t, size_t &at) {
+        while (at < t.size() && (t[at] == ' ' || t[at] == '\n' || t[at] == '\t' || t[at] == '\r'))
+            ++at;
+    }
+    static bool readString(const std::string &t, size_t &at, std::string &out) {
+        if (at >= t.size() || t[at] != '"')
+            return false;
+        for (++at; at < t.size() && t[at] != '"'; ++at) {
+            if (t[at] == '\\' || static_cast<unsigned char>(t[at]) < 0x20)
+                return false; // the driver's keys never need escapes
+            out += t[at];
+        }
+        return at++ < t.size();
+    }
+    static bool read(const std::string &t, size_t &at, Json &v) {
+        skipSpace(t, at);
+        if (at >= t.size())
+            return false;
+        if (t.compare(at, 4, "null") == 0) {
+            at += 4;
+            v.kind = NULLV;
+            return true;
+        }
+        const char open = t[at];
+        if (open == '{' || open == '[') {
+            v.kind = open == '{' ? OBJECT : ARRAY;
+            const char close = open == '{' ? '}' : ']';
+            ++at;
+            skipSpace(t, at);
+            if (at < t.size() && t[at] == close) {
+                ++at;
+                return true;
+            }
+            for (;;) {
+                Json item;
+                if (v.kind == OBJECT) {
+                    std::string key;
+                    skipSpace(t, at);
+                    if (!readString(t, at, key) || v.members.count(key))
+                        return false;
+                    skipSpace(t, at);
+                    if (at >= t.size() || t[at++] != ':' || !read(t, at, item))
+                        return false;
+                    v.members.emplace(key, std::move(item));
+                } else {
+                    if (!read(t, at, item))
+                        return false;
+                    v.items.push_back(std::move(item));
+                }
+                skipSpace(t, at);
+                if (at >= t.size())
+                    return false;
+                if (t[at] == close) {
+                    ++at;
+                    return true;
+                }
+                if (t[at++] != ',')
+                    return false;
+            }
+        }
+        // Numbers as JSON writes them: no leading '+', no bare '.', no inf or nan.
+        static const std::regex number(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
+        std::smatch m;
+        const std::string rest = t.substr(at, 40);
+        if (!std::regex_search(rest, m, number, std::regex_constants::match_continuous))
+            return false;
+        v.kind = NUMBER;
+        v.number = std::strtod(m.str().c_str(), nullptr);
+        at += m.length();
+        return true;
+    }
+};
+
 class Sim : public WorldTest {
   protected:
     void installTitleTrack() {
@@ -26,6 +135,26 @@ class Sim : public WorldTest {
         std::string json;
         EXPECT_EQ(runSim(options, &json), 0);
         return json;
+    }
+    SimOptions scripted(const std::string &script) {
+        SimOptions options;
+        std::string error;
+        EXPECT_TRUE(parseSimInput(script, &options, &error)) << error;
+        return options;
+    }
+    static std::vector<std::string> lines(const std::string &text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    // The trace of a run, one line a pass.
+    std::vector<std::string> traceOf(SimOptions options) {
+        options.tracePath = "trace.jsonl";
+        options.traceEvery = 1;
+        EXPECT_EQ(runSim(options, nullptr), 0);
+        return lines(readFile("trace.jsonl"));
     }
 };
 
@@ -55,7 +184,8 @@ TEST_F(Sim, FreshFolderGetsBothDataFilesAndTheTitleMusic) {
          {"playHalt",      "stageNo",     "stageClock", "stageClockFrozen", "playFrame",     "score",
           "hiScore",       "extendCount", "inDialogue", "tallyShown",       "dialoguePage",  "bossPhase",
           "extraUnlocked", "gameCleared", "player",     "startLives",       "continuesLeft", "deaths",
-          "bosses",        "live",        "bullets",    "lasers",           "effects"})
+          "bosses",        "live",        "bullets",    "lasers",           "effects",       "breakTimer",
+          "extraChosen",   "enemies"})
         EXPECT_TRUE(contains(json, std::string("\"") + key + "\":")) << key;
 }
 
@@ -110,6 +240,15 @@ TEST_F(Sim, InputScripts) {
     EXPECT_EQ(options.input[1].scanCodes, (std::vector<int>{203}));
     EXPECT_EQ(options.input[1].padBits, (1u << 4) | (1u << 27));
     EXPECT_TRUE(options.padScripted);
+    EXPECT_FALSE(options.input[0].mortal);
+
+    SimOptions mortal;
+    ASSERT_TRUE(parseSimInput("30-40 mortal\n50 z mortal\n", &mortal, &error)) << error;
+    ASSERT_EQ(mortal.input.size(), 2u);
+    EXPECT_TRUE(mortal.input[0].mortal);
+    EXPECT_TRUE(mortal.input[0].scanCodes.empty());
+    EXPECT_TRUE(mortal.input[1].mortal);
+    EXPECT_EQ(mortal.input[1].scanCodes, (std::vector<int>{44}));
 
     const char *bad[] = {"0 z\n", "5-3 z\n", "x z\n", "4 q\n", "4 pad0\n", "4 pad25\n", "4\n", "4- z\n"};
     for (const char *text : bad) {
@@ -131,10 +270,267 @@ TEST_F(Sim, BadCommandLinesAreRefused) {
         {"--input", "bad.txt"},
         {"--state"},
         {"--bogus"},
+        {"--stage", "0"},
+        {"--stage", "7"},
+        {"--stage", "1", "--weapon", "0"},
+        {"--stage", "1", "--weapon", "4"},
+        {"--weapon", "2"}, // no --stage: it would do nothing
+        {"--trace"},
+        {"--trace", "t.jsonl", "--trace-every", "0"},
+        {"--trace-every", "3"}, // no --trace
     };
     for (const auto &args : bad) {
-        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        std::string joined;
+        for (const std::string &a : args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
         EXPECT_EQ(runArgs(args), 2);
     }
+    // A trace that cannot be written is found out before the game starts.
+    EXPECT_EQ(runArgs({"--frames", "5", "--trace", "no-such-folder/t.jsonl"}), 1);
     EXPECT_FALSE(fileExists("system.dat")); // nothing ran
+}
+
+TEST_F(Sim, StateListsLiveEnemiesLasersAndTheRunningPhaseOfEachBoss) {
+    spawnEnemy(5, 30, 2, 100, 40, 1.0, 2);
+    spawnEnemy(7, 20, 1, 10, 10, 1.0, 2);
+    Enemy[7].state = ENEMY_KILLED; // dying: no longer on the field
+    const int laser = fireLaser(120.5, 80, 300, 1.25, 0, 10, 100, 0);
+    ASSERT_NE(laser, NO_INDEX);
+    Laser[laser].state = 2;
+    bossPhase = 2;
+    Boss[1].hp = 500;
+    Boss[1].maxHp = 2400;
+    Boss[1].clock = 17;
+    Boss[1].phaseTime[2] = 33;
+    Boss[1].phaseHp[2] = 1200;
+    stageClock = 5103;
+    breakTimer = 12;
+
+    // The reader this file checks the output with refuses what is not JSON.
+    for (const char *notJson : {"{\"a\": 1,}", "{\"a\": nan}", "{\"a\": 1} {}", "[1 2]", "{\"a\": .5}"})
+        EXPECT_FALSE(Json::parse(notJson)) << notJson;
+
+    std::string text = "stale text the writer must replace";
+    simStateJson(text, 42);
+    const auto json = Json::parse(text);
+    ASSERT_TRUE(json) << text;
+    EXPECT_EQ((*json)["passes"].integer(), 42);
+    EXPECT_EQ((*json)["stageClock"].integer(), 5103);
+    EXPECT_EQ((*json)["breakTimer"].integer(), 12);
+    EXPECT_EQ((*json)["bossPhase"].integer(), 2);
+
+    const Json &enemies = (*json)["enemies"];
+    ASSERT_EQ(enemies.items.size(), 1u) << text;
+    EXPECT_EQ(enemies.items[0]["index"].integer(), 5);
+    EXPECT_EQ(enemies.items[0]["hp"].integer(), 30);
+    EXPECT_EQ(enemies.items[0]["x"].number, 100);
+    EXPECT_EQ(enemies.items[0]["y"].number, 40);
+    EXPECT_EQ(enemies.items[0]["type"].integer(), 2);
+    EXPECT_EQ((*json)["live"]["enemies"].integer(), 1);
+
+    const Json &lasers = (*json)["lasers"];
+    ASSERT_EQ(lasers.items.size(), 1u) << text;
+    EXPECT_EQ(lasers.items[0]["index"].integer(), laser);
+    EXPECT_EQ(lasers.items[0]["x"].number, 120.5);
+    EXPECT_EQ(lasers.items[0]["y"].number, 80);
+    EXPECT_EQ(lasers.items[0]["angle"].number, 1.25); // full precision survives
+    EXPECT_EQ(lasers.items[0]["length"].integer(), 300);
+    EXPECT_EQ(lasers.items[0]["state"].integer(), 2);
+    EXPECT_EQ((*json)["live"]["lasers"].integer(), 1);
+
+    const Json &bosses = (*json)["bosses"];
+    ASSERT_EQ(bosses.items.size(), 1u) << text;
+    EXPECT_EQ(bosses.items[0]["index"].integer(), 1);
+    EXPECT_EQ(bosses.items[0]["clock"].integer(), 17);
+    EXPECT_EQ(bosses.items[0]["phaseTime"].integer(), 33);
+    EXPECT_EQ(bosses.items[0]["phaseHp"].integer(), 1200);
+}
+
+// A world as an abandoned game leaves it: mid-fight in the extra stage, field full, panel up.
+void dirtyTheWorld() {
+    gameState = STATE_TITLE;
+    stageNo = EXTRA_STAGE;
+    extraChosen = 1;
+    stageClock = 4000;
+    stageClockFrozen = 1;
+    bossPhase = 3;
+    breakTimer = 57;
+    tallyShown = 1;
+    inDialogue = 1;
+    score = 12345;
+    hiScore = 20000000;
+    Player.weapon = 2;
+    Player.lives = 0;
+    Player.continuesLeft = 1;
+    bannerX = 300;
+    sceneryZ = 12;
+    spawnEnemy(50, 20, 1, 100, 100, 1.0, 1);
+    fireBullet(100, 100, 1.0, 2, 4, 0, 1);
+    fireLaser(100, 100, 300, 1.0, 0, 10, 100, 0);
+    selectTrack(2);
+}
+
+TEST_F(Sim, StartAtStageIsAFreshGameAsTheStageChangeLeavesIt) {
+    struct Case {
+        int stage, weapon;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 3}, Case{5, 2}, Case{EXTRA_STAGE, 3}}) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " weapon " + std::to_string(c.weapon));
+        dirtyTheWorld();
+        startAtStage(c.stage, c.weapon);
+        EXPECT_EQ(gameState, STATE_PLAY);
+        EXPECT_EQ(stageNo, c.stage);
+        EXPECT_EQ(Player.weapon, c.weapon);
+        EXPECT_EQ(stageClock, 0);
+        EXPECT_EQ(stageClockFrozen, 0);
+        EXPECT_EQ(bossPhase, 1);
+        EXPECT_EQ(breakTimer, 0);
+        EXPECT_EQ(tallyShown, 0);
+        EXPECT_EQ(inDialogue, 0);
+        EXPECT_EQ(bannerX, -100);
+        EXPECT_EQ(bannerY, 200);
+        EXPECT_EQ(sceneryZ, 0);
+        EXPECT_EQ(musicTrack, 0);
+        EXPECT_EQ(score, 0);
+        EXPECT_EQ(hiScore, 20000000); // a new game keeps the record
+        EXPECT_EQ(Enemy[50].state, 0);
+        long live = 0;
+        for (const EnemyBulletRecord &b : EnemyBullet)
+            live += b.state != 0;
+        for (const LaserRecord &l : Laser)
+            live += l.state != 0;
+        EXPECT_EQ(live, 0);
+        // The extra stage's item: 3 lives and no continues whatever the configuration says.
+        const bool extra = c.stage == EXTRA_STAGE;
+        EXPECT_EQ(extraChosen, extra ? 1 : 0);
+        EXPECT_EQ(Player.lives, extra ? 3 : Player.startLives);
+        EXPECT_NE(Player.startLives, 3); // or the line above could not tell the two apart
+        EXPECT_EQ(Player.continuesLeft, extra ? 0 : 3);
+    }
+}
+
+// Starting at a stage from the command line skips the title: the first pass is already play.
+TEST_F(Sim, StageAndWeaponFromTheCommandLine) {
+    struct Case {
+        const char *stage, *weapon;
+        int lives, continues;
+    };
+    for (const Case c : {Case{"1", "2", 2, 3}, Case{"2", "3", 2, 3}, Case{"6", "1", 3, 0}}) {
+        SCOPED_TRACE(std::string("stage ") + c.stage);
+        ASSERT_EQ(runArgs({"--stage", c.stage, "--weapon", c.weapon, "--frames", "1", "--state", "s.json"}),
+                  0);
+        const auto json = Json::parse(readFile("s.json"));
+        ASSERT_TRUE(json);
+        EXPECT_EQ((*json)["gameState"].integer(), STATE_PLAY);
+        EXPECT_EQ((*json)["stageNo"].integer(), std::atoi(c.stage));
+        EXPECT_EQ((*json)["player"]["weapon"].integer(), std::atoi(c.weapon));
+        EXPECT_EQ((*json)["player"]["lives"].integer(), c.lives);
+        EXPECT_EQ((*json)["player"]["continuesLeft"].integer(), c.continues);
+        EXPECT_EQ((*json)["playFrame"].integer(), 1);
+        EXPECT_EQ((*json)["live"]["enemies"].integer(), 0);
+        EXPECT_EQ((*json)["live"]["bullets"].integer(), 0);
+    }
+    // Stage 1's script ran its first frame on the first pass.
+    ASSERT_EQ(runArgs({"--stage", "1", "--frames", "1", "--state", "s.json"}), 0);
+    EXPECT_EQ((*Json::parse(readFile("s.json")))["stageClock"].integer(), 1);
+}
+
+// Beyond the bookkeeping the two starts differ in by design (the pass count, the phase the stage
+// change sets, and the extra stage's item flag, which the E back door does not set), a run started
+// at a stage plays frame for frame as the same game started from the title does, deaths included.
+TEST_F(Sim, StartingAtAStagePlaysAsTheTitleStartsIt) {
+    struct Case {
+        int stage;
+        const char *titleScript, *stageScript; // the same keys on the first play frame
+        long playFrames;
+    };
+    const Case cases[] = {
+        {1, "1 z\n14 z\n", "1 z\n", 1000},
+        {EXTRA_STAGE, "1 z\n14 z e\n", "1 z e\n", 300},
+    };
+    const std::regex bookkeeping(R"re("(passes|bossPhase|extraChosen)": -?[0-9]+, )re");
+    for (const Case &c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        SimOptions title = scripted(c.titleScript);
+        title.frames = 13 + c.playFrames; // play from pass 14 on
+        std::vector<std::string> fromTitle = traceOf(title);
+        ASSERT_EQ(fromTitle.size(), static_cast<size_t>(title.frames));
+        fromTitle.erase(fromTitle.begin(), fromTitle.begin() + 13);
+
+        SimOptions direct = scripted(c.stageScript);
+        direct.frames = c.playFrames;
+        direct.stage = c.stage;
+        const std::vector<std::string> fromStage = traceOf(direct);
+        ASSERT_EQ(fromStage.size(), fromTitle.size());
+
+        for (size_t i = 0; i < fromStage.size(); ++i) {
+            const std::string a = std::regex_replace(fromTitle[i], bookkeeping, "");
+            const std::string b = std::regex_replace(fromStage[i], bookkeeping, "");
+            ASSERT_EQ(a, b) << "play frame " << i + 1;
+        }
+        const auto last = Json::parse(fromStage.back());
+        ASSERT_TRUE(last);
+        EXPECT_EQ((*last)["stageNo"].integer(), c.stage);
+        if (c.stage == 1) { // the comparison covered the stage's first waves and hits
+            EXPECT_GE((*last)["player"]["deaths"].integer(), 1);
+        }
+    }
+}
+
+TEST_F(Sim, TraceWritesOneStateLineEveryKPasses) {
+    struct Case {
+        long every;
+        std::vector<long> passes;
+    };
+    const Case cases[] = {
+        {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {3, {3, 6, 9}},
+        {10, {10}},
+        {11, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("every " + std::to_string(c.every));
+        ASSERT_EQ(runArgs({"--stage", "1", "--frames", "10", "--trace", "t.jsonl", "--trace-every",
+                           std::to_string(c.every), "--state", "s.json"}),
+                  0);
+        const std::string text = readFile("t.jsonl");
+        const std::vector<std::string> got = lines(text);
+        ASSERT_EQ(got.size(), c.passes.size()) << text;
+        long lastClock = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const auto json = Json::parse(got[i]);
+            ASSERT_TRUE(json) << got[i];
+            EXPECT_EQ((*json)["passes"].integer(), c.passes[i]);
+            EXPECT_GT((*json)["stageClock"].integer(), lastClock);
+            lastClock = (*json)["stageClock"].integer();
+        }
+        // The last line of a run that ends on a traced pass is the end state itself.
+        if (!got.empty() && c.passes.back() == 10) {
+            EXPECT_EQ(got.back() + "\n", readFile("s.json"));
+        }
+    }
+}
+
+// Stage 1 standing still: the witch is hit at about pass 611 and again at about 920.
+TEST_F(Sim, MortalPassesLiftInvulnerability) {
+    struct Case {
+        const char *script;
+        long deaths;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"500-700 mortal\n", 1}, // the first hit lands, the second falls outside and misses again
+        {"1-1000 mortal\n", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        SimOptions options = scripted(c.script);
+        options.stage = 1;
+        options.frames = 1000;
+        options.invulnerable = true;
+        const auto json = Json::parse(runJson(options));
+        ASSERT_TRUE(json);
+        EXPECT_EQ((*json)["player"]["deaths"].integer(), c.deaths);
+    }
 }

@@ -33,4 +33,10 @@ int continueScreenFrame(); // 1 when the player gives up
 // The reset to a fresh game at stage 1, run by the title and the weapon select on every frame.
 void newGameReset();
 
+// A fresh game (the new-game reset) placed at stage `stage` (1..5, 6 = the extra stage) with
+// weapon `weapon` (1..3), in play, exactly as the change step that ends the previous stage leaves
+// it; the extra stage gets the lives and continues its title item gives. For tools and tests that
+// need a later stage without playing through the earlier ones.
+void startAtStage(int stage, int weapon);
+
 void resetAppGlobals();

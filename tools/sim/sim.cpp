@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 struct KeyName {
@@ -45,48 +46,55 @@ bool parseLong(const std::string &text, long *value) {
     return true;
 }
 
-// Keys named on this pass are down, every other scripted key is up.
+// Keys named on this pass are down, every other scripted key is up; a `mortal` rule over this pass
+// lifts --invulnerable.
 void applyInput(const SimOptions &options, long pass) {
     for (const KeyName &k : keyNames)
         headlessSetKey(k.scanCode, 0);
     uint32_t pad = 0;
+    bool mortal = false;
     for (const SimInputRule &rule : options.input) {
         if (pass < rule.from || pass > rule.to)
             continue;
         for (int code : rule.scanCodes)
             headlessSetKey(code, 1);
         pad |= rule.padBits;
+        mortal = mortal || rule.mortal;
     }
     headlessSetPadButtons(pad);
+    simInvulnerable = options.invulnerable && !mortal ? 1 : 0;
 }
 
-void appendNumber(std::string &out, double v) {
-    char buf[40];
-    if (std::isfinite(v))
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-    else
-        std::snprintf(buf, sizeof buf, "null");
-    out += buf;
-}
-
+// Appends to a caller's buffer, so a trace reuses one buffer for every line.
 struct JsonWriter {
-    std::string out;
+    std::string &out;
     bool first = true;
-    void key(const char *name) {
+    void separate() {
         if (!first)
             out += ", ";
         first = false;
+    }
+    void key(const char *name) {
+        separate();
         out += '"';
         out += name;
         out += "\": ";
     }
     void field(const char *name, long v) {
         key(name);
-        out += std::to_string(v);
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%ld", v);
+        out += buf;
     }
+    void field(const char *name, int v) { field(name, static_cast<long>(v)); }
     void field(const char *name, double v) {
         key(name);
-        appendNumber(out, v);
+        char buf[40];
+        if (std::isfinite(v))
+            std::snprintf(buf, sizeof buf, "%.17g", v);
+        else
+            std::snprintf(buf, sizeof buf, "null");
+        out += buf;
     }
     void open(const char *name) {
         key(name);
@@ -97,86 +105,134 @@ struct JsonWriter {
         out += '}';
         first = false;
     }
+    void openArray(const char *name) {
+        key(name);
+        out += '[';
+        first = true;
+    }
+    void closeArray() {
+        out += ']';
+        first = false;
+    }
+    void openElement() {
+        separate();
+        out += '{';
+        first = true;
+    }
 };
 
-std::string stateJson(long passes) {
-    JsonWriter j;
-    j.out = "{";
+} // namespace
+
+void simStateJson(std::string &out, long passes) {
+    out.clear();
+    out += '{';
+    JsonWriter j{out};
     j.field("passes", passes);
-    j.field("gameState", static_cast<long>(gameState));
-    j.field("playHalt", static_cast<long>(playHalt));
-    j.field("stageNo", static_cast<long>(stageNo));
-    j.field("stageClock", static_cast<long>(stageClock));
-    j.field("stageClockFrozen", static_cast<long>(stageClockFrozen));
-    j.field("playFrame", static_cast<long>(playFrame));
-    j.field("score", static_cast<long>(score));
-    j.field("hiScore", static_cast<long>(hiScore));
-    j.field("extendCount", static_cast<long>(extendCount));
-    j.field("inDialogue", static_cast<long>(inDialogue));
-    j.field("tallyShown", static_cast<long>(tallyShown));
-    j.field("dialoguePage", static_cast<long>(dialoguePage));
-    j.field("bossPhase", static_cast<long>(bossPhase));
-    j.field("extraUnlocked", static_cast<long>(extraUnlocked));
-    j.field("gameCleared", static_cast<long>(gameCleared));
+    j.field("gameState", gameState);
+    j.field("playHalt", playHalt);
+    j.field("stageNo", stageNo);
+    j.field("extraChosen", extraChosen);
+    j.field("stageClock", stageClock);
+    j.field("stageClockFrozen", stageClockFrozen);
+    j.field("playFrame", playFrame);
+    j.field("score", score);
+    j.field("hiScore", hiScore);
+    j.field("extendCount", extendCount);
+    j.field("inDialogue", inDialogue);
+    j.field("tallyShown", tallyShown);
+    j.field("dialoguePage", dialoguePage);
+    j.field("bossPhase", bossPhase);
+    j.field("breakTimer", breakTimer);
+    j.field("extraUnlocked", extraUnlocked);
+    j.field("gameCleared", gameCleared);
 
     j.open("player");
     j.field("x", Player.x);
     j.field("y", Player.y);
     j.field("cx", Player.cx);
     j.field("cy", Player.cy);
-    j.field("state", static_cast<long>(Player.state));
-    j.field("invincible", static_cast<long>(Player.invincible));
-    j.field("weapon", static_cast<long>(Player.weapon));
-    j.field("lives", static_cast<long>(Player.lives));
-    j.field("startLives", static_cast<long>(Player.startLives));
+    j.field("state", Player.state);
+    j.field("invincible", Player.invincible);
+    j.field("weapon", Player.weapon);
+    j.field("lives", Player.lives);
+    j.field("startLives", Player.startLives);
     j.field("mana", Player.mana);
-    j.field("continuesLeft", static_cast<long>(Player.continuesLeft));
-    j.field("deaths", static_cast<long>(Player.deaths));
+    j.field("continuesLeft", Player.continuesLeft);
+    j.field("deaths", Player.deaths);
     j.close();
 
     j.open("pad");
-    j.field("shot", static_cast<long>(padShot));
-    j.field("strong", static_cast<long>(padStrong));
-    j.field("magic", static_cast<long>(padMagic));
-    j.field("slow", static_cast<long>(padSlow));
-    j.field("stop", static_cast<long>(padStop));
+    j.field("shot", padShot);
+    j.field("strong", padStrong);
+    j.field("magic", padMagic);
+    j.field("slow", padSlow);
+    j.field("stop", padStop);
     j.close();
 
-    j.key("bosses");
-    j.out += '[';
-    bool firstBoss = true;
+    // phaseTime and phaseHp are those of the running phase (bossPhase; the arrays count from 1).
+    const bool phaseInRange = bossPhase >= 1 && bossPhase < BOSS_PHASES;
+    j.openArray("bosses");
     for (int i = 0; i < BOSS_COUNT; ++i) {
         const BossRecord &b = Boss[i];
         if (b.hp == 0)
             continue;
-        if (!firstBoss)
-            j.out += ", ";
-        firstBoss = false;
-        JsonWriter r;
-        r.out = "{";
-        r.field("index", static_cast<long>(i));
-        r.field("hp", b.hp);
-        r.field("maxHp", b.maxHp);
-        r.field("fightState", static_cast<long>(b.fightState));
-        r.field("x", b.x);
-        r.field("y", b.y);
-        j.out += r.out + "}";
+        j.openElement();
+        j.field("index", i);
+        j.field("hp", b.hp);
+        j.field("maxHp", b.maxHp);
+        j.field("fightState", b.fightState);
+        j.field("x", b.x);
+        j.field("y", b.y);
+        j.field("clock", b.clock);
+        if (phaseInRange) {
+            j.field("phaseTime", b.phaseTime[bossPhase]);
+            j.field("phaseHp", b.phaseHp[bossPhase]);
+        }
+        j.close();
     }
-    j.out += ']';
+    j.closeArray();
 
     long bullets = 0, enemies = 0, items = 0, shots = 0, effects = 0, lasers = 0;
+    j.openArray("enemies");
+    for (int i = 0; i < ENEMY_COUNT; ++i) {
+        const EnemyRecord &e = Enemy[i];
+        if (e.state != ENEMY_ALIVE)
+            continue;
+        ++enemies;
+        j.openElement();
+        j.field("index", i);
+        j.field("hp", e.hp);
+        j.field("x", e.x);
+        j.field("y", e.y);
+        j.field("type", e.type);
+        j.close();
+    }
+    j.closeArray();
+    j.openArray("lasers");
+    for (int i = 0; i < LASER_COUNT; ++i) {
+        const LaserRecord &l = Laser[i];
+        if (l.state == 0)
+            continue;
+        ++lasers;
+        j.openElement();
+        j.field("index", i);
+        j.field("x", l.x);
+        j.field("y", l.y);
+        j.field("angle", l.angle);
+        j.field("length", l.length);
+        j.field("state", l.state);
+        j.close();
+    }
+    j.closeArray();
+
     for (const EnemyBulletRecord &b : EnemyBullet)
         bullets += b.state != 0;
-    for (const EnemyRecord &e : Enemy)
-        enemies += e.state == 1;
     for (const ItemRecord &it : Item)
         items += it.active != 0;
     for (const PlayerShotRecord &s : PlayerShot)
         shots += s.active != 0;
     for (const EffectRecord &ef : Effect)
         effects += ef.active != 0;
-    for (const LaserRecord &l : Laser)
-        lasers += l.state != 0;
     j.open("live");
     j.field("bullets", bullets);
     j.field("enemies", enemies);
@@ -186,21 +242,28 @@ std::string stateJson(long passes) {
     j.field("lasers", lasers);
     j.close();
 
-    j.field("musicTrack", static_cast<long>(musicTrack));
-    j.field("musicPlaying", static_cast<long>(musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0));
-    j.out += "}";
-    return j.out;
+    j.field("musicTrack", musicTrack);
+    j.field("musicPlaying", musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0);
+    out += '}';
 }
+
+namespace {
 
 void usage() {
     std::fprintf(
         stderr,
-        "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable] [--state FILE|-]\n"
-        "  --frames N      stop after N passes of the loop (default: run until the program would end)\n"
-        "  --input FILE    scripted input, one rule a line: FROM[-TO] KEY [KEY...]\n"
-        "  --seed N        seed of randomUpTo\n"
-        "  --invulnerable  the player is never hit\n"
-        "  --state FILE    at the end write the state as one JSON object ('-' = stdout)\n");
+        "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable]\n"
+        "                    [--stage N [--weapon W]] [--state FILE|-] [--trace FILE [--trace-every K]]\n"
+        "  --frames N        stop after N passes of the loop (default: run until the program would end)\n"
+        "  --input FILE      scripted input, one rule a line: FROM[-TO] KEY [KEY...]; the word\n"
+        "                    'mortal' among the keys lets the witch be hit over those passes\n"
+        "  --seed N          seed of randomUpTo\n"
+        "  --invulnerable    the player is never hit (except over 'mortal' passes)\n"
+        "  --stage N         after start-up, begin a fresh game at stage N (1..5, 6 = extra stage)\n"
+        "  --weapon W        weapon of that game, 1..3 (default 1)\n"
+        "  --state FILE      at the end write the state as one JSON object ('-' = stdout)\n"
+        "  --trace FILE      write the state as one JSON line after every K-th pass ('-' = stdout)\n"
+        "  --trace-every K   K for --trace (default 1)\n");
 }
 } // namespace
 
@@ -231,6 +294,10 @@ bool parseSimInput(const std::string &text, SimOptions *options, std::string *er
         while (words >> key) {
             ++keys;
             bool known = false;
+            if (key == "mortal") {
+                rule.mortal = true;
+                continue;
+            }
             for (const KeyName &k : keyNames) {
                 if (key == k.name) {
                     rule.scanCodes.push_back(k.scanCode);
@@ -259,6 +326,15 @@ bool parseSimInput(const std::string &text, SimOptions *options, std::string *er
 }
 
 int runSim(const SimOptions &options, std::string *json) {
+    FILE *trace = nullptr;
+    const bool traceToStdout = options.tracePath == "-";
+    if (!options.tracePath.empty()) {
+        trace = traceToStdout ? stdout : std::fopen(options.tracePath.c_str(), "wb");
+        if (!trace) {
+            std::fprintf(stderr, "veskaria-sim: cannot write %s\n", options.tracePath.c_str());
+            return 1;
+        }
+    }
     headlessReset();
     resetWorld();
     seedRandom(options.seed);
@@ -270,24 +346,51 @@ int runSim(const SimOptions &options, std::string *json) {
     start.windowed = 1;
     if (startGame(start) != 0) {
         std::fprintf(stderr, "veskaria-sim: the kit could not be initialised\n");
+        if (trace && !traceToStdout)
+            std::fclose(trace);
         return -1;
     }
+    if (options.stage != 0)
+        startAtStage(options.stage, options.weapon);
+
+    const long every = options.traceEvery > 0 ? options.traceEvery : 1;
+    std::string line;
+    bool traceFailed = false;
     long passes = 0;
     while (options.frames < 0 || passes < options.frames) {
         ++passes;
         applyInput(options, passes);
-        if (runOnePass() != 0)
+        const int ended = runOnePass();
+        if (trace && passes % every == 0) {
+            simStateJson(line, passes);
+            line += '\n';
+            traceFailed = traceFailed || std::fwrite(line.data(), 1, line.size(), trace) != line.size();
+        }
+        if (ended != 0)
             break;
     }
-    if (json)
-        *json = stateJson(passes);
+    if (json) {
+        std::string out;
+        simStateJson(out, passes);
+        *json = std::move(out);
+    }
     kitShutdown();
+    if (trace) {
+        traceFailed = traceFailed || std::fflush(trace) != 0;
+        if (!traceToStdout)
+            traceFailed = std::fclose(trace) != 0 || traceFailed;
+        if (traceFailed) {
+            std::fprintf(stderr, "veskaria-sim: cannot write %s\n", options.tracePath.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 
 int simMain(int argc, char **argv) {
     SimOptions options;
     const char *statePath = nullptr;
+    bool weaponGiven = false, everyGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -315,14 +418,38 @@ int simMain(int argc, char **argv) {
             ++i;
         } else if (arg == "--invulnerable") {
             options.invulnerable = true;
+        } else if (arg == "--stage" && hasValue && parseLong(argv[i + 1], &value) && value >= 1 &&
+                   value <= EXTRA_STAGE) {
+            options.stage = static_cast<int>(value);
+            ++i;
+        } else if (arg == "--weapon" && hasValue && parseLong(argv[i + 1], &value) && value >= 1 &&
+                   value <= 3) {
+            options.weapon = static_cast<int>(value);
+            weaponGiven = true;
+            ++i;
         } else if (arg == "--state" && hasValue) {
             statePath = argv[i + 1];
+            ++i;
+        } else if (arg == "--trace" && hasValue) {
+            options.tracePath = argv[i + 1];
+            ++i;
+        } else if (arg == "--trace-every" && hasValue && parseLong(argv[i + 1], &value) && value >= 1) {
+            options.traceEvery = value;
+            everyGiven = true;
             ++i;
         } else {
             std::fprintf(stderr, "veskaria-sim: bad argument '%s'\n", arg.c_str());
             usage();
             return 2;
         }
+    }
+    // Each of these alone would be silently ignored.
+    if ((weaponGiven && options.stage == 0) || (everyGiven && options.tracePath.empty())) {
+        std::fprintf(stderr, "veskaria-sim: %s\n",
+                     weaponGiven && options.stage == 0 ? "--weapon needs --stage"
+                                                       : "--trace-every needs --trace");
+        usage();
+        return 2;
     }
     std::string json;
     const int code = runSim(options, statePath ? &json : nullptr);

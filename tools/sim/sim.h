@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-// One line of an input script: passes from..to (inclusive, counted from 1) hold these keys down.
+// One line of an input script: passes from..to (inclusive, counted from 1) hold these keys down;
+// a `mortal` rule lets the witch be hit over those passes even when the run is invulnerable.
 struct SimInputRule {
     long from = 0, to = 0;
     std::vector<int> scanCodes;
     uint32_t padBits = 0;
+    bool mortal = false;
 };
 
 struct SimOptions {
@@ -18,14 +20,23 @@ struct SimOptions {
     bool padScripted = false; // the script names a joypad button: a joypad counts as connected
     uint32_t seed = 20061215u;
     bool invulnerable = false;
+    int stage = 0;         // 1..6: after start-up, begin a fresh game at this stage (6 = the extra stage)
+    int weapon = 1;        // 1..3, with `stage`
+    std::string tracePath; // when set, the state as one JSON line every `traceEvery` passes
+    long traceEvery = 1;
 };
 
 // Parses an input script; on an error returns false with a message naming the line in `error`.
 bool parseSimInput(const std::string &text, SimOptions *options, std::string *error);
 
 // Runs the game from start-up in the current folder on a fresh headless kit and world. When `json`
-// is given it receives the end state as one JSON object. Returns the exit code.
+// is given it receives the end state as one JSON object. Returns the exit code: 0, -1 when the kit
+// cannot be initialised, 1 when the trace cannot be written.
 int runSim(const SimOptions &options, std::string *json);
+
+// The current game state as one JSON object (the --state and --trace format), written over `out`;
+// its capacity is kept, so a trace reuses one buffer.
+void simStateJson(std::string &out, long passes);
 
 // The whole command line of veskaria-sim; returns the process exit code.
 int simMain(int argc, char **argv);
