@@ -292,10 +292,17 @@ TEST_F(Sim, BadCommandLinesAreRefused) {
 }
 
 TEST_F(Sim, StateListsLiveEnemiesLasersAndTheRunningPhaseOfEachBoss) {
-    spawnEnemy(5, 30, 2, 100, 40, 1.0, 2);
-    spawnEnemy(7, 20, 1, 10, 10, 1.0, 2);
+    spawnEnemy({.index = 5, .hp = 30, .type = 2, .x = 100, .y = 40, .angle = 1.0, .speed = 2});
+    spawnEnemy({.index = 7, .hp = 20, .type = 1, .x = 10, .y = 10, .angle = 1.0, .speed = 2});
     Enemy[7].state = ENEMY_KILLED; // dying: no longer on the field
-    const int laser = fireLaser(120.5, 80, 300, 1.25, 0, 10, 100, 0);
+    const int laser = fireLaser({.x = 120.5,
+                                 .y = 80,
+                                 .length = 300,
+                                 .angle = 1.25,
+                                 .turnRate = 0,
+                                 .warnFrames = 10,
+                                 .endFrame = 100,
+                                 .style = 0});
     ASSERT_NE(laser, NO_INDEX);
     Laser[laser].state = 2;
     bossPhase = 2;
@@ -365,9 +372,16 @@ void dirtyTheWorld() {
     Player.continuesLeft = 1;
     bannerX = 300;
     sceneryZ = 12;
-    spawnEnemy(50, 20, 1, 100, 100, 1.0, 1);
-    fireBullet(100, 100, 1.0, 2, 4, 0, 1);
-    fireLaser(100, 100, 300, 1.0, 0, 10, 100, 0);
+    spawnEnemy({.index = 50, .hp = 20, .type = 1, .x = 100, .y = 100, .angle = 1.0, .speed = 1});
+    fireBullet({.x = 100, .y = 100, .angle = 1.0, .speed = 2, .kind = 4, .colour = 0, .state = 1});
+    fireLaser({.x = 100,
+               .y = 100,
+               .length = 300,
+               .angle = 1.0,
+               .turnRate = 0,
+               .warnFrames = 10,
+               .endFrame = 100,
+               .style = 0});
     selectTrack(2);
 }
 

@@ -1,41 +1,13 @@
 // Stage 1: columns of small fairies, side-crossers, braking pairs, the sentinel, diving lines,
 // braking fans, stragglers, and Ein at the end.
-#include "field/helpers.h"
-#include "field/player.h"
+#include "stages/stage1/stage1.h"
+
 #include "field/pools.h"
 #include "platform/kit.h"
-#include "stages/stage.h"
+#include "stages/boss.h"
+#include "stages/patterns.h"
 
 namespace {
-constexpr double DOWN = 1.570796;
-constexpr double DOWN_LEFT = 2.0943946666666666;
-constexpr double DOWN_RIGHT = 1.0471973333333333;
-
-double hitX(int k) { return Enemy[k].x + Enemy[k].hitOffsetX; }
-double hitY(int k) { return Enemy[k].y + Enemy[k].hitOffsetY; }
-bool alive(int k) { return Enemy[k].state == 1; }
-
-// The small enemies' shots start one step old.
-void fireAged(double x, double y, double angle, double speed, int kind, int colour) {
-    const int i = fireBullet(x, y, angle, speed, kind, colour, 1);
-    if (i != NO_INDEX)
-        EnemyBullet[i].age = 1;
-}
-
-void brake(int first, int last, double by) {
-    for (int k = first; k <= last; ++k) {
-        Enemy[k].speed -= by;
-        if (Enemy[k].speed < 0)
-            Enemy[k].speed = 0;
-    }
-}
-
-void diveDown(int first, int last) {
-    for (int k = first; k <= last; ++k) {
-        Enemy[k].speed += 0.05;
-        Enemy[k].angle = DOWN;
-    }
-}
 
 void columns(int c) {
     static const int columnTimes[10] = {360, 400, 440, 480, 520, 600, 640, 680, 720, 760};
@@ -43,8 +15,9 @@ void columns(int c) {
         if (c != columnTimes[i])
             continue;
         const int x0 = i < 5 ? 50 : 270;
-        spawnEnemy(1 + 2 * i, 20, 1, x0, -50, DOWN, 2);
-        spawnEnemy(2 + 2 * i, 20, 1, x0 + 70, -50, DOWN, 2);
+        spawnEnemy({.index = 1 + 2 * i, .hp = 20, .type = 1, .x = x0, .y = -50, .angle = DOWN, .speed = 2});
+        spawnEnemy(
+            {.index = 2 + 2 * i, .hp = 20, .type = 1, .x = x0 + 70, .y = -50, .angle = DOWN, .speed = 2});
     }
     // Enemies 1, 2 and 11-13 only fly through.
     if (c > 360 && c < 700)
@@ -60,9 +33,11 @@ void columns(int c) {
 void crossers(int c) {
     for (int i = 0; i < 4; ++i) {
         if (c == 900 + 30 * i)
-            spawnEnemy(21 + i, 50, 0, 450, 110, -3.141592, 2);
+            spawnEnemy(
+                {.index = 21 + i, .hp = 50, .type = 0, .x = 450, .y = 110, .angle = -3.141592, .speed = 2});
         if (c == 1100 + 30 * i)
-            spawnEnemy(27 + i, 50, 0, -30, 170, 6.283184, 2);
+            spawnEnemy(
+                {.index = 27 + i, .hp = 50, .type = 0, .x = -30, .y = 170, .angle = 6.283184, .speed = 2});
     }
     for (int i = 0; i < 4; ++i) {
         if (c > 939 + 30 * i)
@@ -74,20 +49,20 @@ void crossers(int c) {
 
 void brakingPairs(int c) {
     if (c == 1400) {
-        spawnEnemy(33, 50, 0, 170, -10, DOWN_LEFT, 2);
-        spawnEnemy(34, 50, 0, 240, -10, DOWN_RIGHT, 2);
+        spawnEnemy({.index = 33, .hp = 50, .type = 0, .x = 170, .y = -10, .angle = DOWN_LEFT, .speed = 2});
+        spawnEnemy({.index = 34, .hp = 50, .type = 0, .x = 240, .y = -10, .angle = DOWN_RIGHT, .speed = 2});
     }
     if (c == 1500) {
-        spawnEnemy(35, 50, 0, 130, -20, DOWN_LEFT, 2);
-        spawnEnemy(36, 50, 0, 280, -20, DOWN_RIGHT, 2);
+        spawnEnemy({.index = 35, .hp = 50, .type = 0, .x = 130, .y = -20, .angle = DOWN_LEFT, .speed = 2});
+        spawnEnemy({.index = 36, .hp = 50, .type = 0, .x = 280, .y = -20, .angle = DOWN_RIGHT, .speed = 2});
     }
     if (c == 1600) {
-        spawnEnemy(37, 50, 0, 90, -30, DOWN_LEFT, 2);
-        spawnEnemy(38, 50, 0, 320, -30, DOWN_RIGHT, 2);
+        spawnEnemy({.index = 37, .hp = 50, .type = 0, .x = 90, .y = -30, .angle = DOWN_LEFT, .speed = 2});
+        spawnEnemy({.index = 38, .hp = 50, .type = 0, .x = 320, .y = -30, .angle = DOWN_RIGHT, .speed = 2});
     }
     if (c == 1700) {
-        spawnEnemy(39, 50, 0, 90, -30, DOWN_RIGHT, 2);
-        spawnEnemy(40, 50, 0, 320, -30, DOWN_LEFT, 2);
+        spawnEnemy({.index = 39, .hp = 50, .type = 0, .x = 90, .y = -30, .angle = DOWN_RIGHT, .speed = 2});
+        spawnEnemy({.index = 40, .hp = 50, .type = 0, .x = 320, .y = -30, .angle = DOWN_LEFT, .speed = 2});
     }
     if (c >= 1450) {
         aimedTriple(33);
@@ -111,8 +86,15 @@ void brakingPairs(int c) {
         diveDown(33, 38);
     if (c == 1750) {
         for (int i = 0; i < 4; ++i) {
-            spawnEnemy(149 + i, 20, 1, 40 * i, -30, DOWN, 5);
-            spawnEnemy(157 + i, 20, 1, 320 + 40 * i, -30, DOWN, 5);
+            spawnEnemy(
+                {.index = 149 + i, .hp = 20, .type = 1, .x = 40 * i, .y = -30, .angle = DOWN, .speed = 5});
+            spawnEnemy({.index = 157 + i,
+                        .hp = 20,
+                        .type = 1,
+                        .x = 320 + 40 * i,
+                        .y = -30,
+                        .angle = DOWN,
+                        .speed = 5});
         }
     }
 }
@@ -120,33 +102,48 @@ void brakingPairs(int c) {
 void sentinel(int c) {
     EnemyRecord &s = Enemy[41];
     if (c == 2000)
-        spawnEnemy(41, 800, 0, 200, -10, DOWN, 4);
+        spawnEnemy({.index = 41, .hp = 800, .type = 0, .x = 200, .y = -10, .angle = DOWN, .speed = 4});
     if (c >= 2000 && c <= 2500)
         brake(41, 41, 0.08);
     if (c >= 2100 && c <= 2750 && s.hp > 0)
         sentinelVolley();
     if (c > 2749)
         s.speed -= 0.1; // it backs away through the top
-    // Left alive through the top, it takes its bullets with it.
-    if (c >= 2000 && c <= 2850 && s.state == 0)
+    // Left alive through the top, it takes its bullets with it; destroyed, it leaves them (its
+    // hit points tell the two apart once the record is free again).
+    if (c >= 2000 && c <= 2850 && s.state == ENEMY_NONE && s.hp > 0)
         clearForPhase();
 }
 
 void lines(int c) {
     for (int k = 0; k <= 9; ++k) {
         if (c == 2850 + 20 * k)
-            spawnEnemy(42 + k, 20, 1, 30 + 40 * k, -30, DOWN, 3);
+            spawnEnemy({.index = 42 + k,
+                        .hp = 20,
+                        .type = 1,
+                        .x = 30 + 40 * k,
+                        .y = -30,
+                        .angle = DOWN,
+                        .speed = 3});
         if (c == 3100 + 20 * k)
-            spawnEnemy(52 + k, 20, 1, 390 - 40 * k, -30, DOWN, 3);
+            spawnEnemy({.index = 52 + k,
+                        .hp = 20,
+                        .type = 1,
+                        .x = 390 - 40 * k,
+                        .y = -30,
+                        .angle = DOWN,
+                        .speed = 3});
     }
     for (int k = 0; k <= 4; ++k) {
         if (c == 3340 + 20 * k)
-            spawnEnemy(62 + k, 20, 1, 310, -20, DOWN_LEFT, 3);
+            spawnEnemy(
+                {.index = 62 + k, .hp = 20, .type = 1, .x = 310, .y = -20, .angle = DOWN_LEFT, .speed = 3});
         if (c == 3420 + 20 * k)
-            spawnEnemy(67 + k, 20, 1, 110, -20, DOWN_RIGHT, 3);
+            spawnEnemy(
+                {.index = 67 + k, .hp = 20, .type = 1, .x = 110, .y = -20, .angle = DOWN_RIGHT, .speed = 3});
         if (c == 3580 + 20 * k) {
-            spawnEnemy(72 + k, 20, 1, 130, -20, DOWN, 3);
-            spawnEnemy(77 + k, 20, 1, 310, -20, DOWN, 3);
+            spawnEnemy({.index = 72 + k, .hp = 20, .type = 1, .x = 130, .y = -20, .angle = DOWN, .speed = 3});
+            spawnEnemy({.index = 77 + k, .hp = 20, .type = 1, .x = 310, .y = -20, .angle = DOWN, .speed = 3});
         }
     }
 }
@@ -165,8 +162,10 @@ void fans(int c) {
     for (int m = 0; m < 8; ++m) {
         const FanPair &p = pairs[m];
         if (c == 3700 + 100 * m) {
-            spawnEnemy(82 + 2 * m, 50, 0, p.x1, p.y, p.a1, 2);
-            spawnEnemy(83 + 2 * m, 50, 0, p.x2, p.y, p.a2, 2);
+            spawnEnemy(
+                {.index = 82 + 2 * m, .hp = 50, .type = 0, .x = p.x1, .y = p.y, .angle = p.a1, .speed = 2});
+            spawnEnemy(
+                {.index = 83 + 2 * m, .hp = 50, .type = 0, .x = p.x2, .y = p.y, .angle = p.a2, .speed = 2});
         }
         if (c == 3750 + 100 * m) {
             aimedFan(82 + 2 * m);
@@ -182,7 +181,8 @@ void stragglers(int c) {
         for (int j = 0; j < 4; ++j) {
             const double a = (randomUpTo(4) + 3) * 0.3141592;
             const int x = randomUpTo(400);
-            spawnEnemy(98 + 4 * m + j, 10, 1, x, -40, a, 4);
+            spawnEnemy(
+                {.index = 98 + 4 * m + j, .hp = 10, .type = 1, .x = x, .y = -40, .angle = a, .speed = 4});
         }
     }
 }
@@ -195,107 +195,53 @@ void stage1Frame() {
 
     if (c == 10)
         startStageMusic(2);
-    columns(c);
-    crossers(c);
-    brakingPairs(c);
-    sentinel(c);
-    lines(c);
-    fans(c);
-    stragglers(c);
-    if (c >= 3700 && c <= 4800)
+    if (during(c, 360, 899))
+        columns(c);
+    if (c >= 900)
+        crossers(c); // they fire for as long as they are on the field
+    if (c >= 1350)
+        brakingPairs(c);
+    if (c >= 2000)
+        sentinel(c);
+    if (during(c, 2850, 3660))
+        lines(c);
+    if (during(c, 3700, 4450))
+        fans(c);
+    if (during(c, 4500, 4800))
+        stragglers(c);
+    if (during(c, 3700, 4800))
         brake(82, 89, 0.03);
-    if (c >= 4200 && c <= 4800)
+    if (during(c, 4200, 4800))
         diveDown(82, 89);
-    if (c >= 4800 && c <= 5000)
+    if (during(c, 4800, 5000))
         diveDown(90, 95); // 96 and 97 fly on
 
-    bossSequence({5098, 1, 1, 2, 3, einFight});
+    bossSequence({.base = 5098,
+                  .boss = BOSS_EIN,
+                  .openingScene = 1,
+                  .introScene = 2,
+                  .closingScene = 3,
+                  .fight = einFight});
 }
 
 // ---------------------------------------------------------------- attack patterns
 
-void aimedTriple(int k) {
-    PatternClockRecord &pc = PatternClock[k];
-    if (alive(k)) {
-        pc.running = 1;
-        if (pc.frame == 0) {
-            const double aim = aimAtPlayer(hitX(k), hitY(k));
-            for (int j = -1; j <= 1; ++j) {
-                fireAged(hitX(k), hitY(k), aim + j * 0.5, 2, 2, 9);
-                playShotSound();
-            }
-        }
-    }
-    // With the pool advance also counting, the clock never comes back to 0: one volley per enemy.
-    pc.frame += 1;
-}
-
-void aimedRing(int k) {
-    PatternClockRecord &pc = PatternClock[k];
-    if (!alive(k))
-        return;
-    pc.running = 1;
-    if (pc.frame % 25 == 0) {
-        const double aim = aimAtPlayer(hitX(k), hitY(k));
-        for (int j = 0; j <= 9; ++j) {
-            fireAged(hitX(k), hitY(k), aim + j * 3.141592 / 5, 2, 4, 9);
-            playShotSound();
-        }
-    }
-    if (pc.frame > 50)
-        pc.frame = 0;
-}
-
-void aimedFan(int k) {
-    PatternClockRecord &pc = PatternClock[k];
-    if (!alive(k))
-        return;
-    pc.running = 1;
-    if (pc.frame % 25 == 0) {
-        const double aim = aimAtPlayer(hitX(k), hitY(k));
-        for (int j = -2; j <= 2; ++j) {
-            fireAged(hitX(k), hitY(k), aim + j * 0.4, 2, 4, 9);
-            playShotSound();
-        }
-    }
-    if (pc.frame >= 40)
-        pc.frame = 0;
-}
-
-void gapRing(int k) {
-    PatternClockRecord &pc = PatternClock[k];
-    if (!alive(k))
-        return;
-    pc.running = 1;
-    if (pc.frame == 25) {
-        playShotSound();
-        const double aim = aimAtPlayer(hitX(k), hitY(k));
-        // The aimed direction itself is left open.
-        for (int i = 1; i <= 19; ++i)
-            fireAged(hitX(k), hitY(k), aim + i * 0.3141592, 2, 4, 9);
-    }
-    if (pc.frame == 30) {
-        playShotSound();
-        const double aim = aimAtPlayer(hitX(k), hitY(k));
-        for (int s = 1; s <= 9; ++s)
-            for (int j = -1; j <= 1; ++j)
-                fireAged(hitX(k), hitY(k), aim + j * 0.15, 2 + 0.1 * s, 8, 0);
-    }
-    if (pc.frame >= 300)
-        pc.frame = 0;
-}
-
 void sentinelVolley() {
     const int k = 41;
-    PatternClockRecord &pc = PatternClock[k];
-    if (!alive(k))
+    if (!startPattern(k))
         return;
-    pc.running = 1;
+    PatternClockRecord &pc = PatternClock[k];
     const int f = pc.frame;
     if (f % 50 == 0 && f != 100) {
         playShotSound();
         for (int i = 0; i <= 31; ++i)
-            fireBullet(hitX(k), hitY(k), i * 0.1963495, 5, 4, 0, 1, 4, 0, (f - 1) / 50);
+            fireBullet({.x = hitX(k),
+                        .y = hitY(k),
+                        .angle = i * 0.1963495,
+                        .speed = 5,
+                        .kind = 4,
+                        .colour = 0,
+                        .mode = (f - 1) / 50});
     }
     if (f >= 40 && f <= 50) {
         playShotSound();
@@ -304,12 +250,13 @@ void sentinelVolley() {
         for (int i = 0; i < 4; ++i) {
             const double speed = randomUpTo(2) + 2;
             const double a = randomUpTo(10000) * 4.188789333333333 / 10000 - 2.0943946666666666 + s;
-            fireBullet(hitX(k), hitY(k), a, speed, 11, 1, 1, 4, 0, 5);
+            fireBullet(
+                {.x = hitX(k), .y = hitY(k), .angle = a, .speed = speed, .kind = 11, .colour = 1, .mode = 5});
         }
     }
     // Every live bullet of the pool, the other enemies' too.
     for (EnemyBulletRecord &b : EnemyBullet) {
-        if (b.state != 1)
+        if (b.state != BULLET_LIVE)
             continue;
         const int a = b.age;
         b.age += 1;
