@@ -12,7 +12,7 @@
 
 namespace sdlkit {
 
-GLuint linkProgram(const char *vs, const char *fs); // draw.cpp
+GLuint linkProgram(const char *vs, const char *fs); // gl_setup.cpp
 
 namespace {
 

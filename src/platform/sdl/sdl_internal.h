@@ -16,7 +16,7 @@ constexpr int SCREEN_H = 480;
 // ---------------------------------------------------------------- window (window.cpp)
 extern bool glReady; // a GL context exists and the draw resources are made
 
-// ---------------------------------------------------------------- atlas pages (draw.cpp)
+// ---------------------------------------------------------------- atlas pages (atlas.cpp)
 // Pictures and glyphs live in RGBA pages with premultiplied alpha. Each page keeps its pixels on
 // the CPU side too; new content is uploaded in one go before the next batch is drawn. A white
 // block at the page's corner lets lines, rectangles and text share a batch with the sprites.
@@ -30,7 +30,7 @@ void atlasMarkDirty(int page, int y0, int y1);
 void atlasReleasePool(int pool); // forget every allocation of the pool (glyph cache reset)
 void atlasReleasePage(int page); // one picture less on this page
 
-// ---------------------------------------------------------------- the frame recorder (draw.cpp)
+// ---------------------------------------------------------------- the frame recorder (batch.cpp)
 // Every draw of a frame is recorded in call order into one vertex array; a new segment starts only
 // when the texture, blend, clip, sampling or the 3D pass changes. The frame is played into the
 // offscreen 640 x 480 target at presentFrame (or earlier when the recorder fills up).
@@ -49,11 +49,13 @@ struct ModelDrawState {
     float fogColour[3];
     float fogNear, fogFar;
 };
-void recordModelDraw(int model);                         // draw.cpp
+void recordModelDraw(int model);                         // batch.cpp
 bool captureModelDraw(int model, ModelDrawState *state); // false for an unknown model
 void playModelDraw(const ModelDrawState &state);         // called while the frame is played
 void initModelResources();
 void releaseModelResources();
+
+// ---------------------------------------------------------------- GL set-up (gl_setup.cpp)
 void initDrawResources();
 void releaseDrawResources();
 GLuint offscreenFramebuffer();
@@ -63,7 +65,7 @@ bool drawingDirect();
 // Read the offscreen picture, top row first, 640 x 480 RGBA.
 void readOffscreen(unsigned char *rgba);
 
-// ---------------------------------------------------------------- pictures (image.cpp)
+// ---------------------------------------------------------------- PNG files (image.cpp)
 bool readPng(const char *file, int *w, int *h, unsigned char **rgba); // malloc'd, straight alpha
 bool writePng(const char *file, int w, int h, const unsigned char *rgba);
 

@@ -13,7 +13,7 @@
 namespace sdlkit {
 
 bool glReady = false;
-int endFrameStatistics(); // draw.cpp
+int endFrameStatistics(); // batch.cpp
 
 namespace {
 

@@ -1,0 +1,283 @@
+// The sprite batch: every draw of a frame is recorded in call order into one vertex array, and a
+// new segment starts only when the page, blend, clip, sampling or the 3D pass changes. The frame
+// is played into its target at presentFrame (or earlier when the recorder fills up), so a whole
+// pool of bullets goes out in one draw call.
+//
+// Pixels are premultiplied, so opaque, alpha, additive and brightened additive drawing all use the
+// same blend function and only subtraction and unblended pictures need their own blend state.
+#include <cstring>
+#include <ctime>
+
+#include "platform/sdl/draw_internal.h"
+#include "platform/sdl/sdl_test_hooks.h"
+
+namespace sdlkit {
+namespace {
+
+constexpr int MAX_SEGMENTS = 16384;
+constexpr int MAX_MODEL_DRAWS = 256;
+constexpr int FLUSH_SLICE = 2048;
+
+enum SegmentKind : uint8_t { SEG_QUADS, SEG_CLEAR, SEG_MODEL };
+enum BlendState : uint8_t { BS_OVER, BS_OPAQUE, BS_SUBTRACT };
+
+struct Segment {
+    uint8_t kind, blend, filter;
+    int16_t page;
+    int16_t clip[4];
+    int first, count; // quads
+    int modelDraw;
+};
+
+Vertex vertices[MAX_QUADS * 4];
+int quadCount = 0;
+Segment segments[MAX_SEGMENTS];
+int segmentCount = 0;
+ModelDrawState modelDraws[MAX_MODEL_DRAWS];
+int modelDrawCount = 0;
+
+int lastPage = 0; // the page solid quads borrow their white block from
+
+// Statistics for the benchmark.
+int drawCallsLastFrame = 0, drawCallsThisFrame = 0;
+double lastUploadMs = 0; // the vertex upload of the last flush, in this thread's CPU time
+
+double threadCpuMs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+Segment &segmentFor(uint8_t kind, int page, uint8_t blend) {
+    if (segmentCount > 0) {
+        Segment &s = segments[segmentCount - 1];
+        if (s.kind == kind && kind == SEG_QUADS && s.page == page && s.blend == blend &&
+            s.filter == filterMode && std::memcmp(s.clip, clipRect, sizeof clipRect) == 0)
+            return s;
+    }
+    if (segmentCount == MAX_SEGMENTS)
+        flushFrame();
+    Segment &s = segments[segmentCount++];
+    s.kind = kind;
+    s.blend = blend;
+    s.filter = uint8_t(filterMode);
+    s.page = int16_t(page);
+    std::memcpy(s.clip, clipRect, sizeof clipRect);
+    s.first = quadCount;
+    s.count = 0;
+    s.modelDraw = -1;
+    return s;
+}
+
+void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
+    if (quadCount == MAX_QUADS)
+        flushFrame();
+    uint8_t blend = blendMode == BLEND_SUB ? BS_SUBTRACT : (drawOpaque ? BS_OPAQUE : BS_OVER);
+    Segment &s = segmentFor(SEG_QUADS, page, blend);
+    uint16_t r, g, b, a;
+    if (colour == 0xFFFFFF) {
+        r = whiteTint[0];
+        g = whiteTint[1];
+        b = whiteTint[2];
+    } else {
+        r = packTint(tint[0] * ((colour >> 16) & 255) / 255.0f);
+        g = packTint(tint[1] * ((colour >> 8) & 255) / 255.0f);
+        b = packTint(tint[2] * (colour & 255) / 255.0f);
+    }
+    a = drawOpaque ? uint16_t(16384) : whiteTint[3];
+    Vertex *v = &vertices[quadCount * 4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xy[2 * i];
+        v[i].y = xy[2 * i + 1];
+        v[i].u = uv[2 * i];
+        v[i].v = uv[2 * i + 1];
+        v[i].r = r;
+        v[i].g = g;
+        v[i].b = b;
+        v[i].a = a;
+    }
+    ++quadCount;
+    ++s.count;
+}
+
+void applyClip(const int16_t *c) {
+    int w = c[2] - c[0], h = c[3] - c[1];
+    if (w < 0)
+        w = 0;
+    if (h < 0)
+        h = 0;
+    glScissor(c[0], SCREEN_H - c[1] - h, w, h);
+}
+
+void applyBlend(uint8_t blend) {
+    switch (blend) {
+    case BS_OPAQUE:
+        glDisable(GL_BLEND);
+        break;
+    case BS_SUBTRACT:
+        glEnable(GL_BLEND);
+        glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    default:
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    }
+}
+
+} // namespace
+
+void emitImage(const Image &im, double a, double b, double c, double d, double tx, double ty, bool mirror) {
+    if (im.page < 0)
+        return;
+    double x0 = im.ox, x1 = im.ox + im.tw, y0 = im.oy, y1 = im.oy + im.th;
+    if (mirror) {
+        x0 = im.w - x0;
+        x1 = im.w - x1;
+    }
+    const double lx[4] = {x0, x1, x1, x0}, ly[4] = {y0, y0, y1, y1};
+    float xy[8];
+    for (int i = 0; i < 4; ++i) {
+        xy[2 * i] = float(a * lx[i] + b * ly[i] + tx);
+        xy[2 * i + 1] = float(c * lx[i] + d * ly[i] + ty);
+    }
+    const float uv[8] = {im.u0, im.v0, im.u1, im.v0, im.u1, im.v1, im.u0, im.v1};
+    lastPage = im.page;
+    emitQuad(im.page, xy, uv, 0xFFFFFF);
+}
+
+void pushQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
+    drawOpaque = false;
+    lastPage = page;
+    emitQuad(page, xy, uv, colour);
+}
+
+void pushSolidQuad(const float xy[8], unsigned colour) {
+    drawOpaque = false;
+    int page = lastPage;
+    if (!pages[page].used) { // no picture loaded yet: make the first page for its white block
+        int p, x, y;
+        if (!atlasAlloc(POOL_PICTURES, 1, 1, &p, &x, &y))
+            return;
+        page = p;
+    }
+    float t = 2.0f / pages[page].size; // the middle of the white block
+    const float uv[8] = {t, t, t, t, t, t, t, t};
+    emitQuad(page, xy, uv, colour);
+}
+
+void flushFrame() {
+    if (!glReady) {
+        quadCount = segmentCount = modelDrawCount = 0;
+        return;
+    }
+    uploadDirtyPages();
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
+    glViewport(0, 0, SCREEN_W, SCREEN_H);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    if (quadCount > 0) {
+        const double start = threadCpuMs();
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
+        lastUploadMs = threadCpuMs() - start;
+    }
+    bool quadStateBound = false;
+    int boundPage = -1, boundFilter = -1, boundBlend = -1;
+    int16_t boundClip[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < segmentCount; ++i) {
+        const Segment &s = segments[i];
+        if (s.kind == SEG_CLEAR) {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClearDepth(1.0);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            continue;
+        }
+        if (std::memcmp(boundClip, s.clip, sizeof boundClip) != 0) {
+            applyClip(s.clip);
+            std::memcpy(boundClip, s.clip, sizeof boundClip);
+        }
+        if (s.kind == SEG_MODEL) {
+            playModelDraw(modelDraws[s.modelDraw]);
+            ++drawCallsThisFrame;
+            quadStateBound = false;
+            boundPage = boundFilter = boundBlend = -1;
+            glDisable(GL_DEPTH_TEST);
+            continue;
+        }
+        if (s.count == 0)
+            continue;
+        if (!quadStateBound) {
+            glUseProgram(quadProgram);
+            glBindVertexArray(quadVao);
+            glActiveTexture(GL_TEXTURE0);
+            quadStateBound = true;
+        }
+        if (s.page != boundPage) {
+            glBindTexture(GL_TEXTURE_2D, pages[s.page].texture);
+            boundPage = s.page;
+        }
+        if (s.filter != boundFilter) {
+            glBindSampler(0, samplers[s.filter ? 1 : 0]);
+            boundFilter = s.filter;
+        }
+        if (s.blend != boundBlend) {
+            applyBlend(s.blend);
+            boundBlend = s.blend;
+        }
+        // Large batches go in slices with a flush after each: a software GL (llvmpipe) then starts
+        // rasterising one slice while it is still setting up the next.
+        for (int done = 0; done < s.count; done += FLUSH_SLICE) {
+            int n = s.count - done < FLUSH_SLICE ? s.count - done : FLUSH_SLICE;
+            glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void *>(size_t(s.first + done) * 6 * sizeof(GLuint)));
+            ++drawCallsThisFrame;
+            if (s.count > FLUSH_SLICE)
+                glFlush();
+        }
+    }
+    glBindSampler(0, 0);
+    quadCount = segmentCount = modelDrawCount = 0;
+}
+
+int endFrameStatistics() {
+    drawCallsLastFrame = drawCallsThisFrame;
+    drawCallsThisFrame = 0;
+    return drawCallsLastFrame;
+}
+
+void recordModelDraw(int model) {
+    if (modelDrawCount == MAX_MODEL_DRAWS)
+        flushFrame();
+    if (!captureModelDraw(model, &modelDraws[modelDrawCount]))
+        return;
+    Segment &s = segmentFor(SEG_MODEL, -1, BS_OVER);
+    s.modelDraw = modelDrawCount++;
+}
+
+void recordClear() {
+    if (segmentCount == MAX_SEGMENTS)
+        flushFrame();
+    Segment &s = segments[segmentCount++];
+    s = Segment{};
+    s.kind = SEG_CLEAR;
+    s.first = quadCount;
+}
+
+void discardFrame() { quadCount = segmentCount = modelDrawCount = 0; }
+
+} // namespace sdlkit
+
+using namespace sdlkit;
+
+int sdlDrawCallsLastFrame() { return drawCallsLastFrame; }
+
+double sdlUploadMsLastFlush() { return lastUploadMs; }
+
+void sdlFlushDraws() { flushFrame(); }
