@@ -16,13 +16,7 @@
 #include <vector>
 
 // 16-bit mono PCM at 8000 Hz, `ms` long.
-inline std::string wavBytes(int ms) {
-    const uint32_t data = 16u * static_cast<uint32_t>(ms);
-    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    return "RIFF" + le32(36 + data) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) +
-           le32(16000) + le16(2) + le16(16) + "data" + le32(data) + std::string(data, '\0');
-}
+inline std::string wavBytes(int ms) { return silentWav(8000, 16, 16u * static_cast<uint32_t>(ms)); }
 
 class ScreenTest : public WorldTest {
   protected:

@@ -36,28 +36,6 @@ std::string pngOfSize(int w, int h) {
     return s;
 }
 
-// A short silent 16-bit mono WAV.
-std::string silentWav() {
-    std::string s = "RIFF";
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    auto put16 = [&](uint16_t v) {
-        s += static_cast<char>(v & 0xFF);
-        s += static_cast<char>(v >> 8);
-    };
-    const uint32_t samples = 2205;
-    put32(36 + samples * 2);
-    s += "WAVEfmt ";
-    put32(16);
-    put16(1), put16(1), put32(22050), put32(44100), put16(2), put16(16);
-    s += "data";
-    put32(samples * 2);
-    s += std::string(samples * 2, '\0');
-    return s;
-}
-
 class Catalogue : public WorldTest {};
 class MusicSlot : public WorldTest {};
 class NewGame : public WorldTest {};
@@ -90,8 +68,8 @@ TEST_F(Catalogue, BulletStripsShotsAndEnemiesLoadInTheirFixedOrder) {
     for (const char *f : shotFiles)
         writeFile(std::string("media/") + f + ".png", pngOfSize(40, 40));
     std::filesystem::create_directory("se");
-    writeFile("se/tm2_bom002.wav", silentWav());
-    writeFile("se/cursor34.wav", silentWav());
+    writeFile("se/tm2_bom002.wav", silentWav(22050, 16, 4410));
+    writeFile("se/cursor34.wav", silentWav(22050, 16, 4410));
 
     loadAssets();
 

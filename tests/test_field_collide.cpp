@@ -20,23 +20,7 @@ constexpr double UP = -1.570796;
 
 // A silent half-second WAV, so that tests can see which effects play.
 int loadTestSound(const std::string &name) {
-    std::string wav = "RIFF";
-    auto u32 = [&wav](uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&wav](uint16_t v) {
-        wav.push_back(static_cast<char>(v & 0xff));
-        wav.push_back(static_cast<char>(v >> 8));
-    };
-    const uint32_t data = 22050;
-    u32(36 + data);
-    wav += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
-    wav += "data";
-    u32(data);
-    wav.append(data, '\0');
-    writeFile(name, wav);
+    writeFile(name, silentWav(22050, 16, 22050));
     return loadSound(name.c_str());
 }
 

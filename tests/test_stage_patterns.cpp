@@ -1,5 +1,6 @@
 // Stage 1's enemy attack patterns: what each volley holds and on which pattern frames it fires,
 // given that the pool advance also moves the pattern clock.
+#include "pattern_fixture.h"
 #include "test_support.h"
 
 #include "assets/assets.h"
@@ -18,68 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A silent one-second 8 kHz mono WAV, so the tests can count how often the fire sound is started.
-void writeSilentWav(const std::string &path) {
-    const uint32_t rate = 8000, bytes = 8000;
-    std::string w = "RIFF";
-    auto le32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            w += char((v >> (8 * i)) & 0xff);
-    };
-    auto le16 = [&](uint16_t v) { w += char(v & 0xff), w += char(v >> 8); };
-    le32(36 + bytes);
-    w += "WAVEfmt ";
-    le32(16), le16(1), le16(1), le32(rate), le32(rate), le16(1), le16(8);
-    w += "data";
-    le32(bytes);
-    w += std::string(bytes, char(128));
-    writeFile(path, w);
-}
-
-class PatternTest : public WorldTest {
-  protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        stageNo = 1;
-        Player.x = 200, Player.y = 400;
-        Player.cx = 220, Player.cy = 430;
-        writeSilentWav("shot.wav");
-        se.enemyShot = loadSound("shot.wav");
-    }
-
-    // A live enemy of type 0 (hit centre at its corner + (20, 20)), standing still.
-    void placeEnemy(int k, double x, double y) {
-        spawnEnemy(
-            {.index = k, .hp = 50, .type = 0, .x = int(x), .y = int(y), .angle = 1.570796, .speed = 0});
-    }
-
-    int shotSounds() { return headlessSound(se.enemyShot).playCount; }
-
-    static std::vector<int> liveBullets() {
-        std::vector<int> out;
-        for (int i = 0; i < ENEMY_BULLET_COUNT; ++i)
-            if (EnemyBullet[i].state != 0)
-                out.push_back(i);
-        return out;
-    }
-
-    // Runs `pattern` once per frame followed by the pool advance, as a play frame does, and returns
-    // the calls (0-based) on which the number of bullets grew.
-    template <class F> std::vector<int> firingCalls(int calls, F pattern) {
-        std::vector<int> fired;
-        size_t before = liveBullets().size();
-        for (int n = 0; n < calls; ++n) {
-            pattern();
-            const size_t now = liveBullets().size();
-            if (now > before)
-                fired.push_back(n);
-            advancePools();
-            before = liveBullets().size();
-        }
-        return fired;
-    }
-};
 
 double wrapAngle(double a) { return std::remainder(a, 2 * 3.141592653589793); }
 

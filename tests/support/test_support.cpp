@@ -79,3 +79,14 @@ std::string hexBytes(const std::string &bytes) {
     }
     return out;
 }
+
+std::string silentWav(uint32_t sampleRate, int bits, uint32_t dataBytes) {
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const uint16_t blockAlign = static_cast<uint16_t>(bits / 8);
+    // 8-bit samples are unsigned: silence is 128.
+    const char silence = bits == 8 ? char(128) : '\0';
+    return "RIFF" + le32(36 + dataBytes) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(sampleRate) +
+           le32(sampleRate * blockAlign) + le16(blockAlign) + le16(static_cast<uint16_t>(bits)) + "data" +
+           le32(dataBytes) + std::string(dataBytes, silence);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 class WorldTest : public ::testing::Test {
@@ -25,5 +26,8 @@ bool fileExists(const std::string &path);
 // Makes `name` in the current folder point at the game folder's `name` (music/, image/...), so a test
 // can load generated assets without copying them. Returns false when the game folder lacks it.
 bool linkGameAsset(const std::string &name);
+// A silent mono PCM WAV: `bits` 8 or 16 per sample, `dataBytes` of samples (its length decides how
+// long the headless kit reports it playing).
+std::string silentWav(uint32_t sampleRate, int bits, uint32_t dataBytes);
 // Bytes as "80 96 98 00" for readable failure messages.
 std::string hexBytes(const std::string &bytes);
