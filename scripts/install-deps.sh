@@ -13,7 +13,7 @@ PACKAGES=(
     ccache
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
-    clang-14 libclang-rt-14-dev libfuzzer-14-dev
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14
 )
 
 missing=()

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
 
 bash scripts/build.sh
+echo "== source rules"
+bash scripts/check-layers.sh
+bash scripts/check-format.sh
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
 

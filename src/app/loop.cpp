@@ -1,6 +1,7 @@
 // The entry point, the start-up order and the one loop: a pass per displayed frame, the screen of
 // the current gameState, the play frame's fixed order and the 60-frame pacing windows.
 #include "app/game.h"
+#include "core/zero.h"
 
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -13,27 +14,17 @@
 
 #include <cmath>
 
-int gameState = STATE_TITLE;
-int playHalt = HALT_NONE;
-int titleFrames = 0;
-int continueFade = 0;
-int fpsFrame = 0;
-int fpsBaseMs = 0;
+int gameState = STATE_TITLE, playHalt = HALT_NONE;
+int titleFrames = 0, continueFade = 0, playFrame = 0;
+int fpsFrame = 0, fpsBaseMs = 0;
 float fpsShown = 0.0f;
-int playFrame = 0;
 int simInvulnerable = 0;
 double refreshDueMs = 0.0;
 
 void resetAppGlobals() {
-    gameState = STATE_TITLE;
-    playHalt = HALT_NONE;
-    titleFrames = 0;
-    continueFade = 0;
-    fpsFrame = 0;
-    fpsBaseMs = 0;
+    zeroAll({&gameState, &playHalt, &titleFrames, &continueFade, &fpsFrame, &fpsBaseMs, &playFrame,
+             &simInvulnerable});
     fpsShown = 0.0f;
-    playFrame = 0;
-    simInvulnerable = 0;
     refreshDueMs = 0.0;
 }
 

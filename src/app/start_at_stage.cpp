@@ -8,6 +8,7 @@
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
+#include "stages/stage.h"
 
 void startAtStage(int stage, int weapon) {
     // What the title leaves behind: the title and the weapon select reset the game every frame.
@@ -21,23 +22,11 @@ void startAtStage(int stage, int weapon) {
         Player.lives = 3;
         Player.continuesLeft = 0;
     }
-    setSoundLoadMode(3);
-    selectTrack(0);
 
     // What the change step at the end of the previous stage's boss sequence leaves (its tally
     // step has just put breakTimer back to 0). No stage was cleared here, so unlike a real change
     // no tally panel is still sliding out, and nothing left over from an earlier game blocks pause.
     breakTimer = 0;
     tallyShown = 0;
-    stageClock = 0;
-    bossPhase = 1;
-    bannerX = -100;
-    bannerY = 200;
-    sceneryZ = 0;
-    stageClockFrozen = 0;
-    stageNo = stage;
-    clearPlayfield();
-    loadStageScenery(0);
-    if (stageNo <= 5)
-        loadStageScenery(stageNo);
+    beginStage(stage);
 }

@@ -6,6 +6,7 @@
 #include "assets/record.h"
 #include "core/angles.h"
 #include "core/input.h"
+#include "core/zero.h"
 #include "field/player.h"
 #include "platform/kit.h"
 #include "render/render.h"
@@ -185,12 +186,7 @@ void weaponSelectFrame() {
 }
 
 void resetScreenGlobals() {
-    menuCursor = 0;
-    menuDelay = 0;
-    titleScroll = 0;
-    wheelScroll = 0;
-    wheelDirection = 0;
-    optionCursor = 0;
-    optionDelay = 0;
+    zeroAll(
+        {&menuCursor, &menuDelay, &titleScroll, &wheelScroll, &wheelDirection, &optionCursor, &optionDelay});
     musicSelected = -1;
 }

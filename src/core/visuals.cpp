@@ -1,5 +1,6 @@
 #include "core/visuals.h"
 #include "core/score.h"
+#include "core/zero.h"
 
 #include <cstring>
 
@@ -25,23 +26,12 @@ int fogNear = 0, fogFar = 0;
 int cloudScroll1 = 0, cloudScroll2 = 0, cloudScroll3 = 0, cloudScroll4 = 0;
 
 void resetRenderGlobals() {
-    score = 0;
-    extendCount = 0;
-    tallyShown = 0;
-    tallyFrame = 0;
-    tallyY = 0;
-    bannerX = bannerY = 0;
-    bossBob = 0;
-    bossFrame = 0;
-    playerFrame = 0;
-    shadowLift = 0;
-    shotDrawCount = 0;
+    zeroAll({&score, &extendCount, &tallyShown, &tallyFrame, &tallyY, &bannerX, &bannerY, &bossBob,
+             &bossFrame, &playerFrame, &shadowLift, &shotDrawCount});
     std::memset(enemyBlast, 0, sizeof enemyBlast);
     // The kit forgets its models when it is reset, so the handles are simply dropped here.
     sceneryModelA = sceneryModelB = -1;
+    zeroAll({&sceneryTile, &fogNear, &fogFar, &cloudScroll1, &cloudScroll2, &cloudScroll3, &cloudScroll4});
     sceneryZ = 0.0f;
-    sceneryTile = 0;
     scenerySink = 0.0f;
-    fogNear = fogFar = 0;
-    cloudScroll1 = cloudScroll2 = cloudScroll3 = cloudScroll4 = 0;
 }

@@ -287,19 +287,7 @@ void bossSequence(const BossSequence &s) {
         }
         break;
     case 8:
-        setSoundLoadMode(3);
-        selectTrack(0);
-        stageClock = 0;
-        bossPhase = 1;
-        bannerX = -100;
-        bannerY = 200;
-        sceneryZ = 0;
-        stageClockFrozen = 0;
-        stageNo += 1;
-        clearPlayfield();
-        loadStageScenery(0);
-        if (stageNo <= 5)
-            loadStageScenery(stageNo);
+        beginStage(stageNo + 1);
         break;
     default:
         break;

@@ -24,5 +24,10 @@ void runStage(); // the current stage's script, once per frame of play
 
 void playShotSound(); // the enemy fire sound, once, from its start
 
+// The change to stage n, as the end of a stage's boss sequence makes it: music released, clock and
+// boss phase back to their start, the banner ready to slide in, the field cleared and the stage's
+// scenery loaded.
+void beginStage(int n);
+
 // The stage music every script starts at clock 10: streamed, looped from the start.
 void startStageMusic(int track);
