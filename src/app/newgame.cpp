@@ -35,7 +35,7 @@ void newGameReset() {
 
     Player.continuesLeft = 3;
     Player.mana = 2000.0;
-    Player.state = 0;
+    Player.state = PLAYER_PLAYING;
     Player.invincible = 0;
     Player.deaths = 0;
     stageNo = 1;

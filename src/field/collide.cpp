@@ -24,18 +24,18 @@ int bulletRadius(int kind) {
 }
 
 bool bulletTest() {
-    if (Player.state != 0)
+    if (Player.state != PLAYER_PLAYING)
         return false;
     const double px = Player.cx, py = Player.cy;
     for (int i = 0; i < enemyBulletEnd; ++i) {
         EnemyBulletRecord &b = EnemyBullet[i];
-        if (b.state != 1 && b.state != 3 && b.state != 4)
+        if (b.state != BULLET_LIVE && b.state != BULLET_APPEARING && b.state != BULLET_PERSISTENT)
             continue;
         const double dx = b.x - px, dy = b.y - py;
         const double r = bulletRadius(b.kind);
         if (dx * dx + dy * dy <= r * r) {
-            if (b.state != 4)
-                b.state = 0;
+            if (b.state != BULLET_PERSISTENT)
+                b.state = BULLET_FREE;
             hitSound();
             return true;
         }
@@ -49,7 +49,7 @@ bool contactTest() {
         return false;
     const double px = Player.cx, py = Player.cy;
     for (const EnemyRecord &e : Enemy) {
-        if (e.state != 1)
+        if (e.state != ENEMY_ALIVE)
             continue;
         const double dx = e.x + e.hitOffsetX - px, dy = e.y + e.hitOffsetY - py;
         const double r = e.radius + 1;
@@ -62,7 +62,7 @@ bool contactTest() {
 }
 
 bool laserTest() {
-    if (Player.state != 0)
+    if (Player.state != PLAYER_PLAYING)
         return false;
     const double px = Player.cx, py = Player.cy;
     for (const LaserRecord &l : Laser) {
@@ -126,7 +126,7 @@ void beamAgainstEnemy(int shot, int e) {
         en.hitFlash = 0;
     }
     if (en.hp <= 0) {
-        en.state = 2;
+        en.state = ENEMY_KILLED;
         dropItems(e, shot);
     }
 }
@@ -146,7 +146,7 @@ void shotAgainstEnemy(int shot, int e) {
             dropItems(e, shot);
             score += 1000;
             PatternClock[e].running = 0;
-            en.state = 2;
+            en.state = ENEMY_KILLED;
         }
         if (s.kind != 4)
             s.active = 0;
@@ -161,7 +161,7 @@ void shotsAgainstEnemies() {
     static int living[ENEMY_COUNT];
     int livingCount = 0;
     for (int e = 0; e < ENEMY_COUNT; e++)
-        if (Enemy[e].state == 1)
+        if (Enemy[e].state == ENEMY_ALIVE)
             living[livingCount++] = e;
     for (int i = 0; i < PLAYER_SHOT_COUNT && livingCount > 0; i++) {
         if (!PlayerShot[i].active)
@@ -169,7 +169,7 @@ void shotsAgainstEnemies() {
         const bool beam = PlayerShot[i].radius == BEAM_RADIUS;
         for (int n = 0; n < livingCount; n++) {
             const int e = living[n];
-            if (Enemy[e].state != 1)
+            if (Enemy[e].state != ENEMY_ALIVE)
                 continue;
             if (beam) {
                 beamAgainstEnemy(i, e);
@@ -247,7 +247,7 @@ void shotsAgainstBosses() {
 } // namespace
 
 void collide() {
-    if (magicTimer == 0 && Player.state == 0) {
+    if (magicTimer == 0 && Player.state == PLAYER_PLAYING) {
         // All three run even after a hit; each looks at the witch as the previous one left her.
         if (bulletTest())
             hurtPlayer();
@@ -256,7 +256,7 @@ void collide() {
         if (laserTest())
             hurtPlayer();
     }
-    if (Player.state == 0)
+    if (Player.state == PLAYER_PLAYING)
         collectCrystals();
     shotsAgainstEnemies();
     shotsAgainstBosses();

@@ -118,17 +118,17 @@ void clearForPhase() {
     for (int i = 0; i < LASER_COUNT / 2; i++)
         Laser[i].state = 0;
     for (EnemyBulletRecord &b : EnemyBullet) {
-        if (b.state == 1 || b.state == 4) {
+        if (b.state == BULLET_LIVE || b.state == BULLET_PERSISTENT) {
             b.speed = 1.0; // the puff keeps drifting along its old angle
             b.kind = 23;
             b.colour = 0;
-            b.state = 2;
+            b.state = BULLET_ERASING;
             b.eraseAge = 0;
         }
     }
     for (EnemyBulletRecord &b : EnemyBullet) {
         b.eraseAge += 1;
-        if (b.state == 2 && b.eraseAge >= 10)
-            b.state = 0;
+        if (b.state == BULLET_ERASING && b.eraseAge >= 10)
+            b.state = BULLET_FREE;
     }
 }

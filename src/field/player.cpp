@@ -18,7 +18,7 @@ void killPlayer() {
     Player.mana += 1000.0;
     Player.lives -= 1;
     Player.deaths += 1;
-    Player.state = 1;
+    Player.state = PLAYER_RESPAWNING;
     Effect[DEATH_MARKER].x = Player.cx;
     Effect[DEATH_MARKER].y = Player.cy;
     Player.invincible = 200;
@@ -39,7 +39,7 @@ void endPlayerFrame() {
         Player.invincible -= 1;
     // Runs every frame, so a stage script that wants state 3 has to set it again each frame.
     if (Player.invincible == 0 && Player.lives > 0)
-        Player.state = 0;
+        Player.state = PLAYER_PLAYING;
 }
 
 void resetPlayerGlobals() {

@@ -76,7 +76,7 @@ int findFreeLaser() {
 
 int newEnemyBullet() {
     for (int i = enemyBulletSearchFrom; i < ENEMY_BULLET_COUNT; ++i) {
-        if (EnemyBullet[i].state == 0) {
+        if (EnemyBullet[i].state == BULLET_FREE) {
             enemyBulletSearchFrom = i; // the caller may still leave it free: it is found again
             EnemyBullet[i].mode = 0;
             EnemyBullet[i].age = 0;
@@ -92,13 +92,13 @@ int newEnemyBullet() {
 void clearPoolRecords() {
     for (EnemyBulletRecord &b : EnemyBullet) {
         b.mode = 0;
-        b.state = 0;
+        b.state = BULLET_FREE;
         b.age = 0;
     }
     for (EnemyRecord &e : Enemy) {
         e.x = 0.0;
         e.y = 0.0;
-        e.state = 0;
+        e.state = ENEMY_NONE;
         e.age = 0;
         e.hitFlash = 0;
     }
@@ -140,7 +140,7 @@ void advancePatternClocks() {
     // A dead enemy's clock stops, and is rewound once the enemy had lived, so the next enemy
     // spawned at that index starts its pattern from frame 0.
     for (int i = 0; i < ENEMY_COUNT; ++i) {
-        if (Enemy[i].state != 0)
+        if (Enemy[i].state != ENEMY_NONE)
             continue;
         PatternClock[i].running = 0;
         if (Enemy[i].age > 0)
@@ -152,10 +152,10 @@ void advanceEnemyBullets() {
     int end = 0;
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
         EnemyBulletRecord &b = EnemyBullet[i];
-        if (b.state == 3) {
+        if (b.state == BULLET_APPEARING) {
             b.age += 1;
             if (b.age >= 5)
-                b.state = 1;
+                b.state = BULLET_LIVE;
         }
         Direction &d = bulletDirection[i];
         if (!(d.angle == b.angle)) {
@@ -168,10 +168,10 @@ void advanceEnemyBullets() {
         // Live bullets are aged by the patterns that steer them; a bullet nobody ages may fly on
         // off the screen until a cancel or a clear frees it.
         if (outside(b.x, b.y, -50.0, 500.0, -50.0, 510.0) && b.minAge < b.age) {
-            b.state = 0;
+            b.state = BULLET_FREE;
             b.age = 0;
         }
-        if (b.state != 0)
+        if (b.state != BULLET_FREE)
             end = i + 1;
     }
     enemyBulletEnd = end;
@@ -210,8 +210,8 @@ void advanceItems() {
                 it.angle = -DOWN;
             // The pull test looks at the sprite's corner while the aim is the hit centre; with a
             // negative speed the crystal moves against its angle, towards the witch.
-            if (Player.state == 0 && it.x > Player.x - 50 && it.x < Player.x + 50 && it.y > Player.y - 50 &&
-                it.y < Player.y + 50) {
+            if (Player.state == PLAYER_PLAYING && it.x > Player.x - 50 && it.x < Player.x + 50 &&
+                it.y > Player.y - 50 && it.y < Player.y + 50) {
                 it.speed -= 1;
                 it.angle = std::atan2(it.y - Player.cy, it.x - Player.cx);
             }
@@ -248,12 +248,12 @@ void advanceEffects() {
 
 void advanceEnemies() {
     for (EnemyRecord &e : Enemy) {
-        if (e.state != 1)
+        if (e.state != ENEMY_ALIVE)
             continue;
         e.x += std::cos(e.angle) * e.speed;
         e.y += std::sin(e.angle) * e.speed;
         if (outside(e.x, e.y, -50.0, 480.0, -50.0, 490.0))
-            e.state = 0; // gone: no drop, no score
+            e.state = ENEMY_NONE; // gone: no drop, no score
     }
 }
 } // namespace

@@ -148,7 +148,7 @@ void fireWeapons() {
 void tryMagicAttack() {
     const bool requested = keyDown(KEY_C) || (padHeld(padMagic) && padCount() >= 1);
     // The test is on the held state: keeping C down casts again once the previous attack is over.
-    if (requested && Player.mana > 1000.0 && Player.state == 0 && magicTimer == 0) {
+    if (requested && Player.mana > 1000.0 && Player.state == PLAYER_PLAYING && magicTimer == 0) {
         magicTimer = 100;
         magicOver = 0;
         Player.mana -= 1000.0;
@@ -180,7 +180,7 @@ void steerHomingShot(int shot) {
         int best = 0;
         for (int e = 0; e < ENEMY_COUNT; e++) {
             const EnemyRecord &en = Enemy[e];
-            if (en.state != 1 || !(en.y < s.y) || !(en.x > s.x - 50 && en.x < s.x + 50))
+            if (en.state != ENEMY_ALIVE || !(en.y < s.y) || !(en.x > s.x - 50 && en.x < s.x + 50))
                 continue;
             const double dx = en.x + en.hitOffsetX - s.x;
             const double dy = en.y + en.hitOffsetY - s.y;
@@ -215,15 +215,15 @@ void steerHomingShot(int shot) {
 void cancelBullets(int t) {
     for (EnemyBulletRecord &b : EnemyBullet) {
         // Appearing bullets (state 3) are spared until the timer's last frame; persistent ones always.
-        if (b.state == 1) {
+        if (b.state == BULLET_LIVE) {
             b.kind = 23;
             b.colour = 0;
-            b.state = 2;
+            b.state = BULLET_ERASING;
             b.eraseAge = 0;
         }
         b.eraseAge += 1;
-        if (b.state != 4 && ((b.eraseAge >= 10 && b.state == 2) || t <= 1))
-            b.state = 0;
+        if (b.state != BULLET_PERSISTENT && ((b.eraseAge >= 10 && b.state == BULLET_ERASING) || t <= 1))
+            b.state = BULLET_FREE;
     }
 }
 

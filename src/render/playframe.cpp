@@ -57,7 +57,7 @@ void drawEnemies() {
         } else {
             setBlend(BLEND_NONE, 0);
         }
-        if (e.state == 1) {
+        if (e.state == ENEMY_ALIVE) {
             const int pic = e.type >= 0 && e.type < 4 ? enemyImage[e.type] : -1;
             if (e.type == 1)
                 drawImageRotated(px(e.x), px(e.y), 1.0, stageClock * 0.2 + DOWN, pic, 1);
@@ -66,10 +66,10 @@ void drawEnemies() {
             else
                 drawImage(px(e.x), px(e.y), pic, 1);
             setBlend(BLEND_NONE, 0);
-        } else if (e.state == 2) {
+        } else if (e.state == ENEMY_KILLED) {
             enemyBlast[i] += 1;
             if (enemyBlast[i] >= 12) {
-                e.state = 0;
+                e.state = ENEMY_NONE;
                 enemyBlast[i] = 0;
             } else {
                 drawImage(px(e.x), px(e.y), enemyExplosionImage[enemyBlast[i] / 3], 1);
@@ -126,7 +126,7 @@ void drawPlayer() {
             playerFrame = 1;
     }
     const int bankRight = playerImage[3], bankLeft = playerImage[4];
-    if (Player.state == 0) {
+    if (Player.state == PLAYER_PLAYING) {
         int pic = cyclePicture();
         if (!inDialogue && playHalt == HALT_NONE) {
             if (keyDown(KEY_LEFT) || padHold[1])
@@ -136,7 +136,7 @@ void drawPlayer() {
         }
         drawImage(px(Player.x), px(Player.y), pic, 1);
         drawSlowMarker();
-    } else if (Player.state == 1) {
+    } else if (Player.state == PLAYER_RESPAWNING) {
         setBlend(BLEND_ADD, Player.invincible > 125 ? 0 : 150);
         int pic = cyclePicture();
         if (keyDown(KEY_LEFT) || (pad & PAD_LEFT))
@@ -261,17 +261,17 @@ void runLasers() {
 void drawEnemyBullets() {
     for (int i = 0; i < enemyBulletEnd; ++i) {
         const EnemyBulletRecord &b = EnemyBullet[i];
-        if (b.state != 1 && b.state != 2 && b.state != 4)
+        if (b.state != BULLET_LIVE && b.state != BULLET_ERASING && b.state != BULLET_PERSISTENT)
             continue; // free or still appearing
         // Bullets no pattern ages fly on far off the screen; handing thousands of invisible sprites to
         // GL costs whole milliseconds. 200 pixels clears the largest bullet picture (250 x 250) turned.
         if (b.x < -200 || b.x > 840 || b.y < -200 || b.y > 680)
             continue;
-        if (b.state == 2)
+        if (b.state == BULLET_ERASING)
             setBlend(BLEND_ALPHA, 255 - 25 * b.eraseAge);
-        else if ((b.state == 1 || b.state == 4) && b.additive == 1)
+        else if ((b.state == BULLET_LIVE || b.state == BULLET_PERSISTENT) && b.additive == 1)
             setBlend(BLEND_ADD, 255);
-        if (b.state == 1 || b.state == 2 || b.state == 4) {
+        if (b.state == BULLET_LIVE || b.state == BULLET_ERASING || b.state == BULLET_PERSISTENT) {
             drawImageRotated(px(b.x), px(b.y), 1.0, b.angle + DOWN, bulletPicture(b.kind, b.colour), 1);
             setBlend(BLEND_NONE, 0);
         }
@@ -294,7 +294,7 @@ void drawMagicStreaks() {
     for (int i = 0; i < EFFECT_COUNT; ++i) {
         const EffectRecord &e = Effect[i];
         setBlend(BLEND_ALPHA, 200);
-        if (e.active && e.kind == 5 && Player.state == 0)
+        if (e.active && e.kind == 5 && Player.state == PLAYER_PLAYING)
             drawImage(px(e.x), px(e.y), pic, 1);
         setBlend(BLEND_NONE, 0);
     }

@@ -15,7 +15,7 @@ namespace {
 // Esc, the joypad stop button or a cleared stage hold the scroll even when play is not paused.
 bool scrollHeld() {
     const int stopHeld = padPressed(padStop);
-    return Player.state == 3 || keyHold[KEY_ESC] != 0 || stopHeld != 0;
+    return Player.state == PLAYER_CLEARED || keyHold[KEY_ESC] != 0 || stopHeld != 0;
 }
 
 void placeModel(int model, float x, float y, float z, float sx, float sy, float sz) {

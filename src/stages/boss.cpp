@@ -148,7 +148,7 @@ void setBossStartValues() {
             b.phaseTime[p] = s.phaseTime[p - 1];
             b.phaseBonus[p] = s.phaseBonus[p - 1];
         }
-        b.fightState = 2;
+        b.fightState = FIGHT_WAITING;
         b.hp = 0;
         b.clock = 0;
     }
@@ -181,7 +181,7 @@ void bossBreak(int b, const BossBreakRule &rule) {
         if (boss.hp <= boss.phaseHp[p])
             dropItems(b, lastHitShot);
     }
-    boss.fightState = 0;
+    boss.fightState = FIGHT_BREAK;
     clearForPhase();
     if (rule.clockEveryFrame)
         boss.clock = 1;
@@ -196,7 +196,7 @@ void bossBreak(int b, const BossBreakRule &rule) {
     if (breakTimer == 200) {
         breakTimer = 0;
         bossPhase += 1;
-        boss.fightState = 1;
+        boss.fightState = FIGHT_OPEN;
         PatternClock[b].frame = 0;
         if (rule.clockAtEnd)
             boss.clock = 1;
@@ -244,7 +244,7 @@ void bossSequence(const BossSequence &s) {
         boss.hp = 1;
         boss.clock = 1;
         bossPhase = 1;
-        boss.fightState = 2;
+        boss.fightState = FIGHT_WAITING;
         setSoundLoadMode(3);
         selectTrack(0);
         break;
@@ -263,7 +263,7 @@ void bossSequence(const BossSequence &s) {
         if (boss.hp >= boss.maxHp) {
             stageClock += 1;
             inDialogue = 0;
-            boss.fightState = 1;
+            boss.fightState = FIGHT_OPEN;
         }
         break;
     case 5:
@@ -275,13 +275,13 @@ void bossSequence(const BossSequence &s) {
         runDialogue(s.closingScene);
         break;
     case 7:
-        Player.state = 3;
+        Player.state = PLAYER_CLEARED;
         if (breakTimer == 0)
             tallyShown = 1;
         breakTimer += 1;
         if (breakTimer == 300) {
             stageClock += 1;
-            Player.state = 1;
+            Player.state = PLAYER_RESPAWNING;
             breakTimer = 0;
             Player.invincible = 0;
         }

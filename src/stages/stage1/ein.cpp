@@ -67,7 +67,7 @@ void einRings() {
 
     // Every record, free ones too: anything still in mode 0 is braked like the rings.
     for (EnemyBulletRecord &b : EnemyBullet) {
-        if (b.state == 1)
+        if (b.state == BULLET_LIVE)
             b.age += 1;
         if (b.mode <= 3 && b.speed >= 0) {
             b.speed -= 0.05;
@@ -136,7 +136,7 @@ void einEmitters() {
 
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
         EnemyBulletRecord &b = EnemyBullet[i];
-        if (b.state == 1)
+        if (b.state == BULLET_LIVE)
             b.age += 1;
         if (b.mode == 0)
             b.angle -= 0.03; // speed 3 turning 0.03 a frame: a circle of radius 100
