@@ -288,4 +288,22 @@ TEST_F(DialogueTest, sceneEndsMoveTheStageOn) {
     }
 }
 
+// A track started as a scene ends is streamed from its file: decoding a whole track into memory as a
+// boss appears would stall the game for several frames.
+TEST_F(DialogueTest, musicStartedAtASceneEndIsStreamed) {
+    ASSERT_TRUE(linkGameAsset("music")) << "the generated assets are missing";
+    for (int scene = 1; scene <= DIALOGUE_SCENES; ++scene) {
+        const DialogueScene &s = dialogueScene[scene];
+        if (s.endAction == END_CONTINUE)
+            continue;
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        setSoundLoadMode(0); // whatever the frame before left
+        stageClockFrozen = 1, inDialogue = 1, advanceCooldown = 0;
+        dialoguePage = s.endPage - 1;
+        frame(scene, true);
+        ASSERT_EQ(musicTrack, s.track);
+        EXPECT_EQ(headlessSound(musicSlot).streamed, 1);
+    }
+}
+
 } // namespace

@@ -248,6 +248,8 @@ void endScene(const DialogueScene &s) {
             dialoguePage = s.nextPage;
         break;
     case END_BOSS_MUSIC:
+        // Every track is streamed: decoded whole here, it would hold the game up as the boss appears.
+        setSoundLoadMode(3);
         selectTrack(s.track);
         playSound(musicSlot, PLAY_LOOP, 1);
         stageClock += 1;
@@ -259,6 +261,7 @@ void endScene(const DialogueScene &s) {
         stageClockFrozen = 0;
         inDialogue = 0;
         dialoguePage = 3;
+        setSoundLoadMode(3);
         selectTrack(s.track);
         playSound(musicSlot, PLAY_BACK, 1);
         break;
