@@ -4,7 +4,11 @@
 #include "assets/assets.h"
 #include "assets/record.h"
 
+#include <csignal>
+#include <random>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 std::string recordBytes(int32_t hi, int32_t flag) {
@@ -98,4 +102,36 @@ TEST_F(RecordFile, FailedSaveKeepsTheOldRecord) {
         loadRecord();
         EXPECT_EQ(hiScore, 7654321);
     }
+}
+
+// A save cut off at any moment (the process killed mid-write, as a crash or a closed terminal
+// would) leaves either the record that was there or the one being written, never a torn or
+// empty file.
+TEST_F(RecordFile, SaveKilledAtARandomMomentLeavesTheOldOrTheNewRecord) {
+    const std::string first = recordBytes(1111111, 0), second = recordBytes(2222222, 1);
+    writeFile("system.dat", first);
+    std::mt19937 chance(20061215u);
+    int cutMidway = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves the two records in turn until it is killed.
+            for (int n = 0;; ++n) {
+                hiScore = n % 2 ? 1111111 : 2222222;
+                gameCleared = n % 2 ? 0 : 1;
+                storedUnlock = 0;
+                saveRecord();
+            }
+        }
+        usleep(std::uniform_int_distribution<int>(0, 3000)(chance));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = readFile("system.dat");
+        ASSERT_TRUE(now == first || now == second) << "trial " << trial << ": " << hexBytes(now);
+        cutMidway += fileExists("system.dat.tmp");
+    }
+    // The kills did land inside saves, not only between them.
+    EXPECT_GT(cutMidway, 0);
 }
