@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/kit.h"
+#include "platform/assetpath.h"
 
 namespace {
 constexpr int MAX_FILES = 16;
@@ -15,7 +16,9 @@ FILE *fileOf(int handle) {
 }
 } // namespace
 
-int openTextFile(const char *file) {
+int openTextFile(const char *name) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     for (int i = 1; i < MAX_FILES; ++i) {
         if (files[i] == nullptr) {
             files[i] = std::fopen(file, "rb");

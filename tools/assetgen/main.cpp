@@ -108,6 +108,8 @@ int main(int argc, char **argv) {
     auto wanted = [&](const char *part) { return only.empty() || only == part; };
     if (wanted("pictures"))
         ok = timed("pictures", pictures, workDir) && ok;
+    if (wanted("pictures") && !out.empty())
+        ok = timed("icons", generateIcons, workDir) && ok;
     if (wanted("models"))
         ok = timed("scenery models", models, workDir) && ok;
     if (wanted("sounds"))

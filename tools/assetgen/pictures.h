@@ -10,6 +10,9 @@ void generateEffectPictures(); // explosions, markers, streaks, the sun
 void generateScreenPictures(); // title, menus, status strip, banners, full-screen pictures, credits
 void generateSkyPictures();    // the extra stage's clouds, shrine and shadow
 
+// The desktop icon in the usual sizes: DIR/icons/hicolor/NxN/apps/veskaria.png.
+bool generateIcons(const std::string &outDir);
+
 // Scenery models and their textures: DIR/media/stage1.mqo ... stage5.mqo.
 bool generateModels(const std::string &outDir);
 

@@ -2,6 +2,7 @@
 // for their size, sounds for their length, draw calls are counted (and recorded on request), input
 // comes from the test or the sim's script, and time advances one 60th of a second per frame.
 #include "platform/headless/headless.h"
+#include "platform/assetpath.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -399,7 +400,9 @@ void drawText(int x, int y, const char *text, unsigned colour, unsigned edgeColo
 
 // ======================================================================== pictures and sounds
 
-int loadImage(const char *file) {
+int loadImage(const char *name) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     int w = 0, h = 0;
     const char *why = "";
     if (!pngSize(file, &w, &h, &why)) {
@@ -416,7 +419,9 @@ int loadImage(const char *file) {
     return imageCount++;
 }
 
-int loadImageStrip(const char *file, int count, int cols, int rows, int w, int h, int *handles) {
+int loadImageStrip(const char *name, int count, int cols, int rows, int w, int h, int *handles) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     for (int i = 0; i < count; ++i)
         handles[i] = -1;
     int fw = 0, fh = 0;
@@ -442,7 +447,9 @@ int loadImageStrip(const char *file, int count, int cols, int rows, int w, int h
     return 0;
 }
 
-int loadSound(const char *file, int) {
+int loadSound(const char *name, int) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     double length = 0;
     const bool ok = endsWith(file, ".ogg") ? oggLength(file, &length) : wavLength(file, &length);
     if (!ok) {
@@ -501,7 +508,9 @@ int isSoundPlaying(int handle) {
 
 // ======================================================================== 3D scenery
 
-int loadModel(const char *file) {
+int loadModel(const char *name) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     MqoModel model;
     std::string error;
     if (!readMqoFile(file, model, error)) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_internal.h"
+#include "platform/assetpath.h"
 #include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {
@@ -465,14 +466,16 @@ int sdlSoundVoices(int handle) {
 
 void setSoundLoadMode(int mode) { loadMode = mode; }
 
-int loadSound(const char *file, int) {
+int loadSound(const char *name, int) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     int slot = -1;
     for (int i = 0; i < MAX_SOUNDS; ++i)
         if (!sounds[i].used) {
             slot = i;
             break;
         }
-    if (slot < 0 || !file) {
+    if (slot < 0 || !name) {
         std::fprintf(stderr, "veskaria: cannot load sound %s\n", file ? file : "(null)");
         return -1;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/mqo/mqo.h"
+#include "platform/assetpath.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdlkit {
@@ -322,7 +323,9 @@ bool deleteModelHandle(int handle) {
 
 using namespace sdlkit;
 
-int loadModel(const char *file) {
+int loadModel(const char *name) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     int slot = -1;
     for (int i = 0; i < MAX_MODELS; ++i)
         if (!models[i].used) {

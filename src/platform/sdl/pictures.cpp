@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/draw_internal.h"
+#include "platform/assetpath.h"
 #include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {
@@ -110,7 +111,9 @@ int sdlImageDrawnPixels(int handle) {
 }
 
 // ---------------------------------------------------------------- kit operations
-int loadImage(const char *file) {
+int loadImage(const char *name) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     int w, h;
     unsigned char *rgba;
     if (!file || !readPng(file, &w, &h, &rgba)) {
@@ -122,7 +125,9 @@ int loadImage(const char *file) {
     return handle;
 }
 
-int loadImageStrip(const char *file, int count, int cols, int /*rows*/, int w, int h, int *handles) {
+int loadImageStrip(const char *name, int count, int cols, int /*rows*/, int w, int h, int *handles) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
     if (!handles || count <= 0)
         return -1;
     for (int i = 0; i < count; ++i)
