@@ -2,8 +2,8 @@
 // 0 means "could not open", as the game's callers expect.
 #include <cstdio>
 
-#include "platform/kit.h"
 #include "platform/assetpath.h"
+#include "platform/kit.h"
 
 namespace {
 constexpr int MAX_FILES = 16;

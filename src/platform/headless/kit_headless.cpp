@@ -1,8 +1,8 @@
 // The headless kit: the whole kit interface with no window, GPU or audio device. Pictures are read
 // for their size, sounds for their length, draw calls are counted (and recorded on request), input
 // comes from the test or the sim's script, and time advances one 60th of a second per frame.
-#include "platform/headless/headless.h"
 #include "platform/assetpath.h"
+#include "platform/headless/headless.h"
 
 #include <vorbis/vorbisfile.h>
 

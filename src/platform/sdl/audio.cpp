@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_internal.h"
 #include "platform/assetpath.h"
+#include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {

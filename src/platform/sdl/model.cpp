@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/mqo/mqo.h"
 #include "platform/assetpath.h"
+#include "platform/mqo/mqo.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdlkit {

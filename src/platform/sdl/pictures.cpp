@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sdl/draw_internal.h"
 #include "platform/assetpath.h"
+#include "platform/sdl/draw_internal.h"
 #include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {
