@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,11 +77,34 @@ void saveScreenshot() {
         std::fprintf(stderr, "veskaria: saved %s\n", file);
 }
 
+// Full screen covers the display the window is on. With a window manager the fullscreen state is
+// enough; without one (a bare X server) nobody resizes the window for us, so it is first given
+// the display's size and corner itself: the letterbox then follows the size the window really has.
+void enterFullScreen() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void leaveFullScreen() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, SCREEN_W, SCREEN_H);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
 void toggleFullScreen() {
     if (!window)
         return;
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+        leaveFullScreen();
+    else
+        enterFullScreen();
 }
 
 void handleEvent(const SDL_Event &e) {
@@ -283,9 +307,7 @@ int kitInit() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // the 3D pass draws straight into the window too
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!wantWindowed)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W, SCREEN_H, flags);
     if (!window) {
@@ -294,6 +316,8 @@ int kitInit() {
         return -1;
     }
     SDL_SetWindowMinimumSize(window, SCREEN_W / 2, SCREEN_H / 2);
+    if (!wantWindowed)
+        enterFullScreen();
     if (wantIcon) {
         if (SDL_Surface *icon = makeHatIcon()) {
             SDL_SetWindowIcon(window, icon);
