@@ -2,6 +2,8 @@
 //   stage 1        the stage played from its start; the figures are those of its densest frames
 //                  (the 300 frames with the most live bullets);
 //   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   stage 4        the stage played up to its first mid-boss, its densest 300 frames;
+//   mid-boss 1, 2  stage 4's mid-bosses, Shu 1-4 the four phases of its boss, 400 frames each;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
@@ -11,7 +13,8 @@
 // played frame (stage script, movement, collisions, pool advance) is part of its cpu figure, since it
 // runs inside the same loop pass. The witch is made untouchable so no death cancels the
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
-// VESKARIA_ASSET_DIR). Prints a table; not a test.
+// VESKARIA_ASSET_DIR). Prints a table; not a test. With VESKARIA_BENCH_SHOTS=<folder>, the last frame
+// of each played scene (and a few chosen stage frames) is also written there as a PNG.
 #include <png.h>
 #include <unistd.h>
 
@@ -87,6 +90,24 @@ int liveBullets() {
     return n;
 }
 
+// Where scene pictures go (empty: none), and the name of the next frame to keep.
+std::string shotFolder;
+std::string shotName;
+
+void writeShot() {
+    std::vector<unsigned char> rgba(640 * 480 * 4);
+    if (sdlReadPixels(rgba.data()) != 0)
+        return;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string file = shotFolder + "/" + shotName + ".png";
+    if (!png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr))
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+}
+
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
@@ -104,6 +125,10 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     const auto b = Clock::now();
     sdlFlushDraws(); // the batch handed to GL; the picture itself is finished by the present
     const auto c = Clock::now();
+    if (!shotFolder.empty() && !shotName.empty()) {
+        writeShot();
+        shotName.clear();
+    }
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
@@ -173,6 +198,70 @@ std::vector<Sample> einPhase(int phase) {
     for (int f = 0; f < 400; ++f)
         out.push_back(frame(true));
     return out;
+}
+
+std::vector<Sample> stageFour() {
+    newScene(4);
+    std::vector<Sample> all;
+    while (stageClock < 2800) {
+        // The opening pair's stacked rings, the trio's fork, the first wave's rings of thirty.
+        if (stageClock == 468 || stageClock == 1330 || stageClock == 1845)
+            shotName = "stage4-" + std::to_string(stageClock + 1);
+        all.push_back(frame(true));
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+// 60 frames to get going, then 400 timed; the last one kept as a picture.
+std::vector<Sample> timedScene(const char *name) {
+    for (int f = 0; f < 60; ++f)
+        frame(true);
+    std::vector<Sample> out;
+    for (int f = 0; f < 400; ++f) {
+        if (f == 399)
+            shotName = name;
+        out.push_back(frame(true));
+    }
+    return out;
+}
+
+// A stage-4 mid-boss as its charge leaves it, standing at (230, 100).
+std::vector<Sample> midBoss(int which) {
+    newScene(4);
+    const int b = which == 1 ? 10 : 11;
+    stageClock = which == 1 ? 2803 : 2873;
+    stageClockFrozen = 1;
+    BossRecord &boss = Boss[b];
+    boss.hp = boss.maxHp + 1;
+    boss.fightState = 1;
+    boss.x = 230, boss.y = 100, boss.drawX = 200, boss.drawY = 70;
+    bossPhase = 1;
+    PatternClock[b].frame = 0;
+    return timedScene(which == 1 ? "midboss1" : "midboss2");
+}
+
+std::vector<Sample> shuPhase(int phase) {
+    newScene(4);
+    stageClock = 3803;
+    stageClockFrozen = 1;
+    BossRecord &shu = Boss[4];
+    shu.hp = shu.maxHp + 1;
+    shu.fightState = 1;
+    shu.drawX = 200, shu.drawY = 100, shu.x = 228, shu.y = 148;
+    bossPhase = 1;
+    PatternClock[4].frame = 0;
+    // The earlier phases broken at once; each break takes 200 frames.
+    while (bossPhase < phase) {
+        shu.hp = shu.phaseHp[bossPhase];
+        const int p = bossPhase;
+        while (bossPhase == p)
+            frame(true);
+    }
+    static const char *names[5] = {"", "shu1", "shu2", "shu3", "shu4"};
+    return timedScene(names[phase]);
 }
 
 // The bullet kinds patterns fire (the laser, erase and screen-sized pictures left out).
@@ -312,6 +401,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no generated pictures in %s/media\n", assets.c_str());
         return 1;
     }
+    if (const char *shots = std::getenv("VESKARIA_BENCH_SHOTS"); shots && *shots)
+        shotFolder = fs::absolute(shots).string();
     const std::string folder = "/tmp/veskaria-bench-playframe-" + std::to_string(getpid());
     fs::create_directories(folder);
     if (chdir(folder.c_str()) != 0)
@@ -346,6 +437,17 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("Ein phase 1", einPhase(1)));
     if (want("Ein phase 2"))
         rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    if (want("stage 4 (densest 300)"))
+        rows.push_back(summarise("stage 4 (densest 300)", stageFour()));
+    if (want("mid-boss 1"))
+        rows.push_back(summarise("mid-boss 1", midBoss(1)));
+    if (want("mid-boss 2"))
+        rows.push_back(summarise("mid-boss 2", midBoss(2)));
+    for (int p = 1; p <= 4; ++p) {
+        static const char *rowNames[5] = {"", "Shu phase 1", "Shu phase 2", "Shu phase 3", "Shu phase 4"};
+        if (want(rowNames[p]))
+            rows.push_back(summarise(rowNames[p], shuPhase(p)));
+    }
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {
