@@ -528,8 +528,9 @@ TEST_F(MidBossPattern, laserStarWheelsFansThatBendAndStarsThatTurnThenSettle) {
         laserStar();
         if (liveLasers() != lasers)
             lasersAt[f] = liveLasers() - lasers;
-        if (f == 40)
+        if (f == 40) {
             EXPECT_EQ(Laser[6].turnRate, 0.020943946666666668);
+        }
         if (f == 100) {
             const double t = 3.141592 / 12;
             std::vector<int> now = liveBullets();
@@ -657,8 +658,9 @@ TEST_F(ShuTest, fourPhasesRunOutOfTimeInTurnEachBreakGlidingHome) {
         const int firstTick = phase[p].start + (59 - phase[p].start % 60 + 60) % 60;
         EXPECT_EQ(phase[p].over, firstTick + 60 * seconds[p]);
         EXPECT_EQ(phase[p].hpAtEnd, Boss[4].phaseHp[p] - 1);
-        if (p < 4)
+        if (p < 4) {
             EXPECT_EQ(phase[p + 1].start, phase[p].over + 201);
+        }
     }
     EXPECT_EQ(phase[1].over, 1859);
     EXPECT_EQ(phase[2].over, 5099);
@@ -807,14 +809,18 @@ TEST_F(ShuTest, curtainRingsRiseHaltTurnedAndDriftOffLater) {
             EXPECT_EQ(r.speed, 0);
             EXPECT_NEAR(r.angle, -DOWN + 0.1, 1e-12);
         }
-        if (f == 200)
+        if (f == 200) {
             EXPECT_EQ(r.speed, 0);
-        if (f == 202)
+        }
+        if (f == 202) {
             EXPECT_NEAR(r.speed, 0.02, 1e-12);
-        if (f == 300)
+        }
+        if (f == 300) {
             EXPECT_NEAR(r.speed, 1.0, 1e-9);
-        if (f > 301)
+        }
+        if (f > 301) {
             EXPECT_NEAR(std::abs(r.angle - last), 0.05, 1e-12) << f;
+        }
         last = r.angle;
         ASSERT_NE(r.state, 0) << "the halted bullet left the pool at " << f;
         advancePools();
