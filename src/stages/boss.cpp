@@ -245,6 +245,8 @@ void bossSequence(const BossSequence &s) {
         boss.clock = 1;
         bossPhase = 1;
         boss.fightState = 2;
+        if (s.zeroPatternClockAtSetUp)
+            PatternClock[s.boss].frame = 0;
         setSoundLoadMode(3);
         selectTrack(0);
         break;
@@ -289,7 +291,7 @@ void bossSequence(const BossSequence &s) {
     case 8:
         setSoundLoadMode(3);
         selectTrack(0);
-        stageClock = 0;
+        stageClock = s.clockAfterChange;
         bossPhase = 1;
         bannerX = -100;
         bannerY = 200;

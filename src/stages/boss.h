@@ -29,5 +29,7 @@ struct BossSequence {
     int boss;
     int openingScene, introScene, closingScene;
     void (*fight)();
+    int zeroPatternClockAtSetUp = 0; // 1: the set-up also puts the boss's pattern clock at 0
+    int clockAfterChange = 0;        // the clock the change step leaves for the next stage's first frame
 };
 void bossSequence(const BossSequence &s);

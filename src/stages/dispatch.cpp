@@ -2,10 +2,11 @@
 #include "core/game.h"
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
+#include "stages/stage3/stage3.h"
 
 namespace {
 // Indexed by stage number; 6 is the extra stage. A stage not written yet has no script.
-void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, stage3Frame, nullptr, nullptr, nullptr};
 } // namespace
 
 void runStage() {
