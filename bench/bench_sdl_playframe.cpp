@@ -2,6 +2,8 @@
 //   stage 1        the stage played from its start; the figures are those of its densest frames
 //                  (the 300 frames with the most live bullets);
 //   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   stage 3        played from its start to the clear-out, its densest 300 frames;
+//   Almana 1-4     the four phases of stage 3's boss, 400 frames each;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
@@ -11,11 +13,14 @@
 // played frame (stage script, movement, collisions, pool advance) is part of its cpu figure, since it
 // runs inside the same loop pass. The witch is made untouchable so no death cancels the
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
-// VESKARIA_ASSET_DIR). Prints a table; not a test.
+// VESKARIA_ASSET_DIR). Prints a table; not a test. With VESKARIA_BENCH_SHOTS=<folder> each played
+// scene also leaves a PNG of its densest frame there (reading the picture back slows those frames, so
+// take the figures from a run without it).
 #include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +92,38 @@ int liveBullets() {
     return n;
 }
 
+// The densest frame of the running scene, kept when pictures are asked for.
+const char *shotFolder = nullptr;
+std::vector<unsigned char> shotPixels(640 * 480 * 4);
+int shotBullets = -1;
+
+void keepIfDensest() {
+    if (!shotFolder)
+        return;
+    const int n = liveBullets();
+    if (n >= shotBullets && sdlReadPixels(shotPixels.data()) == 0)
+        shotBullets = n;
+}
+
+// Writes the kept frame as <folder>/<scene>.png and starts over for the next scene.
+void saveShot(const char *scene) {
+    if (!shotFolder || shotBullets < 0)
+        return;
+    std::string name = scene;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    const std::string file = std::string(shotFolder) + "/" + name + ".png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, shotPixels.data(), 0, nullptr))
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    shotBullets = -1;
+}
+
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
@@ -104,6 +141,8 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     const auto b = Clock::now();
     sdlFlushDraws(); // the batch handed to GL; the picture itself is finished by the present
     const auto c = Clock::now();
+    if (logic)
+        keepIfDensest();
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
@@ -167,8 +206,46 @@ std::vector<Sample> einPhase(int phase) {
         while (bossPhase < 2)
             frame(true);
     }
+    shotBullets = -1; // the picture is one of the phase itself
     for (int f = 0; f < 60; ++f)
         frame(true); // the pattern gets going
+    std::vector<Sample> out;
+    for (int f = 0; f < 400; ++f)
+        out.push_back(frame(true));
+    return out;
+}
+
+std::vector<Sample> stageThree() {
+    newScene(3);
+    std::vector<Sample> all;
+    while (stageClock < 3700)
+        all.push_back(frame(true));
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+// Almana from her gauge fill, each earlier phase run a while and then broken, as in play.
+std::vector<Sample> almanaPhase(int phase) {
+    newScene(3);
+    stageClock = 3803;
+    stageClockFrozen = 1;
+    BossRecord &almana = Boss[3];
+    almana.hp = almana.maxHp + 1;
+    almana.fightState = 1;
+    almana.drawX = 200, almana.drawY = 100, almana.x = 228, almana.y = 148;
+    bossPhase = 1;
+    for (int p = 1; p < phase; ++p) {
+        for (int f = 0; f < 120; ++f)
+            frame(true);
+        almana.hp = almana.phaseHp[p];
+        while (bossPhase == p)
+            frame(true);
+    }
+    shotBullets = -1; // the picture is one of the phase itself
+    for (int f = 0; f < 60; ++f)
+        frame(true);
     std::vector<Sample> out;
     for (int f = 0; f < 400; ++f)
         out.push_back(frame(true));
@@ -308,6 +385,13 @@ int main(int argc, char **argv) {
     auto want = [&](const char *scene) { return argc < 2 || std::strstr(scene, argv[1]) != nullptr; };
     const char *env = std::getenv("VESKARIA_ASSET_DIR");
     const std::string assets = fs::absolute(env && *env ? env : ".").string();
+    const char *shots = std::getenv("VESKARIA_BENCH_SHOTS");
+    std::string shotPath;
+    if (shots && *shots) {
+        shotPath = fs::absolute(shots).string();
+        fs::create_directories(shotPath);
+        shotFolder = shotPath.c_str();
+    }
     if (!fs::exists(fs::path(assets) / "media" / "UI.png")) {
         std::fprintf(stderr, "no generated pictures in %s/media\n", assets.c_str());
         return 1;
@@ -342,10 +426,24 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
     if (want("stage 1 (densest 300)"))
         rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
+    saveShot("stage 1 (densest 300)");
     if (want("Ein phase 1"))
         rows.push_back(summarise("Ein phase 1", einPhase(1)));
+    saveShot("Ein phase 1");
     if (want("Ein phase 2"))
         rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    saveShot("Ein phase 2");
+    if (want("stage 3 (densest 300)"))
+        rows.push_back(summarise("stage 3 (densest 300)", stageThree()));
+    saveShot("stage 3 (densest 300)");
+    static const char *const almanaScenes[5] = {nullptr, "Almana phase 1", "Almana phase 2", "Almana phase 3",
+                                                "Almana phase 4"};
+    for (int p = 1; p <= 4; ++p) {
+        if (!want(almanaScenes[p]))
+            continue;
+        rows.push_back(summarise(almanaScenes[p], almanaPhase(p)));
+        saveShot(almanaScenes[p]);
+    }
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {
