@@ -2,6 +2,8 @@
 //   stage 1        the stage played from its start; the figures are those of its densest frames
 //                  (the 300 frames with the most live bullets);
 //   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   stage 3        played from its start to the clear-out, its densest 300 frames;
+//   Almana 1-4     the four phases of stage 3's boss, 400 frames each;
 //   stage 4        the stage played up to its first mid-boss, its densest 300 frames;
 //   mid-boss 1, 2  stage 4's mid-bosses, Shu 1-4 the four phases of its boss, 400 frames each;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
@@ -198,6 +200,39 @@ std::vector<Sample> einPhase(int phase) {
     for (int f = 0; f < 400; ++f)
         out.push_back(frame(true));
     return out;
+}
+
+std::vector<Sample> stageThree() {
+    newScene(3);
+    std::vector<Sample> all;
+    while (stageClock < 3700)
+        all.push_back(frame(true));
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+std::vector<Sample> timedScene(const char *name);
+
+// Almana from her gauge fill, each earlier phase run a while and then broken, as in play.
+std::vector<Sample> almanaPhase(int phase, const char *name) {
+    newScene(3);
+    stageClock = 3803;
+    stageClockFrozen = 1;
+    BossRecord &almana = Boss[3];
+    almana.hp = almana.maxHp + 1;
+    almana.fightState = 1;
+    almana.drawX = 200, almana.drawY = 100, almana.x = 228, almana.y = 148;
+    bossPhase = 1;
+    for (int p = 1; p < phase; ++p) {
+        for (int f = 0; f < 120; ++f)
+            frame(true);
+        almana.hp = almana.phaseHp[p];
+        while (bossPhase == p)
+            frame(true);
+    }
+    return timedScene(name);
 }
 
 std::vector<Sample> stageFour() {
@@ -437,6 +472,13 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("Ein phase 1", einPhase(1)));
     if (want("Ein phase 2"))
         rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    if (want("stage 3 (densest 300)"))
+        rows.push_back(summarise("stage 3 (densest 300)", stageThree()));
+    static const char *const almanaScenes[5] = {nullptr, "Almana phase 1", "Almana phase 2", "Almana phase 3",
+                                                "Almana phase 4"};
+    for (int p = 1; p <= 4; ++p)
+        if (want(almanaScenes[p]))
+            rows.push_back(summarise(almanaScenes[p], almanaPhase(p, almanaScenes[p])));
     if (want("stage 4 (densest 300)"))
         rows.push_back(summarise("stage 4 (densest 300)", stageFour()));
     if (want("mid-boss 1"))

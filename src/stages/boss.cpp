@@ -245,6 +245,8 @@ void bossSequence(const BossSequence &s) {
         boss.clock = 1;
         bossPhase = 1;
         boss.fightState = FIGHT_WAITING;
+        if (s.zeroPatternClockAtSetUp)
+            PatternClock[s.boss].frame = 0;
         setSoundLoadMode(3);
         selectTrack(0);
         break;
@@ -288,6 +290,7 @@ void bossSequence(const BossSequence &s) {
         break;
     case 8:
         beginStage(stageNo + 1);
+        stageClock = s.clockAfterChange;
         break;
     default:
         break;

@@ -6,12 +6,12 @@
 
 // How one boss's breaks differ from the others.
 struct BossBreakRule {
-    int phases;
-    double goalX, goalY;   // where the home glide brings the sprite's corner
-    int clockEveryFrame;   // 1: restart the glide every frame (a smooth approach)
-    int hpFloor;           // 1: hp never drops below 1 during a break
-    int zeroPatternAlways; // 1: the pattern clock is held at 0 on every break frame
-    int clockAtEnd;        // 1: clock = 1 when the break ends
+    int phases = 0;
+    double goalX = 0, goalY = 0; // where the home glide brings the sprite's corner
+    int clockEveryFrame = 0;     // 1: restart the glide every frame (a smooth approach)
+    int hpFloor = 0;             // 1: hp never drops below 1 during a break
+    int zeroPatternAlways = 0;   // 1: the pattern clock is held at 0 on every break frame
+    int clockAtEnd = 0;          // 1: clock = 1 when the break ends
 };
 extern const BossBreakRule stageBossBreak[5]; // bosses 1..4
 
@@ -29,5 +29,7 @@ struct BossSequence {
     int boss;
     int openingScene, introScene, closingScene;
     void (*fight)();
+    int zeroPatternClockAtSetUp = 0; // 1: the set-up also puts the boss's pattern clock at 0
+    int clockAfterChange = 0;        // the clock the change step leaves for the next stage's first frame
 };
 void bossSequence(const BossSequence &s);
