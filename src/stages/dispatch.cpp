@@ -2,10 +2,11 @@
 #include "core/game.h"
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
+#include "stages/stage2/stage2.h"
 
 namespace {
 // Indexed by stage number; 6 is the extra stage. A stage not written yet has no script.
-void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+void (*const stageScript[7])() = {nullptr, stage1Frame, stage2Frame, nullptr, nullptr, nullptr, nullptr};
 } // namespace
 
 void runStage() {
