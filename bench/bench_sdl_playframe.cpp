@@ -2,6 +2,8 @@
 //   stage 1        the stage played from its start; the figures are those of its densest frames
 //                  (the 300 frames with the most live bullets);
 //   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   stage 2        as stage 1, up to its boss;
+//   Rose 1..3      the three phases of stage 2's boss, 400 frames each;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
@@ -11,7 +13,8 @@
 // played frame (stage script, movement, collisions, pool advance) is part of its cpu figure, since it
 // runs inside the same loop pass. The witch is made untouchable so no death cancels the
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
-// VESKARIA_ASSET_DIR). Prints a table; not a test.
+// VESKARIA_ASSET_DIR). Prints a table; not a test. With VESKARIA_BENCH_SHOTS set to a folder, a few
+// frames of each played scene are also saved there as PNG pictures, to be looked at.
 #include <png.h>
 #include <unistd.h>
 
@@ -87,6 +90,30 @@ int liveBullets() {
     return n;
 }
 
+// Where the pictures of chosen frames go ("" for none), and the name of the next frame to save.
+std::string shotFolder;
+std::string shotName;
+
+void writeShot() {
+    std::vector<unsigned char> rgba(640 * 480 * 4);
+    if (sdlReadPixels(rgba.data()) != 0)
+        return;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string file = shotFolder + "/" + shotName + ".png";
+    if (!png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr))
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+}
+
+// Saves the next frame as `name` (after its timing is taken) when pictures were asked for.
+void shootNext(const std::string &name) {
+    if (!shotFolder.empty())
+        shotName = name;
+}
+
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
@@ -104,10 +131,16 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     const auto b = Clock::now();
     sdlFlushDraws(); // the batch handed to GL; the picture itself is finished by the present
     const auto c = Clock::now();
+    double saving = 0; // the picture's read and write, left out of the frame's time
+    if (!shotName.empty()) {
+        writeShot();
+        shotName.clear();
+        saving = ms(c, Clock::now());
+    }
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
-    Sample s{ms(lastPresent, now), ms(a, b), ms(b, c), liveBullets(), sdlDrawCallsLastFrame()};
+    Sample s{ms(lastPresent, now) - saving, ms(a, b), ms(b, c), liveBullets(), sdlDrawCallsLastFrame()};
     lastPresent = now;
     return s;
 }
@@ -172,6 +205,49 @@ std::vector<Sample> einPhase(int phase) {
     std::vector<Sample> out;
     for (int f = 0; f < 400; ++f)
         out.push_back(frame(true));
+    return out;
+}
+
+std::vector<Sample> stageTwo() {
+    newScene(2);
+    std::vector<Sample> all;
+    // The first wave, the crossing lines over wave B, the seed column, the big one, the divers.
+    const int shots[] = {500, 1300, 2250, 3200, 4450};
+    while (stageClock < 4998) {
+        for (int c : shots)
+            if (stageClock + 1 == c)
+                shootNext("stage2-clock" + std::to_string(c));
+        all.push_back(frame(true));
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+// Rose as the gauge fill leaves her, at home after the fly-in; earlier phases are broken at once.
+std::vector<Sample> rosePhase(int phase) {
+    newScene(2);
+    stageClock = 5003;
+    stageClockFrozen = 1;
+    BossRecord &rose = Boss[2];
+    rose.hp = rose.maxHp + 1;
+    rose.fightState = 1;
+    rose.drawX = 200, rose.drawY = 100, rose.x = 228, rose.y = 148;
+    bossPhase = 1;
+    while (bossPhase < phase) {
+        rose.hp = rose.phaseHp[bossPhase];
+        while (rose.fightState != 1 || rose.hp <= rose.phaseHp[bossPhase])
+            frame(true);
+    }
+    for (int f = 0; f < 60; ++f)
+        frame(true); // the pattern gets going
+    std::vector<Sample> out;
+    for (int f = 0; f < 400; ++f) {
+        if (f == 140 || f == 340)
+            shootNext("rose" + std::to_string(phase) + "-frame" + std::to_string(f + 60));
+        out.push_back(frame(true));
+    }
     return out;
 }
 
@@ -312,6 +388,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no generated pictures in %s/media\n", assets.c_str());
         return 1;
     }
+    if (const char *shots = std::getenv("VESKARIA_BENCH_SHOTS"); shots && *shots) {
+        shotFolder = fs::absolute(shots).string();
+        fs::create_directories(shotFolder);
+    }
     const std::string folder = "/tmp/veskaria-bench-playframe-" + std::to_string(getpid());
     fs::create_directories(folder);
     if (chdir(folder.c_str()) != 0)
@@ -346,6 +426,13 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("Ein phase 1", einPhase(1)));
     if (want("Ein phase 2"))
         rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    if (want("stage 2 (densest 300)"))
+        rows.push_back(summarise("stage 2 (densest 300)", stageTwo()));
+    for (int p = 1; p <= 3; ++p) {
+        static const char *names[4] = {"", "Rose phase 1", "Rose phase 2", "Rose phase 3"};
+        if (want(names[p]))
+            rows.push_back(summarise(names[p], rosePhase(p)));
+    }
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {
