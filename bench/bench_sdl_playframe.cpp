@@ -2,6 +2,8 @@
 //   stage 1        the stage played from its start; the figures are those of its densest frames
 //                  (the 300 frames with the most live bullets);
 //   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   stage 2        as stage 1, up to its boss;
+//   Rose 1..3      the three phases of stage 2's boss, 400 frames each;
 //   stage 3        played from its start to the clear-out, its densest 300 frames;
 //   Almana 1-4     the four phases of stage 3's boss, 400 frames each;
 //   stage 4        the stage played up to its first mid-boss, its densest 300 frames;
@@ -202,6 +204,37 @@ std::vector<Sample> einPhase(int phase) {
     return out;
 }
 
+std::vector<Sample> stageTwo() {
+    newScene(2);
+    std::vector<Sample> all;
+    while (stageClock < 4998)
+        all.push_back(frame(true));
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+std::vector<Sample> timedScene(const char *name);
+
+// Rose as the gauge fill leaves her, at home after the fly-in; earlier phases are broken at once.
+std::vector<Sample> rosePhase(int phase, const char *name) {
+    newScene(2);
+    stageClock = 5003;
+    stageClockFrozen = 1;
+    BossRecord &rose = Boss[2];
+    rose.hp = rose.maxHp + 1;
+    rose.fightState = 1;
+    rose.drawX = 200, rose.drawY = 100, rose.x = 228, rose.y = 148;
+    bossPhase = 1;
+    while (bossPhase < phase) {
+        rose.hp = rose.phaseHp[bossPhase];
+        while (rose.fightState != 1 || rose.hp <= rose.phaseHp[bossPhase])
+            frame(true);
+    }
+    return timedScene(name);
+}
+
 std::vector<Sample> stageThree() {
     newScene(3);
     std::vector<Sample> all;
@@ -212,8 +245,6 @@ std::vector<Sample> stageThree() {
     all.resize(std::min<size_t>(all.size(), 300));
     return all;
 }
-
-std::vector<Sample> timedScene(const char *name);
 
 // Almana from her gauge fill, each earlier phase run a while and then broken, as in play.
 std::vector<Sample> almanaPhase(int phase, const char *name) {
@@ -472,6 +503,12 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("Ein phase 1", einPhase(1)));
     if (want("Ein phase 2"))
         rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    if (want("stage 2 (densest 300)"))
+        rows.push_back(summarise("stage 2 (densest 300)", stageTwo()));
+    static const char *const roseScenes[4] = {nullptr, "Rose phase 1", "Rose phase 2", "Rose phase 3"};
+    for (int p = 1; p <= 3; ++p)
+        if (want(roseScenes[p]))
+            rows.push_back(summarise(roseScenes[p], rosePhase(p, roseScenes[p])));
     if (want("stage 3 (densest 300)"))
         rows.push_back(summarise("stage 3 (densest 300)", stageThree()));
     static const char *const almanaScenes[5] = {nullptr, "Almana phase 1", "Almana phase 2", "Almana phase 3",

@@ -207,7 +207,7 @@ TEST_F(StageOneTest, handOverClearsTheFieldButNotLasersAndNothingRunsWhileHalted
     selectTrack(2);
     runStage();
     EXPECT_EQ(stageNo, 2);
-    EXPECT_EQ(stageClock, 0);
+    EXPECT_EQ(stageClock, 1); // stage 2's script ran its first frame in the same pass
     EXPECT_EQ(stageClockFrozen, 0);
     EXPECT_EQ(bossPhase, 1);
     EXPECT_EQ(bannerX, -100);
@@ -357,8 +357,8 @@ TEST_P(WholeStageOne, playsFromTheTitleToStageTwo) {
     EXPECT_EQ(at(5106), at(5105) + 300);
     EXPECT_EQ(t.handOver, at(5106) + 1);
     EXPECT_EQ(t.stageAtHandOver, 2);
-    // Stage 2 has no script in the dispatch yet, so its clock has not started at the hand-over.
-    EXPECT_EQ(t.clockAtHandOver, 0);
+    // Stage 2's script runs its first frame in the pass of the hand-over.
+    EXPECT_EQ(t.clockAtHandOver, 1);
     EXPECT_EQ(stageClockFrozen, 0);
     EXPECT_EQ(bossPhase, 1);
 }

@@ -2,12 +2,14 @@
 #include "core/game.h"
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
+#include "stages/stage2/stage2.h"
 #include "stages/stage3/stage3.h"
 #include "stages/stage4/stage4.h"
 
 namespace {
 // Indexed by stage number; 6 is the extra stage. A stage not written yet has no script.
-void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, stage3Frame, stage4Frame, nullptr, nullptr};
+void (*const stageScript[7])() = {nullptr,     stage1Frame, stage2Frame, stage3Frame,
+                                  stage4Frame, nullptr,     nullptr};
 } // namespace
 
 void runStage() {

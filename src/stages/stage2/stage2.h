@@ -1,0 +1,16 @@
+// Stage 2 and its boss, Rose.
+#pragma once
+
+void stage2Frame();
+
+// The enemies' patterns, each for enemy index n.
+void jitterFan(int n);     // the first wave: jittered aimed triples, all fifteen in step
+void aimedDouble(int n);   // the crossing lines: two shots along one aim
+void risingPair(int n);    // braking wave B: pairs that speed up volley by volley
+void seedTrail(int n);     // the swaying column: resting seeds that wake and fly off
+void randomScatter(int n); // the large enemy: four shots in random directions
+
+void roseFight();
+void roseRings();
+void roseOrbit();
+void roseBloom();
