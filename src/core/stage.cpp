@@ -9,6 +9,7 @@ int inDialogue = 0;
 int dialoguePage = 0;
 int extraChosen = 0;
 int advanceCooldown = 0;
+int endingContinues = 0;
 
 void resetStageGlobals() {
     stageNo = 0;
@@ -20,4 +21,5 @@ void resetStageGlobals() {
     dialoguePage = 0;
     extraChosen = 0;
     advanceCooldown = 0;
+    endingContinues = 0;
 }

@@ -2,10 +2,11 @@
 #include "core/game.h"
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
+#include "stages/stage5/stage5.h"
 
 namespace {
 // Indexed by stage number; 6 is the extra stage. A stage not written yet has no script.
-void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, nullptr, nullptr, stage5Frame, nullptr};
 } // namespace
 
 void runStage() {
