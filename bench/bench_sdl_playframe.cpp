@@ -2,6 +2,9 @@
 //   stage 1        the stage played from its start; the figures are those of its densest frames
 //                  (the 300 frames with the most live bullets);
 //   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   stage 5        the stage's waves played from its start, its densest 300 frames;
+//   laser grid     stage 5's grids and curtain of lasers from the field's edges;
+//   Azel 1..6      the six phases of stage 5's boss, 400 frames each;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
@@ -11,7 +14,8 @@
 // played frame (stage script, movement, collisions, pool advance) is part of its cpu figure, since it
 // runs inside the same loop pass. The witch is made untouchable so no death cancels the
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
-// VESKARIA_ASSET_DIR). Prints a table; not a test.
+// VESKARIA_ASSET_DIR). Prints a table; not a test. With VESKARIA_BENCH_SNAPSHOTS set to a folder, it
+// also writes a PNG of chosen frames of the scenes there (and of the ending), to look at.
 #include <png.h>
 #include <unistd.h>
 
@@ -27,6 +31,7 @@
 
 #include "app/game.h"
 #include "assets/assets.h"
+#include "core/bosses.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -87,6 +92,29 @@ int liveBullets() {
     return n;
 }
 
+// Pictures of chosen frames, when asked for: the frame after `snapshotName` is set is written.
+const char *snapshotDir = nullptr;
+const char *snapshotName = nullptr;
+
+void writeSnapshot() {
+    std::vector<unsigned char> rgba(640 * 480 * 4);
+    if (sdlReadPixels(rgba.data()) != 0)
+        return;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string file = std::string(snapshotDir) + "/" + snapshotName + ".png";
+    if (!png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr))
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+}
+
+void snapshotNext(const char *name) {
+    if (snapshotDir)
+        snapshotName = name;
+}
+
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
@@ -104,6 +132,10 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     const auto b = Clock::now();
     sdlFlushDraws(); // the batch handed to GL; the picture itself is finished by the present
     const auto c = Clock::now();
+    if (snapshotName) {
+        writeSnapshot(); // outside the timing of the next frame: it starts from the next present
+        snapshotName = nullptr;
+    }
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
@@ -133,16 +165,20 @@ void newScene(int stage) {
     loadStageScenery(stage);
 }
 
+// The densest frames: the 300 with the most live bullets.
+std::vector<Sample> densest(std::vector<Sample> all) {
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
 std::vector<Sample> stageOne() {
     newScene(1);
     std::vector<Sample> all;
     while (stageClock < 2800)
         all.push_back(frame(true));
-    // The densest frames: the 300 with the most live bullets.
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
-    all.resize(std::min<size_t>(all.size(), 300));
-    return all;
+    return densest(all);
 }
 
 void startEin() {
@@ -173,6 +209,79 @@ std::vector<Sample> einPhase(int phase) {
     for (int f = 0; f < 400; ++f)
         out.push_back(frame(true));
     return out;
+}
+
+std::vector<Sample> stageFive() {
+    newScene(5);
+    std::vector<Sample> all;
+    while (stageClock < 4200) {
+        if (stageClock == 1998)
+            snapshotNext("stage5-escorts");
+        if (stageClock == 3198)
+            snapshotNext("stage5-sentries");
+        all.push_back(frame(true));
+    }
+    return densest(all);
+}
+
+// From the last grid's warning lines to the curtain's beams at their widest.
+std::vector<Sample> laserGrid() {
+    newScene(5);
+    stageClock = 4540;
+    std::vector<Sample> out;
+    while (stageClock < 5100) {
+        if (stageClock == 4698)
+            snapshotNext("stage5-grid");
+        if (stageClock == 5048)
+            snapshotNext("stage5-curtain");
+        out.push_back(frame(true));
+    }
+    return out;
+}
+
+std::vector<Sample> azelPhase(int phase) {
+    static const char *const names[7] = {"", "azel-1", "azel-2", "azel-3", "azel-4", "azel-5", "azel-6"};
+    newScene(5);
+    stageClock = 5453;
+    stageClockFrozen = 1;
+    BossRecord &azel = Boss[BOSS_AZEL];
+    // Where the fly-in leaves her, with the hit points the phase before ended on.
+    azel.hp = phase == 1 ? azel.maxHp : azel.phaseHp[phase - 1];
+    azel.fightState = 1;
+    azel.drawX = 200, azel.drawY = 100, azel.x = 228, azel.y = 148;
+    bossPhase = phase;
+    for (int f = 0; f < 60; ++f)
+        frame(true);
+    std::vector<Sample> out;
+    for (int f = 0; f < 400; ++f) {
+        if (f == 399)
+            snapshotNext(names[phase]);
+        out.push_back(frame(true));
+    }
+    return out;
+}
+
+// Not timed: the ending's picture with its lines, and the credits on their way up.
+void endingSnapshots() {
+    newScene(1);
+    endingContinues = 3;
+    stageClock = 0;
+    gameState = STATE_ENDING;
+    while (gameState == STATE_ENDING && stageClock < 1200) {
+        setFontSize(20);
+        setDrawMode(1);
+        clearScreen();
+        endingFrame();
+        if (stageClock == 400 || stageClock == 1200) {
+            sdlFlushDraws();
+            snapshotName = stageClock == 400 ? "ending-lines" : "ending-credits";
+            writeSnapshot();
+            snapshotName = nullptr;
+        }
+        presentFrame();
+        pumpMessages();
+    }
+    selectTrack(0);
 }
 
 // The bullet kinds patterns fire (the laser, erase and screen-sized pictures left out).
@@ -312,6 +421,13 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no generated pictures in %s/media\n", assets.c_str());
         return 1;
     }
+    const char *shots = std::getenv("VESKARIA_BENCH_SNAPSHOTS");
+    static std::string shotsDir;
+    if (shots && *shots) {
+        shotsDir = fs::absolute(shots).string();
+        fs::create_directories(shotsDir);
+        snapshotDir = shotsDir.c_str();
+    }
     const std::string folder = "/tmp/veskaria-bench-playframe-" + std::to_string(getpid());
     fs::create_directories(folder);
     if (chdir(folder.c_str()) != 0)
@@ -346,6 +462,17 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("Ein phase 1", einPhase(1)));
     if (want("Ein phase 2"))
         rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    if (want("stage 5 (densest 300)"))
+        rows.push_back(summarise("stage 5 (densest 300)", stageFive()));
+    if (want("stage 5 laser grid"))
+        rows.push_back(summarise("stage 5 laser grid", laserGrid()));
+    static const char *const azelRows[7] = {
+        "", "Azel phase 1", "Azel phase 2", "Azel phase 3", "Azel phase 4", "Azel phase 5", "Azel phase 6"};
+    for (int p = 1; p <= 6; ++p)
+        if (want(azelRows[p]))
+            rows.push_back(summarise(azelRows[p], azelPhase(p)));
+    if (snapshotDir && want("ending"))
+        endingSnapshots();
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {
