@@ -8,6 +8,9 @@
 //   Almana 1-4     the four phases of stage 3's boss, 400 frames each;
 //   stage 4        the stage played up to its first mid-boss, its densest 300 frames;
 //   mid-boss 1, 2  stage 4's mid-bosses, Shu 1-4 the four phases of its boss, 400 frames each;
+//   stage 5        the stage's waves played from its start, its densest 300 frames;
+//   laser grid     stage 5's grids and curtain of lasers from the field's edges;
+//   Azel 1..6      the six phases of stage 5's boss, 400 frames each;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
@@ -34,6 +37,7 @@
 
 #include "app/game.h"
 #include "assets/assets.h"
+#include "core/bosses.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -294,6 +298,73 @@ std::vector<Sample> timedScene(const char *name) {
     return out;
 }
 
+std::vector<Sample> densest(std::vector<Sample> all) {
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+std::vector<Sample> stageFive() {
+    newScene(5);
+    std::vector<Sample> all;
+    while (stageClock < 4200) {
+        if (stageClock == 1998 || stageClock == 3198)
+            shotName = stageClock == 1998 ? "stage5-escorts" : "stage5-sentries";
+        all.push_back(frame(true));
+    }
+    return densest(all);
+}
+
+// From the last grid's warning lines to the curtain's beams at their widest.
+std::vector<Sample> laserGrid() {
+    newScene(5);
+    stageClock = 4540;
+    std::vector<Sample> out;
+    while (stageClock < 5100) {
+        if (stageClock == 4698 || stageClock == 5048)
+            shotName = stageClock == 4698 ? "stage5-grid" : "stage5-curtain";
+        out.push_back(frame(true));
+    }
+    return out;
+}
+
+std::vector<Sample> azelPhase(int phase, const char *name) {
+    newScene(5);
+    stageClock = 5453;
+    stageClockFrozen = 1;
+    BossRecord &azel = Boss[BOSS_AZEL];
+    // Where the fly-in leaves her, with the hit points the phase before ended on.
+    azel.hp = phase == 1 ? azel.maxHp : azel.phaseHp[phase - 1];
+    azel.fightState = 1;
+    azel.drawX = 200, azel.drawY = 100, azel.x = 228, azel.y = 148;
+    bossPhase = phase;
+    return timedScene(name);
+}
+
+// Not timed: the ending's picture with its lines, and the credits on their way up.
+void endingPictures() {
+    newScene(1);
+    endingContinues = 3;
+    stageClock = 0;
+    gameState = STATE_ENDING;
+    while (gameState == STATE_ENDING && stageClock < 1200) {
+        setFontSize(20);
+        setDrawMode(1);
+        clearScreen();
+        endingFrame();
+        if (stageClock == 400 || stageClock == 1200) {
+            sdlFlushDraws();
+            shotName = stageClock == 400 ? "ending-lines" : "ending-credits";
+            writeShot();
+            shotName.clear();
+        }
+        presentFrame();
+        pumpMessages();
+    }
+    selectTrack(0);
+}
+
 // A stage-4 mid-boss as its charge leaves it, standing at (230, 100).
 std::vector<Sample> midBoss(int which) {
     newScene(4);
@@ -527,6 +598,17 @@ int main(int argc, char **argv) {
         if (want(rowNames[p]))
             rows.push_back(summarise(rowNames[p], shuPhase(p)));
     }
+    if (want("stage 5 (densest 300)"))
+        rows.push_back(summarise("stage 5 (densest 300)", stageFive()));
+    if (want("stage 5 laser grid"))
+        rows.push_back(summarise("stage 5 laser grid", laserGrid()));
+    static const char *const azelScenes[7] = {nullptr,        "Azel phase 1", "Azel phase 2", "Azel phase 3",
+                                              "Azel phase 4", "Azel phase 5", "Azel phase 6"};
+    for (int p = 1; p <= 6; ++p)
+        if (want(azelScenes[p]))
+            rows.push_back(summarise(azelScenes[p], azelPhase(p, azelScenes[p])));
+    if (!shotFolder.empty() && want("ending"))
+        endingPictures();
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {

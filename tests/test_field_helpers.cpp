@@ -104,7 +104,7 @@ TEST_F(HelperTest, FireBulletFillsTheLowestFreeRecord) {
 
 TEST_F(HelperTest, LaserIsNotFiredIntoAFullPool) {
     for (int k = 0; k < LASER_COUNT; k++)
-        ASSERT_EQ(fireLaser({.x = k,
+        ASSERT_EQ(fireLaser({.x = double(k),
                              .y = 5,
                              .length = 400,
                              .angle = 1.0,

@@ -10,6 +10,9 @@ extern int inDialogue;
 extern int dialoguePage;
 extern int extraChosen;
 extern int advanceCooldown; // frames until the next page may turn; kept across pages and scenes
+// The continues the finished game still had when stage 5 ended, kept across the new-game reset
+// that precedes the ending: 3 (none used) earns the long ending.
+extern int endingContinues;
 
 constexpr int EXTRA_STAGE = 6;
 

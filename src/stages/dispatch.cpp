@@ -5,11 +5,12 @@
 #include "stages/stage2/stage2.h"
 #include "stages/stage3/stage3.h"
 #include "stages/stage4/stage4.h"
+#include "stages/stage5/stage5.h"
 
 namespace {
 // Indexed by stage number; 6 is the extra stage. A stage not written yet has no script.
 void (*const stageScript[7])() = {nullptr,     stage1Frame, stage2Frame, stage3Frame,
-                                  stage4Frame, nullptr,     nullptr};
+                                  stage4Frame, stage5Frame, nullptr};
 } // namespace
 
 void runStage() {
