@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "stages/stage.h" // newGameReset
 
 extern int fpsFrame;
 extern int fpsBaseMs;
@@ -30,8 +31,7 @@ void endingFrame();
 void pauseScreenFrame();
 int continueScreenFrame(); // 1 when the player gives up
 
-// The reset to a fresh game at stage 1, run by the title and the weapon select on every frame.
-void newGameReset();
+// newGameReset (stages/stage.h) is run by the title and the weapon select on every frame.
 
 // A fresh game (the new-game reset) placed at stage `stage` (1..5, 6 = the extra stage) with
 // weapon `weapon` (1..3), in play, exactly as the change step that ends the previous stage leaves

@@ -1,11 +1,12 @@
 // The stage dispatch: one script a frame for the current stage.
 #include "core/game.h"
+#include "stages/extra/extra.h"
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
 
 namespace {
 // Indexed by stage number; 6 is the extra stage. A stage not written yet has no script.
-void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+void (*const stageScript[7])() = {nullptr, stage1Frame, nullptr, nullptr, nullptr, nullptr, extraStageFrame};
 } // namespace
 
 void runStage() {

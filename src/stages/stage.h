@@ -22,6 +22,10 @@
 
 void runStage(); // the current stage's script, once per frame of play
 
+// Everything a fresh game at stage 1 starts from (high score, unlocks, weapon, boss phase, music
+// and scenery survive). Reads config.txt.
+void newGameReset();
+
 void playShotSound(); // the enemy fire sound, once, from its start
 
 // The change to stage n, as the end of a stage's boss sequence makes it: music released, clock and

@@ -1,12 +1,14 @@
 // The reset to a fresh game at stage 1. The title and the weapon select run it on every frame, so
-// it must stay cheap and allocation-free.
-#include "app/game.h"
+// it must stay cheap and allocation-free. It lives with the stages because it sets every boss's
+// starting record, and the end of stage 5 runs it before the ending.
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/game.h"
+#include "core/score.h"
+#include "core/visuals.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
-#include "render/render.h"
 #include "stages/boss.h"
 #include "stages/stage.h"
 
