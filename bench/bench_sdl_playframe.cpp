@@ -2,6 +2,9 @@
 //   stage 1        the stage played from its start; the figures are those of its densest frames
 //                  (the 300 frames with the most live bullets);
 //   Ein 1, Ein 2   the two phases of stage 1's boss, 400 frames each;
+//   extra swarm    the extra stage's swarm of 110 looping enemies (its densest 300 frames);
+//   Jin 1-4, warp  the extra stage's first boss, each phase 400 frames, and her last break's warp;
+//   Azusa 1-4      the extra stage's second boss, each phase 400 frames;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
@@ -11,7 +14,8 @@
 // played frame (stage script, movement, collisions, pool advance) is part of its cpu figure, since it
 // runs inside the same loop pass. The witch is made untouchable so no death cancels the
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
-// VESKARIA_ASSET_DIR). Prints a table; not a test.
+// VESKARIA_ASSET_DIR). Prints a table; not a test. With VESKARIA_BENCH_SHOTS=<folder> each scene
+// also leaves one picture of itself there as a PNG, named after the scene.
 #include <png.h>
 #include <unistd.h>
 
@@ -27,11 +31,13 @@
 
 #include "app/game.h"
 #include "assets/assets.h"
+#include "core/bosses.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_test_hooks.h"
 #include "render/render.h"
+#include "stages/extra/extra.h"
 #include "stages/stage.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +96,32 @@ int liveBullets() {
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
+std::string shotFile; // when set, the next frame is also written here as a PNG
+
+void writeShot() {
+    std::vector<unsigned char> rgba(640 * 480 * 4);
+    if (sdlReadPixels(rgba.data()) != 0)
+        return;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, shotFile.c_str(), 0, rgba.data(), 0, nullptr))
+        std::fprintf(stderr, "could not write %s\n", shotFile.c_str());
+    shotFile.clear();
+}
+
+// Asks for a picture of the next frame, when pictures were asked for.
+void shootNextFrame(const char *scene) {
+    const char *dir = std::getenv("VESKARIA_BENCH_SHOTS");
+    if (!dir || !*dir)
+        return;
+    std::string name = scene;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    shotFile = (fs::path(dir) / (name + ".png")).string();
+}
+
 Sample frame(bool logic, void (*extra)() = nullptr) {
     setFontSize(20);
     setDrawMode(1);
@@ -104,6 +136,8 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     const auto b = Clock::now();
     sdlFlushDraws(); // the batch handed to GL; the picture itself is finished by the present
     const auto c = Clock::now();
+    if (!shotFile.empty())
+        writeShot();
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
@@ -172,6 +206,70 @@ std::vector<Sample> einPhase(int phase) {
     std::vector<Sample> out;
     for (int f = 0; f < 400; ++f)
         out.push_back(frame(true));
+    return out;
+}
+
+// The extra stage from just before its swarm: the densest 300 frames while the 110 loop round.
+std::vector<Sample> extraSwarm() {
+    newScene(EXTRA_STAGE);
+    stageClock = 9998;
+    std::vector<Sample> all;
+    while (stageClock < 12000) {
+        if (stageClock == 11100)
+            shootNextFrame("extra swarm");
+        all.push_back(frame(true));
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sample &a, const Sample &b) { return a.bullets > b.bullets; });
+    all.resize(std::min<size_t>(all.size(), 300));
+    return all;
+}
+
+// One of the extra stage's bosses as her gauge fill leaves her, at phase `phase`: no shot is fired at
+// her, so the phase runs on.
+std::vector<Sample> extraBoss(int boss, int phase, const char *scene) {
+    newScene(EXTRA_STAGE);
+    stageClockFrozen = 1;
+    BossRecord &b = Boss[boss];
+    if (boss == BOSS_JIN) {
+        stageClock = 16206;
+        b.drawX = 70, b.drawY = 0, b.x = 220, b.y = 130;
+    } else {
+        stageClock = 16706;
+        b.drawX = 190, b.drawY = 100, b.x = 227, b.y = 139;
+    }
+    b.hp = phase == 1 ? b.maxHp + 1 : b.phaseHp[phase - 1];
+    b.fightState = 1;
+    bossPhase = phase;
+    breakTimer = 0;
+    for (int f = 0; f < 60; ++f)
+        frame(true); // the pattern gets going
+    std::vector<Sample> out;
+    for (int f = 0; f < 400; ++f) {
+        if (f == 240)
+            shootNextFrame(scene);
+        out.push_back(frame(true));
+    }
+    return out;
+}
+
+// Jin's last break: the warp over the darkening field, 200 frames.
+std::vector<Sample> jinWarp() {
+    newScene(EXTRA_STAGE);
+    stageClock = 16206;
+    stageClockFrozen = 1;
+    BossRecord &b = Boss[BOSS_JIN];
+    b.drawX = 70, b.drawY = 0, b.x = 220, b.y = 130;
+    b.hp = 1;
+    b.fightState = 1;
+    bossPhase = 4;
+    breakTimer = 0;
+    std::vector<Sample> out;
+    for (int f = 0; f < 200; ++f) {
+        if (f == 120)
+            shootNextFrame("Jin warp");
+        out.push_back(frame(true));
+    }
     return out;
 }
 
@@ -346,6 +444,19 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("Ein phase 1", einPhase(1)));
     if (want("Ein phase 2"))
         rows.push_back(summarise("Ein phase 2", einPhase(2)));
+    if (want("extra swarm (densest 300)"))
+        rows.push_back(summarise("extra swarm (densest 300)", extraSwarm()));
+    static const char *const jinScenes[5] = {"", "Jin phase 1", "Jin phase 2", "Jin phase 3", "Jin phase 4"};
+    static const char *const azusaScenes[5] = {"", "Azusa phase 1", "Azusa phase 2", "Azusa phase 3",
+                                               "Azusa phase 4"};
+    for (int p = 1; p <= 4; ++p)
+        if (want(jinScenes[p]))
+            rows.push_back(summarise(jinScenes[p], extraBoss(BOSS_JIN, p, jinScenes[p])));
+    if (want("Jin warp"))
+        rows.push_back(summarise("Jin warp", jinWarp()));
+    for (int p = 1; p <= 4; ++p)
+        if (want(azusaScenes[p]))
+            rows.push_back(summarise(azusaScenes[p], extraBoss(BOSS_AZUSA, p, azusaScenes[p])));
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {
