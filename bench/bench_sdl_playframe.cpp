@@ -11,6 +11,9 @@
 //   stage 5        the stage's waves played from its start, its densest 300 frames;
 //   laser grid     stage 5's grids and curtain of lasers from the field's edges;
 //   Azel 1..6      the six phases of stage 5's boss, 400 frames each;
+//   extra swarm    the extra stage's swarm of 110 looping enemies (its densest 300 frames);
+//   Jin 1-4, warp  the extra stage's first boss, each phase 400 frames, and her last break's warp;
+//   Azusa 1-4      the extra stage's second boss, each phase 400 frames;
 //   full load      20000 live bullets of mixed kinds, colours and blend modes and 5000 crystals over
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
@@ -43,6 +46,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_test_hooks.h"
 #include "render/render.h"
+#include "stages/extra/extra.h"
 #include "stages/stage.h"
 
 namespace fs = std::filesystem;
@@ -365,6 +369,59 @@ void endingPictures() {
     selectTrack(0);
 }
 
+// The extra stage from just before its swarm: the densest 300 frames while the 110 loop round.
+std::vector<Sample> extraSwarm() {
+    newScene(EXTRA_STAGE);
+    stageClock = 9998;
+    std::vector<Sample> all;
+    while (stageClock < 12000) {
+        if (stageClock == 11100)
+            shotName = "extra-swarm";
+        all.push_back(frame(true));
+    }
+    return densest(all);
+}
+
+// One of the extra stage's bosses as her gauge fill leaves her, at phase `phase`: no shot is fired at
+// her, so the phase runs on.
+std::vector<Sample> extraBoss(int boss, int phase, const char *scene) {
+    newScene(EXTRA_STAGE);
+    stageClockFrozen = 1;
+    BossRecord &b = Boss[boss];
+    if (boss == BOSS_JIN) {
+        stageClock = 16206;
+        b.drawX = 70, b.drawY = 0, b.x = 220, b.y = 130;
+    } else {
+        stageClock = 16706;
+        b.drawX = 190, b.drawY = 100, b.x = 227, b.y = 139;
+    }
+    b.hp = phase == 1 ? b.maxHp + 1 : b.phaseHp[phase - 1];
+    b.fightState = 1;
+    bossPhase = phase;
+    breakTimer = 0;
+    return timedScene(scene);
+}
+
+// Jin's last break: the warp over the darkening field, 200 frames.
+std::vector<Sample> jinWarp() {
+    newScene(EXTRA_STAGE);
+    stageClock = 16206;
+    stageClockFrozen = 1;
+    BossRecord &b = Boss[BOSS_JIN];
+    b.drawX = 70, b.drawY = 0, b.x = 220, b.y = 130;
+    b.hp = 1;
+    b.fightState = 1;
+    bossPhase = 4;
+    breakTimer = 0;
+    std::vector<Sample> out;
+    for (int f = 0; f < 200; ++f) {
+        if (f == 120)
+            shotName = "jin-warp";
+        out.push_back(frame(true));
+    }
+    return out;
+}
+
 // A stage-4 mid-boss as its charge leaves it, standing at (230, 100).
 std::vector<Sample> midBoss(int which) {
     newScene(4);
@@ -609,6 +666,20 @@ int main(int argc, char **argv) {
             rows.push_back(summarise(azelScenes[p], azelPhase(p, azelScenes[p])));
     if (!shotFolder.empty() && want("ending"))
         endingPictures();
+    if (want("extra swarm (densest 300)"))
+        rows.push_back(summarise("extra swarm (densest 300)", extraSwarm()));
+    static const char *const jinScenes[5] = {nullptr, "Jin phase 1", "Jin phase 2", "Jin phase 3",
+                                             "Jin phase 4"};
+    static const char *const azusaScenes[5] = {nullptr, "Azusa phase 1", "Azusa phase 2", "Azusa phase 3",
+                                               "Azusa phase 4"};
+    for (int p = 1; p <= 4; ++p)
+        if (want(jinScenes[p]))
+            rows.push_back(summarise(jinScenes[p], extraBoss(BOSS_JIN, p, jinScenes[p])));
+    if (want("Jin warp"))
+        rows.push_back(summarise("Jin warp", jinWarp()));
+    for (int p = 1; p <= 4; ++p)
+        if (want(azusaScenes[p]))
+            rows.push_back(summarise(azusaScenes[p], extraBoss(BOSS_AZUSA, p, azusaScenes[p])));
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
     Row load{}, floor{};
     if (loads) {

@@ -1,5 +1,6 @@
 // The stage dispatch: one script a frame for the current stage.
 #include "core/game.h"
+#include "stages/extra/extra.h"
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage2/stage2.h"
@@ -8,9 +9,9 @@
 #include "stages/stage5/stage5.h"
 
 namespace {
-// Indexed by stage number; 6 is the extra stage. A stage not written yet has no script.
-void (*const stageScript[7])() = {nullptr,     stage1Frame, stage2Frame, stage3Frame,
-                                  stage4Frame, stage5Frame, nullptr};
+// Indexed by stage number; 6 is the extra stage.
+void (*const stageScript[7])() = {nullptr,     stage1Frame, stage2Frame,    stage3Frame,
+                                  stage4Frame, stage5Frame, extraStageFrame};
 } // namespace
 
 void runStage() {
@@ -19,6 +20,6 @@ void runStage() {
     // stageNo is read afresh after each script, so a stage that hands over lets the next one run
     // in the same frame.
     for (int n = 1; n <= 6; ++n)
-        if (stageNo == n && stageScript[n])
+        if (stageNo == n)
             stageScript[n]();
 }
