@@ -469,7 +469,14 @@ void generateSpritePictures() {
                    rgb255(170, 180, 200),
                    false,
                    false};
-    saveGirl("jin.png", jin, 0);
+    // Jin is fought from a distance: her picture is a large one with her in its middle, where her
+    // record puts her centre (150, 130 from the corner), twice the size of the other girls.
+    saveSingle("jin.png", 300, 260, [&](cairo_t *cr) {
+        glow(cr, 150, 130, 120, rgb255(120, 150, 220), 0.25);
+        cairo_translate(cr, 150 - 56, 130 - 96);
+        cairo_scale(cr, 2, 2);
+        drawGirl(cr, jin, 0);
+    });
     Look miko{rgb255(25, 20, 35),
               rgb255(245, 245, 250),
               rgb255(210, 30, 40),
@@ -478,7 +485,13 @@ void generateSpritePictures() {
               Ribbon,
               white};
     miko.skirt = rgb255(200, 25, 40); // white kimono over a red hakama
-    saveGirl("miko.png", miko, 0);
+    // Azusa's record puts her centre 37, 39 from her picture's corner: a 74 x 78 picture with her
+    // drawn a little smaller in its middle.
+    saveSingle("miko.png", 74, 78, [&](cairo_t *cr) {
+        cairo_translate(cr, 37 - 28 * 0.8, 39 - 48 * 0.8);
+        cairo_scale(cr, 0.8, 0.8);
+        drawGirl(cr, miko, 0);
+    });
     const Look rutxinu{rgb255(150, 160, 180),
                        rgb255(110, 80, 60),
                        rgb255(210, 170, 90),
