@@ -131,8 +131,9 @@ const StripCase strips[] = {
     {"arumana3.png", 1, 1, 1, 56, 96},
     {"shu2.png", 1, 1, 1, 56, 96},
     {"azel.png", 1, 1, 1, 56, 96},
-    {"jin.png", 1, 1, 1, 56, 96},
-    {"miko.png", 1, 1, 1, 56, 96},
+    // The extra stage's two: their records put the centre half a picture from the corner.
+    {"jin.png", 1, 1, 1, 300, 260},
+    {"miko.png", 1, 1, 1, 74, 78},
     {"rutxinu.png", 1, 1, 1, 56, 96},
     {"visishy.png", 1, 1, 1, 56, 96},
     // Whole screens, and the status strip at x 450..640.
