@@ -1,8 +1,9 @@
 // Game-logic benchmark on the headless kit (no drawing cost, no sleeping):
 //  1. one play frame with 20000 live bullets that Ein's pool-wide ring loop walks every frame:
 //     median, 95th percentile and worst microseconds per frame;
-//  2. the whole of stage 1, first frame to the hand-over to stage 2, simulated: passes per second
-//     and how many times faster than real time (60 passes a second).
+//  2. each stage played whole, from its first frame to the hand-over (or, for stage 5 and the extra
+//     stage, to the end of play), simulated with the witch untouchable and Z tapped: passes per second,
+//     how many times faster than real time (60 passes a second), and its slowest pass.
 // Run from the game folder to include the real asset loading: cd game && ../build/bench/bench_logic
 #include <algorithm>
 #include <chrono>
@@ -106,32 +107,47 @@ void fullPoolFrame() {
                 cpuTimes[cpuTimes.size() / 2], cpuTimes[cpuTimes.size() * 95 / 100], cpuTimes.back());
 }
 
-void wholeStageOne() {
+void wholeStage(int n) {
     startPlay();
+    startAtStage(n, 1);
     headlessSetKey(29, 1); // left Ctrl fast-forwards the conversations
     long passes = 0;
+    std::vector<double> times;
+    times.reserve(100000);
+    int worstClock = 0;
+    double worst = 0;
     const auto start = Clock::now();
-    while (stageNo == 1 && passes < 100000) {
+    while (stageNo == n && gameState == 1 && passes < 100000) {
         headlessSetKey(44, passes % 2); // Z: fires while held, turns a page on each press
+        const auto t = Clock::now();
         if (runOnePass() != 0)
             break;
+        times.push_back(microsSince(t));
+        if (times.back() > worst) {
+            worst = times.back();
+            worstClock = stageClock;
+        }
         ++passes;
     }
     const double seconds = microsSince(start) / 1e6;
-    std::printf("stage 1 simulated: %ld passes (stage %d, clock %d) in %.2f s\n", passes, stageNo, stageClock,
-                seconds);
-    std::printf("  %.0f passes per second = %.0f times real time (target: at least 100)\n", passes / seconds,
-                passes / seconds / 60.0);
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("stage %d simulated: %ld passes in %.2f s = %.0f times real time (target: at least 100)\n", n,
+                passes, seconds, passes / seconds / 60.0);
+    std::printf(
+        "  pass median %.0f us   p99 %.0f us   worst %.0f us (near clock %d; target: under 1000 us)\n",
+        sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), worstClock);
 }
 
 } // namespace
 
-// Optional argument: "pool" or "stage" runs that part alone (for profiling one of them).
+// Optional argument: "pool", "stage" (every stage) or "stageN" runs that part alone.
 int main(int argc, char **argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "pool")
         fullPoolFrame();
-    if (only.empty() || only == "stage")
-        wholeStageOne();
+    for (int n = 1; n <= 6; ++n)
+        if (only.empty() || only == "stage" || only == "stage" + std::to_string(n))
+            wholeStage(n);
     return 0;
 }

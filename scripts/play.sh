@@ -3,6 +3,6 @@
 # Arguments go to the game: --windowed or --fullscreen skip the start-up question.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+BUILD_TARGETS="veskaria assets" bash scripts/build.sh
 cd game
 exec ../build/veskaria "$@"
