@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "app/world.h"
+#include "assets/assets.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"
@@ -114,6 +115,47 @@ TEST_F(Robustness, PlayAllocatesNothingWhileThePoolsAreBusy) {
         EXPECT_EQ(gameState, 1);
         EXPECT_GT(mostBullets, 50) << "the stretch should have had enemy fire to move";
         EXPECT_GT(mostShots, 10);
+        headlessReleaseAllKeys();
+    }
+}
+
+// Every stage played whole, its bosses included: no pass allocates, apart from the passes that load
+// something (a track change or the change of stage), which may.
+TEST_F(Robustness, EveryStageAllocatesNothingOutsideItsLoads) {
+    useGeneratedAssets();
+    for (int stage = 1; stage <= 6; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        headlessReset();
+        resetWorld();
+        simInvulnerable = 1;
+        StartOptions start;
+        start.askFullScreen = 0;
+        ASSERT_EQ(startGame(start), 0);
+        startAtStage(stage, 1 + stage % 3);
+        long counted = 0, allocatingPasses = 0;
+        int firstClock = -1;
+        for (int pass = 0; pass < 60000 && stageNo == stage && gameState == STATE_PLAY; ++pass) {
+            headlessSetKey(keyZ, pass % 2); // fire, and turn the conversations' pages
+            headlessSetKey(keyLeft, (pass / 90) % 2 == 0);
+            headlessSetKey(keyRight, (pass / 90) % 2 == 1);
+            const int track = musicTrack;
+            allocations = 0;
+            counting = true;
+            const int result = runOnePass();
+            counting = false;
+            ASSERT_EQ(result, 0);
+            if (musicTrack != track || stageNo != stage || gameState != STATE_PLAY)
+                continue; // a load: allowed to allocate
+            ++counted;
+            if (allocations.load() != 0) {
+                ++allocatingPasses;
+                if (firstClock < 0)
+                    firstClock = stageClock;
+            }
+        }
+        EXPECT_NE(stageNo, stage) << "the stage should have been played to its end";
+        EXPECT_GT(counted, 3000);
+        EXPECT_EQ(allocatingPasses, 0) << "first at clock " << firstClock;
         headlessReleaseAllKeys();
     }
 }
