@@ -14,6 +14,7 @@
 
 #include "app/game.h"
 #include "app/world.h"
+#include "assets/assets.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"
@@ -42,6 +43,7 @@ void startPlay() {
     StartOptions start;
     start.askFullScreen = 0;
     startGame(start);
+    seedRandom(20061215u); // each part plays the same game whatever ran before it
     simInvulnerable = 1;
     Player.weapon = 1;
     gameState = 1;
@@ -115,19 +117,27 @@ void wholeStage(int n) {
     std::vector<double> times;
     times.reserve(100000);
     int worstClock = 0;
-    double worst = 0;
+    double worst = 0, loadWorst = 0;
     const auto start = Clock::now();
     while (stageNo == n && gameState == 1 && passes < 100000) {
         headlessSetKey(44, passes % 2); // Z: fires while held, turns a page on each press
+        const int track = musicTrack;
         const auto t = Clock::now();
         if (runOnePass() != 0)
             break;
-        times.push_back(microsSince(t));
+        const double us = microsSince(t);
+        ++passes;
+        // A pass that loads a track (the stage music, a boss's) may take longer: loading is allowed
+        // to, and the kit streams the track from then on. It is reported apart.
+        if (musicTrack != track) {
+            loadWorst = std::max(loadWorst, us);
+            continue;
+        }
+        times.push_back(us);
         if (times.back() > worst) {
             worst = times.back();
             worstClock = stageClock;
         }
-        ++passes;
     }
     const double seconds = microsSince(start) / 1e6;
     std::vector<double> sorted = times;
@@ -135,8 +145,9 @@ void wholeStage(int n) {
     std::printf("stage %d simulated: %ld passes in %.2f s = %.0f times real time (target: at least 100)\n", n,
                 passes, seconds, passes / seconds / 60.0);
     std::printf(
-        "  pass median %.0f us   p99 %.0f us   worst %.0f us (near clock %d; target: under 1000 us)\n",
-        sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), worstClock);
+        "  pass median %.0f us   p99 %.0f us   worst %.0f us (near clock %d; target: under 1000 us); slowest "
+        "track load %.0f us\n",
+        sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), worstClock, loadWorst);
 }
 
 } // namespace

@@ -6,6 +6,13 @@ void fireAged(const Shot &s) {
         EnemyBullet[i].age = 1;
 }
 
+void ageLiveBullets() {
+    // Records from enemyBulletEnd on are all free: nothing to age there.
+    for (int i = 0; i < enemyBulletEnd; ++i)
+        if (EnemyBullet[i].state == BULLET_LIVE)
+            EnemyBullet[i].age += 1;
+}
+
 void brake(int first, int last, double by) {
     for (int k = first; k <= last; ++k) {
         Enemy[k].speed -= by;

@@ -42,6 +42,9 @@ void aimedVolley(int k, int first, int last, double speed, int kind, int colour,
     }
 }
 
+// Every live bullet grows one step older (the pattern loops, not the pool advance, age live bullets).
+void ageLiveBullets();
+
 // Enemies first..last lose `by` of speed a frame, stopping at rest.
 void brake(int first, int last, double by);
 // Enemies first..last turn straight down and gather 0.05 of speed a frame.

@@ -24,11 +24,6 @@ double aimFrom(int k) { return aimAtPlayer(hitX(k), hitY(k)); }
 
 // Records from enemyBulletEnd on are all free, and the loops below only change bullets in play, so
 // they stop there (re-reading the end, which a child fired inside the loop may raise).
-void ageLiveBullets() {
-    for (int i = 0; i < enemyBulletEnd; ++i)
-        if (EnemyBullet[i].state == BULLET_LIVE)
-            EnemyBullet[i].age += 1;
-}
 
 } // namespace
 

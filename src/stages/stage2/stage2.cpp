@@ -199,13 +199,6 @@ void stage2Frame() {
 
 // ---------------------------------------------------------------- attack patterns
 
-// Every live bullet of the pool grows one step older.
-static void ageLiveBullets() {
-    for (EnemyBulletRecord &b : EnemyBullet)
-        if (b.state == BULLET_LIVE)
-            b.age += 1;
-}
-
 void jitterFan(int n) {
     // The clock runs whether or not the enemy flies, so all fifteen count from the stage's first
     // frame and fire in step.
@@ -294,8 +287,10 @@ void seedTrail(int n) {
                     .mode = 1});
     }
     // Ten columns age the pool ten times a frame: a seed wakes about 60 frames after it was laid
-    // and gathers speed from then on.
-    for (EnemyBulletRecord &b : EnemyBullet) {
+    // and gathers speed from then on. The records from enemyBulletEnd on are free, and a free
+    // record's speed is written afresh when it is fired again, so the walk stops there.
+    for (int i = 0; i < enemyBulletEnd; ++i) {
+        EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state == BULLET_LIVE)
             b.age += 1;
         if (b.age >= 600 && b.mode == 1)

@@ -15,11 +15,6 @@ namespace {
 constexpr int ALMANA = BOSS_ALMANA;
 constexpr double DEGREES_5 = 0.08726644444444445; // Random(64) steps of it reach 320 degrees
 
-void ageLive() {
-    for (EnemyBulletRecord &b : EnemyBullet)
-        if (b.state == BULLET_LIVE)
-            b.age += 1;
-}
 } // namespace
 
 void almanaFight() {
@@ -198,7 +193,7 @@ void almanaGate() {
         if (a.drawX >= 50 && a.drawX <= 320 && a.drawY >= 30 && a.drawY <= 280)
             moveBossEased(ALMANA, 600);
     }
-    ageLive();
+    ageLiveBullets();
     if (f > 240)
         pc.frame = 0;
 }

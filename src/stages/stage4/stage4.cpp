@@ -177,12 +177,6 @@ double fireY(int n) { return hitY(n) - 30; }
 
 } // namespace
 
-void ageLiveBullets() {
-    for (EnemyBulletRecord &b : EnemyBullet)
-        if (b.state == BULLET_LIVE)
-            b.age += 1;
-}
-
 void stage4Frame() {
     if (stageClockFrozen == 0)
         stageClock += 1;

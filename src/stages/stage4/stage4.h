@@ -13,9 +13,6 @@ void wideningFork();
 void risingRings(int n);
 void risingRingsOffset(int n);
 
-// Every live bullet of the pool grows a frame older (patterns that steer by age call it).
-void ageLiveBullets();
-
 // The mid-bosses, records 10 and 11: one frame of each fight, and their patterns.
 void firstMidBossFight();
 void secondMidBossFight();
