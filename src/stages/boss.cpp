@@ -193,17 +193,21 @@ void bossBreak(int b, const BossBreakRule &rule) {
     if (boss.hp <= 1)
         bossExplosion(b);
     breakTimer += 1;
-    if (breakTimer == 200) {
-        breakTimer = 0;
-        bossPhase += 1;
-        boss.fightState = FIGHT_OPEN;
-        PatternClock[b].frame = 0;
-        if (rule.clockAtEnd)
-            boss.clock = 1;
-        if (bossPhase == rule.phases + 1) {
-            stageClock += 1;
-            boss.hp = 0;
-        }
+    if (breakTimer == 200)
+        openNextPhase(b, rule.phases, rule.clockAtEnd != 0);
+}
+
+void openNextPhase(int b, int phases, bool restartGlide) {
+    BossRecord &boss = Boss[b];
+    breakTimer = 0;
+    bossPhase += 1;
+    boss.fightState = FIGHT_OPEN;
+    PatternClock[b].frame = 0;
+    if (restartGlide)
+        boss.clock = 1;
+    if (bossPhase == phases + 1) {
+        stageClock += 1;
+        boss.hp = 0;
     }
 }
 

@@ -19,6 +19,9 @@ void setBossStartValues(); // every boss record as a new game has it
 void bossBookkeeping(int b);
 void bossBreak(int b, const BossBreakRule &rule);
 void bossExplosion(int b);
+// The last frame of a break: the next phase opens, its pattern clock at 0 (and the glide restarted
+// when asked); after the last phase the stage clock moves on and the boss is gone.
+void openNextPhase(int b, int phases, bool restartGlide);
 
 // The chain that ends stages 1-4: conversation, fly-in, introduction, gauge fill, fight, closing
 // conversation, tally and the change to the next stage, on consecutive clock values from `base`.

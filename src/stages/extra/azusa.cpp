@@ -48,17 +48,9 @@ void azusaBreak() {
         bossExplosion(BOSS_AZUSA);
     breakTimer += 1;
     if (breakTimer == 200) {
-        bossPhase += 1;
-        b.clock = 1;
-        breakTimer = 0;
         // Everything goes, crystals not yet collected included.
         clearPlayfield();
-        b.fightState = FIGHT_OPEN;
-        clock8().frame = 0;
-        if (bossPhase == 5) {
-            stageClock += 1;
-            b.hp = 0;
-        }
+        openNextPhase(BOSS_AZUSA, 4, true);
     }
 }
 

@@ -58,17 +58,8 @@ void jinBreak() {
     if (b.hp <= 1)
         jinVortex();
     breakTimer += 1;
-    if (breakTimer == 200) {
-        bossPhase += 1;
-        b.clock = 1;
-        breakTimer = 0;
-        b.fightState = FIGHT_OPEN;
-        clock7().frame = 0;
-        if (bossPhase == 5) {
-            stageClock += 1;
-            b.hp = 0;
-        }
-    }
+    if (breakTimer == 200)
+        openNextPhase(BOSS_JIN, 4, true);
 }
 
 } // namespace

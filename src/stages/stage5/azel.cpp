@@ -45,15 +45,7 @@ void azelBreak() {
     breakTimer += 1;
     if (breakTimer == 200) {
         clearPlayfield();
-        azel.clock = 1;
-        breakTimer = 0;
-        bossPhase += 1;
-        azel.fightState = FIGHT_OPEN;
-        PatternClock[AZEL].frame = 0;
-        if (bossPhase == 7) {
-            stageClock += 1; // on to the clear bonus
-            azel.hp = 0;
-        }
+        openNextPhase(AZEL, 6, true); // after the sixth, on to the clear bonus
     }
 }
 
