@@ -104,6 +104,17 @@ TEST_F(StageFiveTest, clockRunsTwoStepsAFrameAndHoldsWhenFrozen) {
     EXPECT_EQ(stageClock, 10);
 }
 
+// Stage 4's change step leaves the clock at 0 and stage 5's script runs in the same frame, adding
+// its two: stage 5's first frame has clock 2, and every wave of it falls on an even clock.
+TEST_F(StageFiveTest, theChangeFromStageFourRunsStageFivesFirstFrameAtClockTwo) {
+    stageNo = 4;
+    stageClock = 3805; // stage 4's script moves it to its change step, 3798 + 8
+    stageClockFrozen = 0;
+    runStage();
+    EXPECT_EQ(stageNo, 5);
+    EXPECT_EQ(stageClock, 2);
+}
+
 TEST_F(StageFiveTest, fanFairiesBrakeHoverAndLeaveThroughTheTop) {
     // Clock at which each fairy was spawned and at which the pool advance took it off the field.
     std::map<int, int> spawned, gone;
