@@ -894,16 +894,7 @@ TEST_P(WholeExtraStage, playsThroughBothBossesAndReturnsToTheTitle) {
     ASSERT_TRUE(linkGameAsset("media"));
     // A low high score on file, so the run's score must be the one saved at the end.
     writeFile("system.dat", std::string("\x10\x27\0\0\0\0\0\0", 8)); // 10000, locked
-    SimOptions options;
-    std::string error;
-    ASSERT_TRUE(parseSimInput("1-100000 z\n", &options, &error)) << error;
-    options.stage = EXTRA_STAGE;
-    options.weapon = GetParam();
-    options.invulnerable = true;
-    options.frames = 42000;
-    options.tracePath = "trace.jsonl";
-    options.traceEvery = 5;
-    ASSERT_EQ(runSim(options, nullptr), 0);
+    ASSERT_FALSE(traceWholeStage(EXTRA_STAGE, GetParam(), 42000, 5).empty());
 
     RunSummary run;
     std::istringstream in(readFile("trace.jsonl"));

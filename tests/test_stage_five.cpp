@@ -767,17 +767,10 @@ long field(const std::string &line, const char *key) {
 class WholeStageFive : public WorldTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WholeStageFive, playsThroughAzelAndTheEndingBackToTheTitle) {
-    SimOptions options;
-    std::string error;
-    ASSERT_TRUE(parseSimInput("1-100000 z\n", &options, &error)) << error;
-    options.stage = 5;
-    options.weapon = GetParam();
-    options.invulnerable = true;
-    options.frames = 17000; // the title comes back by pass 15400
-    options.tracePath = "trace.jsonl";
-    ASSERT_EQ(runSim(options, nullptr), 0);
-
-    std::istringstream in(readFile("trace.jsonl"));
+    // The title comes back by pass 15400.
+    const std::string trace = traceWholeStage(5, GetParam(), 17000);
+    ASSERT_FALSE(trace.empty());
+    std::istringstream in(trace);
     std::vector<int> phases; // Azel's phases in the order they began
     long fightFrom = -1, ending = -1, title = -1, lastPhaseEnd = -1;
     long scoreBeforeBonus = 0, scoreAfterBonus = 0, deathsAtEnd = -1;

@@ -1038,17 +1038,8 @@ int intAfter(const std::string &line, const std::string &key, size_t from = 0) {
 class WholeStageFour : public WorldTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WholeStageFour, clearedIntoStageFiveWithBothMidBossesAndShusPhasesInOrder) {
-    SimOptions options;
-    std::string error;
-    ASSERT_TRUE(parseSimInput("1-100000 z\n", &options, &error)) << error;
-    options.stage = 4;
-    options.weapon = GetParam();
-    options.invulnerable = true;
-    options.frames = 16000;
-    options.tracePath = "trace.jsonl";
-    options.traceEvery = 5;
     std::string end;
-    ASSERT_EQ(runSim(options, &end), 0);
+    ASSERT_FALSE(traceWholeStage(4, GetParam(), 16000, 5, &end).empty());
 
     std::set<int> midBossesFought;
     std::vector<int> shuBreaks; // the phase of each break, in order

@@ -818,18 +818,9 @@ double traceField(const std::string &line, const std::string &key) {
 class WholeStageThree : public WorldTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WholeStageThree, playsFromItsStartToStageFour) {
-    SimOptions options;
-    std::string error;
-    ASSERT_TRUE(parseSimInput("1-100000 z\n", &options, &error)) << error;
-    options.stage = 3;
-    options.weapon = GetParam();
-    options.invulnerable = true;
-    options.frames = 12000;
-    options.tracePath = "trace.jsonl";
-    options.traceEvery = 1;
-    ASSERT_EQ(runSim(options, nullptr), 0);
-
-    std::ifstream in("trace.jsonl");
+    const std::string trace = traceWholeStage(3, GetParam(), 12000);
+    ASSERT_FALSE(trace.empty());
+    std::istringstream in(trace);
     std::string line;
     std::vector<int> phasesBroken; // the phase whose break began, in the order they began
     int lastPhase = 1, lastBreak = 0, tallyOn = 0, lastTally = 0, lastStage = 3, deaths = 0;

@@ -779,17 +779,9 @@ double traceValue(const std::string &line, const char *key) {
 class WholeStageTwo : public WorldTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WholeStageTwo, clearsWithoutADeathBreakingRosesPhasesInOrder) {
-    SimOptions options;
-    std::string error;
-    ASSERT_TRUE(parseSimInput("1-100000 z\n", &options, &error)) << error;
-    options.stage = 2;
-    options.weapon = GetParam();
-    options.invulnerable = true;
-    options.frames = 12000;
-    options.tracePath = "trace.jsonl";
-    ASSERT_EQ(runSim(options, nullptr), 0);
-
-    std::istringstream in(readFile("trace.jsonl"));
+    const std::string trace = traceWholeStage(2, GetParam(), 12000);
+    ASSERT_FALSE(trace.empty());
+    std::istringstream in(trace);
     std::vector<int> broken;     // the phase of each break, in order
     std::vector<int> clockJumps; // clock values skipped to
     int tallies = 0, handOverPass = -1, deaths = -1;

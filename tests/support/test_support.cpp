@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "sim.h"
+
 #include "app/world.h"
 #include "platform/headless/headless.h"
 
@@ -89,4 +91,24 @@ std::string silentWav(uint32_t sampleRate, int bits, uint32_t dataBytes) {
     return "RIFF" + le32(36 + dataBytes) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(sampleRate) +
            le32(sampleRate * blockAlign) + le16(blockAlign) + le16(static_cast<uint16_t>(bits)) + "data" +
            le32(dataBytes) + std::string(dataBytes, silence);
+}
+
+std::string traceWholeStage(int stage, int weapon, long frames, int every, std::string *end) {
+    SimOptions options;
+    std::string error;
+    if (!parseSimInput("1-100000 z\n", &options, &error)) {
+        ADD_FAILURE() << error;
+        return "";
+    }
+    options.stage = stage;
+    options.weapon = weapon;
+    options.invulnerable = true;
+    options.frames = frames;
+    options.tracePath = "trace.jsonl";
+    options.traceEvery = every;
+    if (runSim(options, end) != 0) {
+        ADD_FAILURE() << "the driver could not run stage " << stage;
+        return "";
+    }
+    return readFile("trace.jsonl");
 }

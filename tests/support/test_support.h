@@ -29,5 +29,10 @@ bool linkGameAsset(const std::string &name);
 // A silent mono PCM WAV: `bits` 8 or 16 per sample, `dataBytes` of samples (its length decides how
 // long the headless kit reports it playing).
 std::string silentWav(uint32_t sampleRate, int bits, uint32_t dataBytes);
+// Plays `stage` through the headless driver from a direct start with `weapon`, the witch untouchable
+// and Z held, for at most `frames` passes, its state written every `every` passes to trace.jsonl in
+// the test's folder. Returns that trace (one JSON object a line), "" when the run failed (the test
+// has then failed already); `end` receives the end state when given.
+std::string traceWholeStage(int stage, int weapon, long frames, int every = 1, std::string *end = nullptr);
 // Bytes as "80 96 98 00" for readable failure messages.
 std::string hexBytes(const std::string &bytes);
