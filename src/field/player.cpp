@@ -2,14 +2,6 @@
 
 #include "field/pools.h"
 
-PlayerRecord Player;
-int magicTimer = 0;
-int magicOver = 0;
-int shotCooldown = 0;
-int volleyCooldown = 0;
-int lastHitShot = 0;
-uint8_t moveUp = 0, moveDown = 0, moveLeft = 0, moveRight = 0, slowMode = 0;
-
 namespace {
 constexpr int DEATH_MARKER = 6; // effect record kept for the spot of the last death
 }
@@ -40,14 +32,4 @@ void endPlayerFrame() {
     // Runs every frame, so a stage script that wants state 3 has to set it again each frame.
     if (Player.invincible == 0 && Player.lives > 0)
         Player.state = PLAYER_PLAYING;
-}
-
-void resetPlayerGlobals() {
-    Player = PlayerRecord{};
-    magicTimer = 0;
-    magicOver = 0;
-    shotCooldown = 0;
-    volleyCooldown = 0;
-    lastHitShot = 0;
-    moveUp = moveDown = moveLeft = moveRight = slowMode = 0;
 }

@@ -22,9 +22,6 @@ int runPattern(int k) {
 
 double aimFrom(int k) { return aimAtPlayer(hitX(k), hitY(k)); }
 
-// Records from enemyBulletEnd on are all free, and the loops below only change bullets in play, so
-// they stop there (re-reading the end, which a child fired inside the loop may raise).
-
 } // namespace
 
 void dripShot(int k) {
