@@ -12,9 +12,11 @@ extern float fpsShown;
 struct StartOptions {
     int askFullScreen = 1;
     int windowed = 1;
-    long maxPasses = -1; // stop after this many passes (-1: until the program ends)
+    long maxPasses = -1;                // stop after this many passes (-1: until the program ends)
+    const char *replayPath = nullptr;   // watch this replay first (then the title, as usual)
+    const char *replayFolder = nullptr; // where finished games are kept as replays (nullptr: nowhere)
 };
-int gameMain(const StartOptions &options);
+int gameMain(const StartOptions &options); // 0, -1 when the kit fails, 2 for a replay it cannot play
 // Start-up steps up to the loop (question, window, kit, assets, font, new game); -1 when the kit
 // cannot be initialised. gameMain = startGame, runOnePass until it reports the end, kitShutdown.
 int startGame(const StartOptions &options);

@@ -1,6 +1,7 @@
 // The entry point, the start-up order and the one loop: a pass per displayed frame, the screen of
 // the current gameState, the play frame's fixed order and the 60-frame pacing windows.
 #include "app/game.h"
+#include "app/replay.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
@@ -13,12 +14,15 @@
 #include "stages/stage.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 int gameState = STATE_TITLE, playHalt = HALT_NONE;
 int titleFrames = 0, continueFade = 0, playFrame = 0;
 int fpsFrame = 0, fpsBaseMs = 0;
 float fpsShown = 0.0f;
 int simInvulnerable = 0;
+int replayShowing = 0;
 double refreshDueMs = 0.0;
 
 void resetAppGlobals() {
@@ -128,6 +132,7 @@ void playFrameStep() {
 // Every state test reads gameState afresh, so a screen that hands over to a later step runs the
 // new screen's first frame in this same pass.
 int runOnePass() {
+    replayPassBegins();
     setFontSize(20);
     readPad(PAD_1);
     setDrawMode(1);
@@ -167,12 +172,19 @@ int runOnePass() {
     if (played)
         playFrameStep();
 
+    drawReplayNotice();
+
     if (pumpMessages() != 0)
         return 1; // window closed: nothing is saved
-    presentFrame();
-    paceFrame();
-    if (!played)
-        holdDisplayRate();
+    if (replayShowsPass()) {
+        presentFrame();
+        paceFrame();
+        if (!played)
+            holdDisplayRate();
+    } else {
+        skipFrame();
+    }
+    replayPassEnds();
     return 0;
 }
 
@@ -201,6 +213,16 @@ int startGame(const StartOptions &options) {
 int gameMain(const StartOptions &options) {
     if (startGame(options) != 0)
         return -1;
+    if (options.replayPath) {
+        std::string error;
+        if (!startReplay(options.replayPath, true, &error)) {
+            std::fprintf(stderr, "veskaria: %s: %s\n", options.replayPath, error.c_str());
+            kitShutdown();
+            return 2;
+        }
+    } else if (options.replayFolder) {
+        setReplayFolder(options.replayFolder);
+    }
     for (long pass = 1; options.maxPasses < 0 || pass <= options.maxPasses; ++pass)
         if (runOnePass() != 0)
             break;

@@ -1,12 +1,15 @@
 // The game's program: its command line, and where it finds its assets and keeps the player's files.
 #include "app/game.h"
+#include "assets/replayfile.h"
 #include "platform/assetpath.h"
+#include "platform/kit.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +20,15 @@
 
 namespace {
 void usage(FILE *to) {
-    std::fprintf(to, "usage: veskaria [--windowed | --fullscreen] [--help] [--version]\n"
-                     "  --windowed    start in a window without asking\n"
-                     "  --fullscreen  start in full screen without asking\n"
-                     "  --help        show this and exit\n"
-                     "  --version     show the version and exit\n"
-                     "Alt+Enter switches between window and full screen while playing.\n");
+    std::fprintf(to, "usage: veskaria [--windowed | --fullscreen] [--replay FILE] [--help] [--version]\n"
+                     "  --windowed     start in a window without asking\n"
+                     "  --fullscreen   start in full screen without asking\n"
+                     "  --replay FILE  watch a recorded game (Tab: four times as fast, Esc: leave)\n"
+                     "  --help         show this and exit\n"
+                     "  --version      show the version and exit\n"
+                     "Alt+Enter switches between window and full screen while playing.\n"
+                     "Every game is kept as replays/last.vkr in the game's folder; games that set a\n"
+                     "high score or reach an ending are kept under their own names there too.\n");
 }
 
 bool isFolder(const std::string &path) {
@@ -110,6 +116,9 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
             options.askFullScreen = 0;
             options.windowed = 0;
+        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+            options.replayPath = argv[++i];
+            options.askFullScreen = 0;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             usage(stdout);
             return 0;
@@ -122,7 +131,27 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
+    // The replay is checked before any window opens: a file that cannot be played says so at once.
+    std::string replayPath;
+    if (options.replayPath) {
+        char real[PATH_MAX];
+        replayPath = realpath(options.replayPath, real) ? real : options.replayPath;
+        options.replayPath = replayPath.c_str();
+        ReplayData data;
+        std::string error;
+        if (!readReplayFile(options.replayPath, &data, &error)) {
+            std::fprintf(stderr, "veskaria: %s: %s\n", options.replayPath, error.c_str());
+            return 2;
+        }
+    }
     if (!chooseFolders())
         return 1;
-    return gameMain(options) == 0 ? 0 : 1;
+    options.replayFolder = "replays";
+    // Two games are never the same; a replay keeps the generator's state at its start.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    seedRandom(static_cast<uint32_t>(now.tv_sec) ^ static_cast<uint32_t>(now.tv_nsec) ^
+               (static_cast<uint32_t>(getpid()) << 16));
+    const int result = gameMain(options);
+    return result == 0 ? 0 : (result == 2 ? 2 : 1);
 }

@@ -1,5 +1,6 @@
 // A new game dropped straight into a later stage, for the headless driver and the tests.
 #include "app/game.h"
+#include "app/replay.h"
 #include "assets/assets.h"
 #include "core/game.h"
 #include "core/score.h"
@@ -29,4 +30,5 @@ void startAtStage(int stage, int weapon) {
     breakTimer = 0;
     tallyShown = 0;
     beginStage(stage);
+    replayGameStarts();
 }

@@ -1,5 +1,6 @@
 // The title menu and the weapon select.
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -96,6 +97,7 @@ void startChosenGame() {
     selectTrack(0);
     if (stageNo >= 1 && stageNo <= 5)
         loadStageScenery(stageNo);
+    replayGameStarts();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/world.h"
 
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "core/input.h"
@@ -18,4 +19,5 @@ void resetWorld() {
     resetRenderGlobals();
     resetStageGlobals();
     resetScreenGlobals();
+    resetReplayGlobals();
 }

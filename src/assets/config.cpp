@@ -76,7 +76,29 @@ void useDefaultConfig(int *lives) {
     padStop = defaultButtons[4];
 }
 
+namespace {
+bool held = false;
+int heldLives = 2;
+int heldButtons[5];
+} // namespace
+
+void holdConfig(int lives, const int buttons[5]) {
+    held = true;
+    heldLives = lives;
+    for (int i = 0; i < 5; ++i)
+        heldButtons[i] = buttons[i];
+}
+
+void releaseConfig() { held = false; }
+
 void readConfig(int *lives) {
+    if (held) {
+        *lives = heldLives;
+        int *const buttons[5] = {&padShot, &padStrong, &padMagic, &padSlow, &padStop};
+        for (int i = 0; i < 5; ++i)
+            *buttons[i] = heldButtons[i];
+        return;
+    }
     const int file = openTextFile(configFile);
     if (file == 0) {
         // Gone since start-up: play on with the defaults rather than stale or garbage values.

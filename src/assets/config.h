@@ -15,3 +15,6 @@ void useDefaultConfig(int *lives);
 // button outside 0..27 or past the end of the file gives that button's default, a missing file
 // gives all the defaults.
 void readConfig(int *lives);
+// While a replay plays, readConfig answers with the values its game was played with.
+void holdConfig(int lives, const int buttons[5]);
+void releaseConfig();

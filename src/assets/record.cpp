@@ -28,7 +28,11 @@ int32_t getInt(const char *in) {
 }
 } // namespace
 
+int recordSavingHeld = 0;
+
 void saveRecord() {
+    if (recordSavingHeld)
+        return;
     char bytes[8];
     putInt(bytes, hiScore > 0 ? hiScore : 10000000);
     putInt(bytes + 4, (gameCleared == 1 || storedUnlock == 1) ? 1 : 0);

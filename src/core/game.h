@@ -18,3 +18,4 @@ extern int playHalt;  // PlayHalt
 extern int titleFrames;
 extern int continueFade;
 extern int playFrame;
+extern int replayShowing; // 1 while a recorded game is watched in the window

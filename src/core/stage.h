@@ -14,6 +14,9 @@ extern int advanceCooldown; // frames until the next page may turn; kept across 
 // that precedes the ending: 3 (none used) earns the long ending.
 extern int endingContinues;
 
+// Set by the end of stage 5 and of the extra stage: the game that is ending was won.
+extern int gameWon;
+
 constexpr int EXTRA_STAGE = 6;
 
 void resetStageGlobals();

@@ -131,6 +131,25 @@ constexpr int PAD_KEY = 0x1000;
 int readPad(int selector); // PAD_1: joypad 1 alone; PAD_KEY | PAD_1 (4097): joypad 1 with the keyboard
 int padCount();
 
+// ---------------------------------------------------------------- recorded input
+// Everything one pass can read from the devices: the keys the game knows by name (bit i for
+// INPUT_KEYS[i]), joypad 1's own state word and how many pads are connected. A replay is one of
+// these per pass. Tab is among the keys only so that a replay's controls can see it.
+constexpr int INPUT_KEYS[] = {KEY_ESC,   KEY_TAB, KEY_Q,      KEY_W,     KEY_E,   KEY_LEFT_CTRL, KEY_A,
+                              KEY_S,     KEY_D,   KEY_LSHIFT, KEY_Z,     KEY_X,   KEY_C,         KEY_RSHIFT,
+                              KEY_SPACE, KEY_UP,  KEY_LEFT,   KEY_RIGHT, KEY_DOWN};
+constexpr int INPUT_KEY_COUNT = sizeof INPUT_KEYS / sizeof INPUT_KEYS[0];
+struct InputFrame {
+    uint32_t keys;
+    uint32_t pad; // what readPad(PAD_1) gives
+    int pads;     // what padCount() gives
+};
+void readDeviceInput(InputFrame *frame); // the devices as they are, even while overridden
+// From now on keyDown, readAllKeys, readPad and padCount answer from a copy of `frame`, every
+// other key up; nullptr hands them back to the devices.
+void overrideInput(const InputFrame *frame);
+void skipFrame(); // forget what this frame drew instead of showing it (fast replay)
+
 // ---------------------------------------------------------------- text files
 // Byte-exact reader. Lines end at LF; a CR before the LF is dropped. readLine stores at most
 // size - 1 bytes and a NUL, returns the number of bytes stored or -1 at the end of the file.
@@ -145,6 +164,9 @@ void closeFile(int handle);
 int nowMs();
 int randomUpTo(int n); // uniform integer 0..n inclusive
 void seedRandom(uint32_t seed);
+// The generator's whole state, for replays: a game restored to it draws the same numbers again.
+void saveRandomState(uint32_t out[4]);
+void loadRandomState(const uint32_t in[4]);
 
 // ---------------------------------------------------------------- text conversion
 // Shift-JIS (code page 932) to UTF-8; writes at most size - 1 bytes and a NUL, returns the length.

@@ -37,6 +37,19 @@ void seedRandom(uint32_t seed) {
     }
 }
 
+void saveRandomState(uint32_t out[4]) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = state[i];
+}
+
+void loadRandomState(const uint32_t in[4]) {
+    for (int i = 0; i < 4; ++i)
+        state[i] = in[i];
+    // All zeros is xoshiro's one dead state: it would draw zeros for ever.
+    if ((state[0] | state[1] | state[2] | state[3]) == 0)
+        seedRandom(0);
+}
+
 int randomUpTo(int n) {
     if (n <= 0)
         return 0;

@@ -2,6 +2,7 @@
 #include "assets/assets.h"
 #include "assets/record.h"
 #include "core/bosses.h"
+#include "core/game.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -66,4 +67,6 @@ void drawStatusStrip() {
     drawTextFormatted(455, 25, white, "%08d", hiScore);
     awardExtraLife();
     drawBossGauge();
+    if (replayShowing)
+        drawText(470, 436, "REPLAY", makeColor(255, 210, 90), makeColor(60, 20, 0));
 }

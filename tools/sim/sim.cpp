@@ -3,6 +3,7 @@
 #include "sim.h"
 
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/world.h"
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -254,6 +255,7 @@ void usage() {
         stderr,
         "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable]\n"
         "                    [--stage N [--weapon W]] [--state FILE|-] [--trace FILE [--trace-every K]]\n"
+        "                    [--record FILE] | --replay FILE [--state FILE|-]\n"
         "  --frames N        stop after N passes of the loop (default: run until the program would end)\n"
         "  --input FILE      scripted input, one rule a line: FROM[-TO] KEY [KEY...]; the word\n"
         "                    'mortal' among the keys lets the witch be hit over those passes\n"
@@ -263,7 +265,10 @@ void usage() {
         "  --weapon W        weapon of that game, 1..3 (default 1)\n"
         "  --state FILE      at the end write the state as one JSON object ('-' = stdout)\n"
         "  --trace FILE      write the state as one JSON line after every K-th pass ('-' = stdout)\n"
-        "  --trace-every K   K for --trace (default 1)\n");
+        "  --trace-every K   K for --trace (default 1)\n"
+        "  --record FILE     write the run's first game (to its end, or as far as the run goes) as a replay\n"
+        "  --replay FILE     play a replay as fast as possible and check every checkpoint: exit 0 when\n"
+        "                    all match, 1 at the first that does not, 2 for a file that cannot be played\n");
 }
 } // namespace
 
@@ -350,6 +355,8 @@ int runSim(const SimOptions &options, std::string *json) {
             std::fclose(trace);
         return -1;
     }
+    if (!options.recordPath.empty())
+        setReplayRecordFile(options.recordPath);
     if (options.stage != 0)
         startAtStage(options.stage, options.weapon);
 
@@ -374,6 +381,15 @@ int runSim(const SimOptions &options, std::string *json) {
         simStateJson(out, passes);
         *json = std::move(out);
     }
+    replayStopRecording();
+    if (!options.recordPath.empty() && lastReplayWritten() != options.recordPath) {
+        std::fprintf(stderr, "veskaria-sim: no game to record in this run, or %s could not be written\n",
+                     options.recordPath.c_str());
+        kitShutdown();
+        if (trace && !traceToStdout)
+            std::fclose(trace);
+        return 1;
+    }
     kitShutdown();
     if (trace) {
         traceFailed = traceFailed || std::fflush(trace) != 0;
@@ -387,9 +403,45 @@ int runSim(const SimOptions &options, std::string *json) {
     return 0;
 }
 
+int verifyReplay(const std::string &path, std::string *json) {
+    headlessReset();
+    resetWorld();
+    StartOptions start;
+    start.askFullScreen = 0;
+    if (startGame(start) != 0) {
+        std::fprintf(stderr, "veskaria-sim: the kit could not be initialised\n");
+        return 2;
+    }
+    std::string error;
+    if (!startReplay(path.c_str(), false, &error)) {
+        std::fprintf(stderr, "veskaria-sim: %s: %s\n", path.c_str(), error.c_str());
+        kitShutdown();
+        return replayOutcome().desynced ? 1 : 2;
+    }
+    long passes = 0;
+    while (replayPlaying()) {
+        ++passes;
+        if (runOnePass() != 0)
+            break;
+    }
+    if (json)
+        simStateJson(*json, passes);
+    kitShutdown();
+    const ReplayOutcome &r = replayOutcome();
+    if (r.desynced) {
+        std::printf("%s: desync at play frame %ld (pass %ld): %d of %d checkpoints matched before it\n",
+                    path.c_str(), r.desyncFrame, r.desyncPass, r.checksMatched, r.checks);
+        return 1;
+    }
+    std::printf("%s: every checkpoint matched (%d of %d), final score %d, %ld passes\n", path.c_str(),
+                r.checksMatched, r.checks, r.finalScore, r.passes);
+    return 0;
+}
+
 int simMain(int argc, char **argv) {
     SimOptions options;
     const char *statePath = nullptr;
+    std::string replayPath;
     bool weaponGiven = false, everyGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -416,6 +468,10 @@ int simMain(int argc, char **argv) {
                 return 2;
             }
             ++i;
+        } else if (arg == "--record" && hasValue) {
+            options.recordPath = argv[++i];
+        } else if (arg == "--replay" && hasValue) {
+            replayPath = argv[++i];
         } else if (arg == "--invulnerable") {
             options.invulnerable = true;
         } else if (arg == "--stage" && hasValue && parseLong(argv[i + 1], &value) && value >= 1 &&
@@ -452,7 +508,8 @@ int simMain(int argc, char **argv) {
         return 2;
     }
     std::string json;
-    const int code = runSim(options, statePath ? &json : nullptr);
+    const int code = replayPath.empty() ? runSim(options, statePath ? &json : nullptr)
+                                        : verifyReplay(replayPath, statePath ? &json : nullptr);
     if (code != 0 || !statePath)
         return code;
     if (std::strcmp(statePath, "-") == 0) {

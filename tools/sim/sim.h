@@ -24,6 +24,7 @@ struct SimOptions {
     int weapon = 1;        // 1..3, with `stage`
     std::string tracePath; // when set, the state as one JSON line every `traceEvery` passes
     long traceEvery = 1;
+    std::string recordPath; // when set, the run's first game is written here as a replay
 };
 
 // Parses an input script; on an error returns false with a message naming the line in `error`.
@@ -33,6 +34,11 @@ bool parseSimInput(const std::string &text, SimOptions *options, std::string *er
 // is given it receives the end state as one JSON object. Returns the exit code: 0, -1 when the kit
 // cannot be initialised, 1 when the trace cannot be written.
 int runSim(const SimOptions &options, std::string *json);
+
+// Plays a replay through the headless kit as fast as it can and reports on stdout whether every
+// checkpoint matched. Returns 0 when all did, 1 on a desync, 2 for a file that cannot be played.
+// `json`, when given, receives the end state.
+int verifyReplay(const std::string &path, std::string *json);
 
 // The current game state as one JSON object (the --state and --trace format), written over `out`;
 // its capacity is kept, so a trace reuses one buffer.

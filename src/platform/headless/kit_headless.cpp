@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/inputframe.h"
 #include "platform/kit.h"
 #include "platform/mqo/mqo.h"
 #include "platform/padmap.h"
@@ -250,6 +251,7 @@ void headlessReset(int keepHandles) {
     std::memset(keys, 0, sizeof keys);
     padWord = 0;
     padConnected = 0;
+    overrideInput(nullptr);
     blendMode = 0, blendParam = 255;
     clipX1 = 0, clipY1 = 0, clipX2 = 640, clipY2 = 480;
     fontSize = 16;
@@ -312,6 +314,8 @@ void presentFrame() {
     ++framesPresented;
     advanceSounds(nowMs() - before);
 }
+// A skipped frame still takes its sixtieth of a second: the passes are what time is counted in.
+void skipFrame() { presentFrame(); }
 void setDrawTarget(int) {}
 void clearScreen() { record(DrawOp::Clear, -1); }
 void setDrawMode(int) {}
@@ -559,17 +563,39 @@ void setFogRange(float nearDistance, float farDistance) {
 
 // ======================================================================== input
 
-int keyDown(int scanCode) { return scanCode >= 0 && scanCode < 256 && keys[scanCode] ? 1 : 0; }
-void readAllKeys(char out[256]) { std::memcpy(out, keys, 256); }
+int keyDown(int scanCode) {
+    if (scanCode < 0 || scanCode >= 256)
+        return 0;
+    if (const InputFrame *held = heldInput()) {
+        char frameKeys[256];
+        keysOfFrame(*held, frameKeys);
+        return frameKeys[scanCode];
+    }
+    return keys[scanCode] ? 1 : 0;
+}
+void readAllKeys(char out[256]) {
+    if (const InputFrame *held = heldInput())
+        keysOfFrame(*held, out);
+    else
+        std::memcpy(out, keys, 256);
+}
 int readPad(int selector) {
+    if (const InputFrame *held = heldInput())
+        return padOfFrame(*held, selector);
     uint32_t word = 0;
-    if ((selector & PAD_1) && padConnected > 0)
+    if ((selector & 0xFFF) == PAD_1 && padConnected > 0)
         word |= padWord;
     if (selector & PAD_KEY)
         word |= padBitsFromKeys(keys);
     return static_cast<int>(word & 0x0fffffff);
 }
-int padCount() { return padConnected; }
+int padCount() {
+    const InputFrame *held = heldInput();
+    return held ? held->pads : padConnected;
+}
+void readDeviceInput(InputFrame *frame) {
+    *frame = frameOfDevices(keys, padConnected > 0 ? padWord : 0, padConnected);
+}
 
 // ======================================================================== time
 

@@ -281,3 +281,6 @@ int sdlDrawCallsLastFrame() { return drawCallsLastFrame; }
 double sdlUploadMsLastFlush() { return lastUploadMs; }
 
 void sdlFlushDraws() { flushFrame(); }
+
+// A fast replay shows one pass in four; the others' drawing is dropped unplayed.
+void skipFrame() { discardFrame(); }

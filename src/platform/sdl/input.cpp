@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/inputframe.h"
 #include "platform/padmap.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -240,9 +241,26 @@ void handlePadEvent(const void *event) {
 
 using namespace sdlkit;
 
+namespace {
+void deviceKeys(char keys[256]) {
+    std::memset(keys, 0, 256);
+    const Uint8 *state = SDL_GetKeyboardState(nullptr);
+    for (const KeyPair &k : keyPairs)
+        if (state[k.sdl])
+            keys[k.pc] = 1;
+}
+
+int devicePads() { return SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0; }
+} // namespace
+
 int keyDown(int scanCode) {
     if (scanCode < 0 || scanCode > 255)
         return 0;
+    if (const InputFrame *held = heldInput()) {
+        char keys[256];
+        keysOfFrame(*held, keys);
+        return keys[scanCode];
+    }
     const Uint8 *state = SDL_GetKeyboardState(nullptr);
     for (const KeyPair &k : keyPairs)
         if (k.pc == scanCode)
@@ -251,23 +269,33 @@ int keyDown(int scanCode) {
 }
 
 void readAllKeys(char keys[256]) {
-    std::memset(keys, 0, 256);
-    const Uint8 *state = SDL_GetKeyboardState(nullptr);
-    for (const KeyPair &k : keyPairs)
-        if (state[k.sdl])
-            keys[k.pc] = 1;
+    if (const InputFrame *held = heldInput())
+        keysOfFrame(*held, keys);
+    else
+        deviceKeys(keys);
 }
 
 int readPad(int selector) {
+    if (const InputFrame *held = heldInput())
+        return padOfFrame(*held, selector);
     uint32_t word = 0;
     if ((selector & 0xFFF) == PAD_1)
         word |= padWord();
     if (selector & PAD_KEY) {
         char keys[256];
-        readAllKeys(keys);
+        deviceKeys(keys);
         word |= padBitsFromKeys(keys);
     }
     return int(word & 0x0FFFFFFF);
 }
 
-int padCount() { return SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0; }
+int padCount() {
+    const InputFrame *held = heldInput();
+    return held ? held->pads : devicePads();
+}
+
+void readDeviceInput(InputFrame *frame) {
+    char keys[256];
+    deviceKeys(keys);
+    *frame = frameOfDevices(keys, padWord(), devicePads());
+}

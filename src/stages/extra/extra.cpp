@@ -386,6 +386,7 @@ void bringOut(BossRecord &b) {
 }
 
 void backToTitle() {
+    gameWon = 1;
     setSoundLoadMode(3);
     selectTrack(0);
     sceneryZ = 0;

@@ -196,6 +196,7 @@ constexpr int BOSS_BASE = 5446;
 // Stage 5 has no closing conversation and no tally: the clear bonus, then the ending.
 void endOfGame() {
     gameCleared = 1;
+    gameWon = 1;
     saveRecord(); // with the unlock: the extra stage is open from the next start at the latest
     setSoundLoadMode(3);
     selectTrack(0);

@@ -1,0 +1,557 @@
+#include "app/replay.h"
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "assets/assets.h"
+#include "assets/config.h"
+#include "assets/record.h"
+#include "assets/replayfile.h"
+#include "core/game.h"
+#include "core/input.h"
+#include "core/player.h"
+#include "core/pools.h"
+#include "core/score.h"
+#include "core/stage.h"
+#include "core/visuals.h"
+#include "platform/kit.h"
+#include "stages/stage4/stage4.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// ---------------------------------------------------------------- the starting state
+
+// Everything a game carries from before its start into its play, byte for byte. Much of it is
+// not reset by a new game on purpose: free bullet records keep drifting from the last game and
+// Ein's emitters fire from them, the hold counters run on from the weapon select, and a few
+// stage values outlive the reset. Picture handles inside the records are put back afterwards, as
+// this program loaded them.
+template <auto &...Vars> struct Regions {
+    static constexpr size_t bytes = (sizeof(Vars) + ...);
+    static void save(uint8_t *out) {
+        ((std::memcpy(out, static_cast<const void *>(&Vars), sizeof(Vars)), out += sizeof(Vars)), ...);
+    }
+    static void load(const uint8_t *in) {
+        ((std::memcpy(static_cast<void *>(&Vars), in, sizeof(Vars)), in += sizeof(Vars)), ...);
+    }
+};
+using StartState =
+    Regions<PlayerShot, EnemyBullet, enemyBulletSearchFrom, enemyBulletEnd, Enemy, PatternClock, Boss, Item,
+            Effect, Laser, Player, magicTimer, magicOver, shotCooldown, volleyCooldown, lastHitShot, moveUp,
+            moveDown, moveLeft, moveRight, slowMode, stageNo, stageClock, stageClockFrozen, breakTimer,
+            bossPhase, inDialogue, dialoguePage, advanceCooldown, extraChosen, endingContinues, waveNo, score,
+            extendCount, tallyShown, tallyFrame, tallyY, bannerX, bannerY, bossBob, bossFrame, playerFrame,
+            shadowLift, shotDrawCount, enemyBlast, sceneryZ, sceneryTile, scenerySink, fogNear, fogFar,
+            cloudScroll1, cloudScroll2, cloudScroll3, cloudScroll4, keyHold, padHold, padShot, padStrong,
+            padMagic, padSlow, padStop, gameState, playHalt, titleFrames, continueFade, playFrame, menuCursor,
+            menuDelay>;
+
+// Picture handles are this program's own: kept across a restore.
+struct Handles {
+    int item[ITEM_COUNT];
+    int effect[EFFECT_COUNT];
+    int boss[BOSS_COUNT][4];
+};
+Handles handles;
+void keepHandles() {
+    for (int i = 0; i < ITEM_COUNT; ++i)
+        handles.item[i] = Item[i].kindImage;
+    for (int i = 0; i < EFFECT_COUNT; ++i)
+        handles.effect[i] = Effect[i].kindImage;
+    for (int i = 0; i < BOSS_COUNT; ++i)
+        std::memcpy(handles.boss[i], Boss[i].frames, sizeof Boss[i].frames);
+}
+void putHandlesBack() {
+    for (int i = 0; i < ITEM_COUNT; ++i)
+        Item[i].kindImage = handles.item[i];
+    for (int i = 0; i < EFFECT_COUNT; ++i)
+        Effect[i].kindImage = handles.effect[i];
+    for (int i = 0; i < BOSS_COUNT; ++i)
+        std::memcpy(Boss[i].frames, handles.boss[i], sizeof Boss[i].frames);
+}
+
+// ---------------------------------------------------------------- the state hash
+
+struct Hasher {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(uint64_t v) {
+        h ^= v;
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    void add(int v) { add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    void add(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
+};
+
+// ---------------------------------------------------------------- recording
+
+constexpr size_t STREAM_CAPACITY = 8u << 20; // about ten hours of play
+uint8_t streamBuffer[STREAM_CAPACITY];       // untouched pages cost no memory
+uint8_t stateBuffer[StartState::bytes];
+constexpr int CHECK_EVERY = 300;
+
+ReplayEncoder encoder;
+ReplayHeader header;
+bool recording = false;
+bool insidePass = false;
+uint64_t passWord = 0;
+int lastPlayFrame = 0;
+int lastPlayScore = 0;
+int peakScore = 0;
+int hiScoreAtStart = 0;
+int stageReached = 1;
+std::string replayFolder;
+std::string recordFile;
+std::string lastWritten;
+
+bool frameHasKey(const InputFrame &f, int scanCode) {
+    for (int i = 0; i < INPUT_KEY_COUNT; ++i)
+        if (INPUT_KEYS[i] == scanCode)
+            return (f.keys >> i) & 1u;
+    return false;
+}
+
+uint64_t wordOf(const InputFrame &f, int invulnerable) {
+    return packInputWord(f.keys, f.pad, f.pads, invulnerable);
+}
+
+// ---------------------------------------------------------------- playing back
+
+ReplayData data;
+bool playing = false;
+bool watched = false;
+bool fast = false;
+bool escHeld = false;
+size_t runIndex = 0;
+uint32_t runUsed = 0;
+size_t checkIndex = 0;
+uint32_t passNo = 0;
+ReplayOutcome outcome;
+int savedRecord[4];
+char notice[160];
+int noticeFrames = 0;
+
+void setNotice(const char *text) {
+    std::snprintf(notice, sizeof notice, "%s", text);
+    noticeFrames = 600;
+}
+
+bool makeFolder(const std::string &path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    return mkdir(path.c_str(), 0755) == 0;
+}
+
+void writeGame() {
+    if (encoder.full) {
+        std::fprintf(stderr, "veskaria: the game ran too long to keep its replay\n");
+        return;
+    }
+    const bool kept = peakScore > hiScoreAtStart || gameWon == 1;
+    std::vector<std::string> paths;
+    if (!recordFile.empty()) {
+        paths.push_back(recordFile);
+        recordFile.clear();
+    }
+    if (!replayFolder.empty()) {
+        if (!makeFolder(replayFolder)) {
+            std::fprintf(stderr, "veskaria: cannot make %s for replays: %s\n", replayFolder.c_str(),
+                         std::strerror(errno));
+        } else {
+            paths.push_back(replayFolder + "/last.vkr");
+            if (kept) {
+                char name[96];
+                const std::time_t now = std::time(nullptr);
+                std::tm local{};
+                localtime_r(&now, &local);
+                char when[32];
+                std::strftime(when, sizeof when, "%Y-%m-%d_%H%M%S", &local);
+                char stage[16];
+                if (stageReached == EXTRA_STAGE)
+                    std::snprintf(stage, sizeof stage, "extra");
+                else
+                    std::snprintf(stage, sizeof stage, "stage%d", stageReached);
+                std::snprintf(name, sizeof name, "/%s_%s_%09d.vkr", when, stage, peakScore);
+                paths.push_back(replayFolder + name);
+            }
+        }
+    }
+    for (const std::string &path : paths)
+        if (writeReplayFile(path.c_str(), header, stateBuffer, sizeof stateBuffer, streamBuffer,
+                            encoder.used) == 0)
+            lastWritten = path;
+}
+
+void finishRecording() {
+    recording = false;
+    encoder.end(lastPlayScore, gameStateHash(), static_cast<uint8_t>(stageReached), gameWon == 1 ? 1 : 0);
+    // A game cancelled on the frame it was confirmed never played: nothing to keep.
+    if (lastPlayFrame > 0 || encoder.passes > 1)
+        writeGame();
+}
+
+void stopPlayback() {
+    playing = false;
+    fast = false;
+    overrideInput(nullptr);
+    releaseConfig();
+    recordSavingHeld = 0;
+    hiScore = savedRecord[0];
+    gameCleared = savedRecord[1];
+    storedUnlock = savedRecord[2];
+    extraUnlocked = savedRecord[3];
+    simInvulnerable = 0;
+    replayShowing = 0;
+    if (watched && gameState != STATE_TITLE) {
+        // As leaving a game from the pause menu does.
+        loadStageScenery(0);
+        setSoundLoadMode(3);
+        selectTrack(0);
+        extraChosen = 0;
+        playHalt = HALT_NONE;
+        continueFade = 0;
+        menuCursor = 0;
+        menuDelay = 10;
+        titleFrames = 0;
+        gameState = STATE_TITLE;
+    }
+}
+
+void desync(const char *what) {
+    outcome.desynced = true;
+    outcome.desyncPass = passNo;
+    outcome.desyncFrame = playFrame;
+    char text[160];
+    std::snprintf(text, sizeof text, "Replay stopped: %s at play frame %ld (pass %ld)", what,
+                  outcome.desyncFrame, outcome.desyncPass);
+    std::fprintf(stderr, "veskaria: %s; this game no longer plays the recording the same way\n", text);
+    setNotice(text);
+    stopPlayback();
+}
+
+} // namespace
+
+uint64_t gameStateHash() {
+    Hasher h;
+    uint32_t random[4];
+    saveRandomState(random);
+    for (uint32_t r : random)
+        h.add(uint64_t{r});
+    const PlayerRecord &p = Player;
+    for (int v : {p.state, p.invincible, p.weapon, p.lives, p.startLives, p.continuesLeft, p.deaths})
+        h.add(v);
+    for (double v : {p.mana, p.x, p.y, p.cx, p.cy})
+        h.add(v);
+    for (int v :
+         {score, extendCount, stageNo, stageClock, stageClockFrozen, bossPhase, breakTimer, inDialogue,
+          dialoguePage, magicTimer, magicOver, shotCooldown, playFrame, gameState, playHalt})
+        h.add(v);
+    for (int i = 0; i < BOSS_COUNT; ++i) {
+        const BossRecord &b = Boss[i];
+        h.add(i);
+        for (double v : {b.x, b.y, b.hp, b.maxHp})
+            h.add(v);
+        for (int v : {b.clock, b.moveStep, b.fightState, b.bonusShown})
+            h.add(v);
+        for (int k = 0; k < BOSS_PHASES; ++k) {
+            h.add(b.phaseTime[k]);
+            h.add(b.phaseHp[k]);
+        }
+    }
+    for (int i = 0; i < enemyBulletEnd; ++i) {
+        const EnemyBulletRecord &b = EnemyBullet[i];
+        if (b.state == BULLET_FREE)
+            continue;
+        h.add(i);
+        for (double v : {b.x, b.y, b.angle, b.speed})
+            h.add(v);
+        for (int v : {b.mode, b.colour, b.kind, static_cast<int>(b.state), b.age})
+            h.add(v);
+    }
+    for (int i = 0; i < ENEMY_COUNT; ++i) {
+        const EnemyRecord &e = Enemy[i];
+        if (e.state == ENEMY_NONE)
+            continue;
+        h.add(i);
+        for (double v : {e.x, e.y, e.angle, e.speed})
+            h.add(v);
+        for (int v : {e.hp, e.state, e.age, e.type})
+            h.add(v);
+    }
+    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
+        const PlayerShotRecord &s = PlayerShot[i];
+        if (!s.active)
+            continue;
+        h.add(i);
+        for (double v : {s.x, s.y, s.angle, s.damage})
+            h.add(v);
+        h.add(s.kind);
+    }
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const ItemRecord &it = Item[i];
+        if (!it.active)
+            continue;
+        h.add(i);
+        for (double v : {it.x, it.y, it.speed})
+            h.add(v);
+        h.add(it.mode);
+        h.add(it.kind);
+    }
+    for (int i = 0; i < EFFECT_COUNT; ++i) {
+        const EffectRecord &ef = Effect[i];
+        if (!ef.active)
+            continue;
+        h.add(i);
+        h.add(ef.x);
+        h.add(ef.y);
+        h.add(ef.timer);
+        h.add(ef.kind);
+    }
+    for (int i = 0; i < LASER_COUNT; ++i) {
+        const LaserRecord &l = Laser[i];
+        if (l.state == 0)
+            continue;
+        h.add(i);
+        for (double v : {l.x, l.y, l.angle})
+            h.add(v);
+        for (int v : {l.length, l.state, l.frame})
+            h.add(v);
+    }
+    for (int i = 0; i < PATTERN_CLOCK_COUNT; ++i) {
+        const PatternClockRecord &c = PatternClock[i];
+        if (!c.running)
+            continue;
+        h.add(i);
+        h.add(c.frame);
+        h.add(c.aux);
+    }
+    return h.h;
+}
+
+// ---------------------------------------------------------------- the loop's side
+
+void replayPassBegins() {
+    insidePass = true;
+    if (playing) {
+        if (watched) {
+            InputFrame device;
+            readDeviceInput(&device);
+            const bool esc = frameHasKey(device, KEY_ESC);
+            const bool tab = frameHasKey(device, KEY_TAB);
+            if (esc && !escHeld) {
+                outcome.left = true;
+                stopPlayback();
+                return;
+            }
+            escHeld = esc;
+            fast = tab;
+        }
+        const ReplayRun &run = data.runs[runIndex];
+        InputFrame frame{};
+        int invulnerable = 0;
+        unpackInputWord(run.word, &frame.keys, &frame.pad, &frame.pads, &invulnerable);
+        overrideInput(&frame);
+        simInvulnerable = invulnerable;
+        if (++runUsed == run.count) {
+            runUsed = 0;
+            ++runIndex;
+        }
+        return;
+    }
+    InputFrame device;
+    readDeviceInput(&device);
+    passWord = wordOf(device, simInvulnerable);
+    if (recording)
+        encoder.pass(passWord);
+}
+
+void replayPassEnds() {
+    insidePass = false;
+    if (recording) {
+        if (gameState == STATE_PLAY) {
+            lastPlayScore = score;
+            peakScore = std::max(peakScore, score);
+            stageReached = std::max(stageReached, stageNo);
+        }
+        if (playFrame != lastPlayFrame) {
+            lastPlayFrame = playFrame;
+            if (playFrame > 0 && playFrame % CHECK_EVERY == 0)
+                encoder.check(static_cast<uint32_t>(playFrame), gameStateHash());
+        }
+        if (gameState != STATE_PLAY && gameState != STATE_ENDING)
+            finishRecording();
+        return;
+    }
+    if (!playing)
+        return;
+    if (gameState == STATE_PLAY)
+        outcome.finalScore = score;
+    outcome.passes = passNo + 1;
+    if (checkIndex < data.checks.size() && data.checks[checkIndex].pass == passNo) {
+        const ReplayCheck &c = data.checks[checkIndex++];
+        if (c.frame != static_cast<uint32_t>(playFrame) || c.hash != gameStateHash()) {
+            desync("desync");
+            return;
+        }
+        ++outcome.checksMatched;
+    }
+    if (passNo + 1 == data.end.passes) {
+        if (data.end.hash != gameStateHash() || data.end.score != outcome.finalScore) {
+            desync("desync at the end");
+            return;
+        }
+        outcome.finished = true;
+        stopPlayback();
+        return;
+    }
+    if (gameState != STATE_PLAY && gameState != STATE_ENDING) {
+        desync("the game ended early");
+        return;
+    }
+    ++passNo;
+}
+
+// Watched, Tab shows one pass in four; a replay that is only being checked shows one in sixteen,
+// and the passes it does not show are not held to the display's pace.
+bool replayShowsPass() {
+    if (!playing)
+        return true;
+    if (!watched)
+        return passNo % 16 == 15;
+    return !fast || passNo % 4 == 3;
+}
+
+void drawReplayNotice() {
+    if (noticeFrames <= 0)
+        return;
+    noticeFrames -= 1;
+    setFontSize(16);
+    drawText(12, 456, notice, makeColor(255, 120, 120), makeColor(0, 0, 0));
+    setFontSize(20);
+}
+
+void replayGameStarts() {
+    if (playing)
+        return;
+    gameWon = 0;
+    recording = true;
+    lastPlayFrame = playFrame;
+    lastPlayScore = score;
+    peakScore = score;
+    hiScoreAtStart = hiScore;
+    stageReached = stageNo;
+    header = ReplayHeader{};
+    std::snprintf(header.version, sizeof header.version, "%s", VESKARIA_VERSION);
+    header.extra = stageNo == EXTRA_STAGE ? 1 : 0;
+    header.stage = static_cast<uint8_t>(stageNo);
+    header.weapon = static_cast<uint8_t>(Player.weapon);
+    header.lives = static_cast<uint8_t>(Player.startLives);
+    const int buttons[5] = {padShot, padStrong, padMagic, padSlow, padStop};
+    for (int i = 0; i < 5; ++i)
+        header.buttons[i] = static_cast<uint8_t>(buttons[i]);
+    saveRandomState(header.random);
+    header.startHash = gameStateHash();
+    header.stateBytes = static_cast<uint32_t>(StartState::bytes);
+    StartState::save(stateBuffer);
+    encoder.begin(streamBuffer, sizeof streamBuffer);
+    // Started inside a pass (the weapon select's confirm): the rest of that pass is the game's
+    // first, and it has read its input already.
+    if (insidePass)
+        encoder.pass(passWord);
+}
+
+void setReplayFolder(const std::string &folder) { replayFolder = folder; }
+void setReplayRecordFile(const std::string &path) { recordFile = path; }
+std::string lastReplayWritten() { return lastWritten; }
+
+void replayStopRecording() {
+    if (recording)
+        finishRecording();
+    if (playing)
+        stopPlayback();
+}
+
+// ---------------------------------------------------------------- playing back
+
+bool startReplay(const char *path, bool inWindow, std::string *error) {
+    ReplayData loaded;
+    if (!readReplayFile(path, &loaded, error))
+        return false;
+    if (loaded.header.stateBytes != StartState::bytes || loaded.header.stage < 1 ||
+        loaded.header.stage > EXTRA_STAGE || loaded.runs.empty()) {
+        *error = "recorded by a different build of the game: its records do not fit this one";
+        return false;
+    }
+    if (std::strcmp(loaded.header.version, VESKARIA_VERSION) != 0)
+        std::fprintf(stderr, "veskaria: %s was recorded by version %s of the game, this is %s\n", path,
+                     loaded.header.version, VESKARIA_VERSION);
+    recording = false;
+    data = std::move(loaded);
+
+    // What the start of a game does besides its records: the title music stops and the stage's
+    // scenery is loaded.
+    setSoundLoadMode(3);
+    selectTrack(0);
+    loadStageScenery(0);
+    if (data.header.stage <= 5)
+        loadStageScenery(data.header.stage);
+
+    keepHandles();
+    StartState::load(data.state.data());
+    putHandlesBack();
+    loadRandomState(data.header.random);
+    const int buttons[5] = {data.header.buttons[0], data.header.buttons[1], data.header.buttons[2],
+                            data.header.buttons[3], data.header.buttons[4]};
+    holdConfig(data.header.lives, buttons);
+    savedRecord[0] = hiScore;
+    savedRecord[1] = gameCleared;
+    savedRecord[2] = storedUnlock;
+    savedRecord[3] = extraUnlocked;
+    recordSavingHeld = 1;
+    replayShowing = inWindow ? 1 : 0;
+    watched = inWindow;
+    fast = false;
+    escHeld = true; // an Esc still down from the start does not leave at once
+    runIndex = 0;
+    runUsed = 0;
+    checkIndex = 0;
+    passNo = 0;
+    outcome = ReplayOutcome{};
+    outcome.checks = static_cast<int>(data.checks.size());
+    outcome.recordedScore = data.end.score;
+    playing = true;
+    if (gameStateHash() != data.header.startHash) {
+        desync("a different start");
+        *error = "this build does not start the recorded game the same way";
+        return false;
+    }
+    return true;
+}
+
+bool replayPlaying() { return playing; }
+const ReplayOutcome &replayOutcome() { return outcome; }
+
+void resetReplayGlobals() {
+    if (playing)
+        stopPlayback();
+    recording = false;
+    insidePass = false;
+    replayFolder.clear();
+    recordFile.clear();
+    lastWritten.clear();
+    noticeFrames = 0;
+    outcome = ReplayOutcome{};
+    replayShowing = 0;
+}

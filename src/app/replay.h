@@ -1,0 +1,53 @@
+// Replays: every game is recorded from the pass it starts (the weapon confirmed) until it is back
+// at the title, as its starting state and each pass's input, with a hash of the state that
+// decides the game every 300 play frames. Played back through the same loop it must come out the
+// same, checkpoint for checkpoint.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ---------------------------------------------------------------- the loop's side
+void replayPassBegins(); // first thing in a pass: takes (or, playing back, feeds) its input
+void replayPassEnds();   // last thing in a pass: checkpoints, the end of a game
+bool replayShowsPass();  // false for the passes a fast replay does not show
+void drawReplayNotice(); // a stopped replay's message, over whatever screen follows
+
+// Where a game starts: after the weapon select's confirm, and where a test starts one at a stage.
+void replayGameStarts();
+
+// ---------------------------------------------------------------- recording
+// Finished games go to `folder`/last.vkr, and those that set a high score or won are kept under
+// their own names too. Empty (the default): nothing is written.
+void setReplayFolder(const std::string &folder);
+// The next game (finished, or cut off by replayStopRecording) goes to this file. For the driver.
+void setReplayRecordFile(const std::string &path);
+void replayStopRecording(); // the run ends: a game still in progress is written as it stands
+std::string lastReplayWritten();
+
+// ---------------------------------------------------------------- playing back
+// Loads a replay and puts its game in play, as it was when it started. `watched`: in the window,
+// with Esc to leave, Tab to run four times as fast and nothing of the player's saved. Returns
+// false with a message in `error` for a file that cannot be played.
+bool startReplay(const char *path, bool watched, std::string *error);
+bool replayPlaying();
+
+struct ReplayOutcome {
+    bool finished = false; // played to its end
+    bool desynced = false;
+    bool left = false; // the watcher left with Esc
+    long desyncPass = 0;
+    long desyncFrame = 0; // the play frame of the checkpoint that did not match
+    int checksMatched = 0;
+    int checks = 0;
+    int finalScore = 0;
+    int recordedScore = 0;
+    long passes = 0;
+};
+const ReplayOutcome &replayOutcome();
+
+// The hash of what decides the game: the witch, score, lives, mana, stage and boss progress, the
+// generator, and every live record of every pool.
+uint64_t gameStateHash();
+
+void resetReplayGlobals(); // no recording, no playback, nothing to write

@@ -1,0 +1,325 @@
+#include "assets/replayfile.h"
+
+#include "assets/savefile.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace {
+constexpr char MAGIC[8] = {'V', 'E', 'S', 'K', 'R', 'P', 'L', 'Y'};
+constexpr int KEY_BITS = 19;
+constexpr int PAD_WORD_BITS = 28;
+
+void putLE(uint8_t *p, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint64_t getLE(const uint8_t *p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return v;
+}
+
+// A reader over the stream that never reads past its end.
+struct Reader {
+    const uint8_t *p;
+    const uint8_t *end;
+    bool ok = true;
+
+    uint8_t byte() {
+        if (p >= end) {
+            ok = false;
+            return 0;
+        }
+        return *p++;
+    }
+    uint64_t varint() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const uint8_t b = byte();
+            if (!ok)
+                return 0;
+            v |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                return v;
+        }
+        ok = false; // more than ten bytes: not a number we wrote
+        return 0;
+    }
+    uint64_t fixed64() {
+        if (end - p < 8) {
+            ok = false;
+            return 0;
+        }
+        const uint64_t v = getLE(p, 8);
+        p += 8;
+        return v;
+    }
+};
+
+bool fail(std::string *error, const std::string &message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+// The fixed header, the sizes of what follows, and whether the file's length agrees with them.
+struct Sizes {
+    uint32_t stateStored;
+    uint32_t streamBytes;
+};
+bool readHeader(const uint8_t *h, uint64_t fileSize, ReplayHeader *out, Sizes *sizes, std::string *error) {
+    if (fileSize < REPLAY_HEADER_BYTES + 4 || std::memcmp(h, MAGIC, sizeof MAGIC) != 0)
+        return fail(error, "not a Veskaria replay");
+    const uint16_t format = static_cast<uint16_t>(getLE(h + 8, 2));
+    if (format > REPLAY_FORMAT)
+        return fail(error, "made by a newer version of the game (replay format " + std::to_string(format) +
+                               ", this game reads up to " + std::to_string(REPLAY_FORMAT) + ")");
+    if (format != REPLAY_FORMAT || getLE(h + 10, 2) != REPLAY_HEADER_BYTES)
+        return fail(error, "replay format " + std::to_string(format) + " is not one this game reads");
+    ReplayHeader r{};
+    std::memcpy(r.version, h + 12, sizeof r.version);
+    r.version[sizeof r.version - 1] = '\0';
+    r.stateBytes = static_cast<uint32_t>(getLE(h + 28, 4));
+    sizes->stateStored = static_cast<uint32_t>(getLE(h + 32, 4));
+    sizes->streamBytes = static_cast<uint32_t>(getLE(h + 36, 4));
+    r.extra = h[40];
+    r.stage = h[41];
+    r.weapon = h[42];
+    r.lives = h[43];
+    std::memcpy(r.buttons, h + 44, 5);
+    for (int i = 0; i < 4; ++i)
+        r.random[i] = static_cast<uint32_t>(getLE(h + 52 + 4 * i, 4));
+    r.startHash = getLE(h + 68, 8);
+    // h + 76: reserved, zero
+    if (r.stateBytes > REPLAY_MAX_STATE || sizes->stateStored > REPLAY_MAX_STATE ||
+        sizes->streamBytes > REPLAY_MAX_STREAM)
+        return fail(error, "damaged: its sizes are out of range");
+    const uint64_t expected = REPLAY_HEADER_BYTES + uint64_t{sizes->stateStored} + sizes->streamBytes + 4;
+    if (expected != fileSize)
+        return fail(error, "damaged or cut short: " + std::to_string(fileSize) +
+                               " bytes where its header says " + std::to_string(expected));
+    *out = r;
+    return true;
+}
+
+bool parseStream(const uint8_t *p, size_t size, ReplayData *out, std::string *error) {
+    Reader in{p, p + size};
+    uint64_t passes = 0;
+    bool ended = false;
+    while (in.ok && in.p < in.end) {
+        if (ended)
+            return fail(error, "damaged: input after the end mark");
+        const uint8_t tag = in.byte();
+        if (tag == 'I') {
+            const uint64_t count = in.varint();
+            const uint64_t word = in.varint();
+            if (!in.ok || count == 0 || count > REPLAY_MAX_STREAM * 8ull || word >> 52 != 0)
+                return fail(error, "damaged input run");
+            passes += count;
+            out->runs.push_back({static_cast<uint32_t>(count), word});
+        } else if (tag == 'C') {
+            const uint64_t pass = in.varint();
+            const uint64_t frame = in.varint();
+            const uint64_t hash = in.fixed64();
+            const uint32_t after = out->checks.empty() ? 0 : out->checks.back().pass;
+            if (!in.ok || pass >= passes || frame > 0xFFFFFFFFu || (!out->checks.empty() && pass <= after))
+                return fail(error, "damaged checkpoint");
+            out->checks.push_back({static_cast<uint32_t>(pass), static_cast<uint32_t>(frame), hash});
+        } else if (tag == 'E') {
+            const uint64_t total = in.varint();
+            const uint64_t zigzag = in.varint();
+            const uint64_t hash = in.fixed64();
+            const uint8_t stage = in.byte();
+            const uint8_t cleared = in.byte();
+            if (!in.ok || total != passes || zigzag > 0xFFFFFFFFu || stage < 1 || stage > 6 || cleared > 1)
+                return fail(error, "damaged end mark");
+            const int64_t score = static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
+            out->end = {static_cast<uint32_t>(total), static_cast<int32_t>(score), hash, stage, cleared};
+            ended = true;
+        } else {
+            return fail(error, "damaged: unknown entry in its input stream");
+        }
+        if (passes > 0xFFFFFFFFu)
+            return fail(error, "damaged: too many passes");
+    }
+    if (!in.ok)
+        return fail(error, "damaged or cut short input stream");
+    if (!ended)
+        return fail(error, "damaged: no end mark");
+    return true;
+}
+} // namespace
+
+uint64_t packInputWord(uint32_t keys, uint32_t pad, int pads, int invulnerable) {
+    const uint64_t padCount = pads < 0 ? 0 : (pads > 15 ? 15 : pads);
+    return (keys & ((1u << KEY_BITS) - 1)) | (uint64_t{pad & 0x0FFFFFFFu} << KEY_BITS) |
+           (padCount << (KEY_BITS + PAD_WORD_BITS)) |
+           (uint64_t{invulnerable ? 1u : 0u} << (KEY_BITS + PAD_WORD_BITS + 4));
+}
+
+void unpackInputWord(uint64_t word, uint32_t *keys, uint32_t *pad, int *pads, int *invulnerable) {
+    *keys = static_cast<uint32_t>(word & ((1u << KEY_BITS) - 1));
+    *pad = static_cast<uint32_t>((word >> KEY_BITS) & 0x0FFFFFFFu);
+    *pads = static_cast<int>((word >> (KEY_BITS + PAD_WORD_BITS)) & 15);
+    *invulnerable = static_cast<int>((word >> (KEY_BITS + PAD_WORD_BITS + 4)) & 1);
+}
+
+// ---------------------------------------------------------------- the encoder
+
+void ReplayEncoder::begin(uint8_t *buf, size_t cap) {
+    buffer = buf;
+    capacity = cap;
+    used = 0;
+    full = false;
+    passes = 0;
+    runCount = 0;
+    runWord = 0;
+}
+
+void ReplayEncoder::put(uint8_t byte) {
+    if (used < capacity)
+        buffer[used++] = byte;
+    else
+        full = true;
+}
+
+void ReplayEncoder::putVarint(uint64_t v) {
+    while (v >= 0x80) {
+        put(static_cast<uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    put(static_cast<uint8_t>(v));
+}
+
+void ReplayEncoder::putHash(uint64_t h) {
+    for (int i = 0; i < 8; ++i)
+        put(static_cast<uint8_t>(h >> (8 * i)));
+}
+
+void ReplayEncoder::flushRun() {
+    if (runCount == 0)
+        return;
+    put('I');
+    putVarint(runCount);
+    putVarint(runWord);
+    runCount = 0;
+}
+
+void ReplayEncoder::pass(uint64_t word) {
+    if (runCount > 0 && word != runWord)
+        flushRun();
+    runWord = word;
+    runCount += 1;
+    passes += 1;
+}
+
+void ReplayEncoder::check(uint32_t frame, uint64_t hash) {
+    if (passes == 0)
+        return;
+    flushRun();
+    put('C');
+    putVarint(passes - 1);
+    putVarint(frame);
+    putHash(hash);
+}
+
+void ReplayEncoder::end(int32_t score, uint64_t hash, uint8_t stageReached, uint8_t cleared) {
+    flushRun();
+    put('E');
+    putVarint(passes);
+    putVarint((static_cast<uint32_t>(score) << 1) ^ static_cast<uint32_t>(score >> 31));
+    putHash(hash);
+    put(stageReached);
+    put(cleared);
+}
+
+// ---------------------------------------------------------------- whole files
+
+int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t *state, size_t stateBytes,
+                    const uint8_t *stream, size_t streamBytes) {
+    uLongf stored = compressBound(static_cast<uLong>(stateBytes));
+    std::vector<uint8_t> deflated(stored);
+    if (stateBytes > REPLAY_MAX_STATE || streamBytes > REPLAY_MAX_STREAM ||
+        compress2(deflated.data(), &stored, state, static_cast<uLong>(stateBytes), 6) != Z_OK) {
+        std::fprintf(stderr, "veskaria: cannot write %s: the replay is too large\n", path);
+        return -1;
+    }
+    uint8_t h[REPLAY_HEADER_BYTES] = {};
+    std::memcpy(h, MAGIC, sizeof MAGIC);
+    putLE(h + 8, REPLAY_FORMAT, 2);
+    putLE(h + 10, REPLAY_HEADER_BYTES, 2);
+    std::memcpy(h + 12, header.version, strnlen(header.version, sizeof header.version - 1));
+    putLE(h + 28, stateBytes, 4);
+    putLE(h + 32, stored, 4);
+    putLE(h + 36, streamBytes, 4);
+    h[40] = header.extra;
+    h[41] = header.stage;
+    h[42] = header.weapon;
+    h[43] = header.lives;
+    std::memcpy(h + 44, header.buttons, 5);
+    for (int i = 0; i < 4; ++i)
+        putLE(h + 52 + 4 * i, header.random[i], 4);
+    putLE(h + 68, header.startHash, 8);
+    std::vector<uint8_t> out(REPLAY_HEADER_BYTES + stored + streamBytes + 4);
+    std::memcpy(out.data(), h, sizeof h);
+    std::memcpy(out.data() + sizeof h, deflated.data(), stored);
+    if (streamBytes > 0)
+        std::memcpy(out.data() + sizeof h + stored, stream, streamBytes);
+    const size_t body = out.size() - 4;
+    putLE(out.data() + body, static_cast<uint32_t>(crc32(0L, out.data(), static_cast<uInt>(body))), 4);
+    return replaceFile(path, reinterpret_cast<const char *>(out.data()), out.size());
+}
+
+bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string *error) {
+    ReplayData data;
+    Sizes sizes{};
+    if (size < REPLAY_HEADER_BYTES)
+        return fail(error, size >= sizeof MAGIC && std::memcmp(bytes, MAGIC, sizeof MAGIC) == 0
+                               ? "cut short: no whole header"
+                               : "not a Veskaria replay");
+    if (!readHeader(bytes, size, &data.header, &sizes, error))
+        return false;
+    const uint32_t crc = static_cast<uint32_t>(getLE(bytes + size - 4, 4));
+    if (crc != static_cast<uint32_t>(crc32(0L, bytes, static_cast<uInt>(size - 4))))
+        return fail(error, "damaged: its checksum does not match");
+    data.state.resize(data.header.stateBytes);
+    uLongf inflated = data.header.stateBytes;
+    const uint8_t *stored = bytes + REPLAY_HEADER_BYTES;
+    if (uncompress(data.state.data(), &inflated, stored, sizes.stateStored) != Z_OK ||
+        inflated != data.header.stateBytes)
+        return fail(error, "damaged start state");
+    if (!parseStream(stored + sizes.stateStored, sizes.streamBytes, &data, error))
+        return false;
+    *out = std::move(data);
+    return true;
+}
+
+bool readReplayFile(const char *path, ReplayData *out, std::string *error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail(error, std::string("cannot read ") + path);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    uint8_t header[REPLAY_HEADER_BYTES];
+    if (size < 0 || !in.read(reinterpret_cast<char *>(header), std::min<std::streamoff>(size, sizeof header)))
+        return fail(error, "cut short: no whole header");
+    if (size < static_cast<std::streamoff>(REPLAY_HEADER_BYTES))
+        return parseReplay(header, static_cast<size_t>(size), out, error);
+    ReplayHeader checked{};
+    Sizes sizes{};
+    if (!readHeader(header, static_cast<uint64_t>(size), &checked, &sizes, error))
+        return false;
+    // Only now, with the length agreeing with the header's sizes, is the rest read.
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::memcpy(bytes.data(), header, sizeof header);
+    if (!in.read(reinterpret_cast<char *>(bytes.data() + sizeof header),
+                 static_cast<std::streamsize>(size) - static_cast<std::streamsize>(sizeof header)))
+        return fail(error, std::string("cannot read ") + path);
+    return parseReplay(bytes.data(), bytes.size(), out, error);
+}

@@ -1,0 +1,99 @@
+// Replay files (.vkr): a game's starting state and the input of every pass, with checkpoints.
+//
+// Layout, little-endian:
+//   header (REPLAY_HEADER_BYTES): magic "VESKRPLY", format version, header size, the program's
+//     version, the sizes of the two parts that follow, the starting values a reader may want to
+//     show (main game or extra stage, stage, weapon, lives, pad buttons), the generator's state and
+//     the hash of the game's state when it started
+//   start state: the game's records as they were when it started, deflated (zlib)
+//   stream: entries, each a tag byte and its fields (v = LEB128 varint):
+//     'I' v count, v word   `count` passes that read the same input word (run-length)
+//     'C' v pass, v frame, 8-byte hash   checkpoint at the end of pass `pass` (counting from 0)
+//     'E' v passes, v zigzag score, 8-byte hash, stage reached, cleared   the last entry
+//   CRC-32 of everything before it
+// Sizes in the header are checked against the file's length before anything else is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint16_t REPLAY_FORMAT = 1;
+constexpr size_t REPLAY_HEADER_BYTES = 84;
+constexpr uint32_t REPLAY_MAX_STATE = 16u << 20;  // start state, inflated
+constexpr uint32_t REPLAY_MAX_STREAM = 64u << 20; // many hours of play
+
+struct ReplayHeader {
+    char version[16]; // the program's version, NUL-padded
+    uint8_t extra;    // 1: the extra stage
+    uint8_t stage;    // the stage the game starts at
+    uint8_t weapon;   // 1..3
+    uint8_t lives;    // starting lives
+    uint8_t buttons[5];
+    uint32_t random[4];  // the gameplay generator at the start
+    uint64_t startHash;  // the state hash right after the start
+    uint32_t stateBytes; // the start state inflated
+};
+
+struct ReplayRun {
+    uint32_t count;
+    uint64_t word;
+};
+struct ReplayCheck {
+    uint32_t pass;
+    uint32_t frame; // play frame
+    uint64_t hash;
+};
+struct ReplayEnd {
+    uint32_t passes;
+    int32_t score; // at the last pass of play
+    uint64_t hash;
+    uint8_t stageReached; // 1..5, 6 the extra stage
+    uint8_t cleared;
+};
+
+struct ReplayData {
+    ReplayHeader header{};
+    std::vector<uint8_t> state;
+    std::vector<ReplayRun> runs;
+    std::vector<ReplayCheck> checks;
+    ReplayEnd end{};
+};
+
+// One pass's input word: the named keys, joypad 1's word, the pad count (up to 15) and whether
+// the witch could not be hit (the driver's test runs).
+uint64_t packInputWord(uint32_t keys, uint32_t pad, int pads, int invulnerable);
+void unpackInputWord(uint64_t word, uint32_t *keys, uint32_t *pad, int *pads, int *invulnerable);
+
+// Builds the stream while a game runs, into a buffer the caller owns: nothing is allocated.
+// Once the buffer is full the encoder stops and says so.
+struct ReplayEncoder {
+    uint8_t *buffer = nullptr;
+    size_t capacity = 0;
+    size_t used = 0;
+    bool full = false;
+    uint32_t passes = 0;
+    uint32_t runCount = 0;
+    uint64_t runWord = 0;
+
+    void begin(uint8_t *buf, size_t cap);
+    void pass(uint64_t word);
+    void check(uint32_t frame, uint64_t hash); // at the end of the latest pass
+    void end(int32_t score, uint64_t hash, uint8_t stageReached, uint8_t cleared);
+
+  private:
+    void flushRun();
+    void put(uint8_t byte);
+    void putVarint(uint64_t v);
+    void putHash(uint64_t h);
+};
+
+// The whole file: the start state is deflated here. Written with the same safe replace as the
+// record file. Returns 0, or -1 with a message on stderr.
+int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t *state, size_t stateBytes,
+                    const uint8_t *stream, size_t streamBytes);
+// Checks and decodes a whole file held in memory; false with a message in `error`.
+bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string *error);
+// Reads and parses a file, checking its size against the header before reading the rest.
+bool readReplayFile(const char *path, ReplayData *out, std::string *error);
