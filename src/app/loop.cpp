@@ -176,13 +176,18 @@ int runOnePass() {
 
     if (pumpMessages() != 0)
         return 1; // window closed: nothing is saved
-    if (replayShowsPass()) {
-        presentFrame();
-        paceFrame();
-        if (!played)
-            holdDisplayRate();
-    } else {
+    if (!replayShowsPass()) {
         skipFrame();
+    } else {
+        presentFrame();
+        const ReplayPace pace = replayPace();
+        if (pace == ReplayPace::GAME) {
+            paceFrame();
+            if (!played)
+                holdDisplayRate();
+        } else if (pace == ReplayPace::DISPLAY) {
+            holdDisplayRate();
+        }
     }
     replayPassEnds();
     return 0;

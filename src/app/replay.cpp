@@ -433,6 +433,14 @@ bool replayShowsPass() {
     return !fast || passNo % 4 == 3;
 }
 
+ReplayPace replayPace() {
+    if (!playing)
+        return ReplayPace::GAME;
+    if (!watched)
+        return ReplayPace::NONE;
+    return fast ? ReplayPace::DISPLAY : ReplayPace::GAME;
+}
+
 void drawReplayNotice() {
     if (noticeFrames <= 0)
         return;

@@ -11,6 +11,10 @@
 void replayPassBegins(); // first thing in a pass: takes (or, playing back, feeds) its input
 void replayPassEnds();   // last thing in a pass: checkpoints, the end of a game
 bool replayShowsPass();  // false for the passes a fast replay does not show
+// How the passes a replay shows are paced: as the game paces itself, at the display's rate only
+// (fast: the hidden passes in between take no time), or not at all (a replay being checked).
+enum class ReplayPace { GAME, DISPLAY, NONE };
+ReplayPace replayPace();
 void drawReplayNotice(); // a stopped replay's message, over whatever screen follows
 
 // Where a game starts: after the weapon select's confirm, and where a test starts one at a stage.

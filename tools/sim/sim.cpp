@@ -357,6 +357,8 @@ int runSim(const SimOptions &options, std::string *json) {
     }
     if (!options.recordPath.empty())
         setReplayRecordFile(options.recordPath);
+    if (!options.replayFolder.empty())
+        setReplayFolder(options.replayFolder);
     if (options.stage != 0)
         startAtStage(options.stage, options.weapon);
 

@@ -24,7 +24,8 @@ struct SimOptions {
     int weapon = 1;        // 1..3, with `stage`
     std::string tracePath; // when set, the state as one JSON line every `traceEvery` passes
     long traceEvery = 1;
-    std::string recordPath; // when set, the run's first game is written here as a replay
+    std::string recordPath;   // when set, the run's first game is written here as a replay
+    std::string replayFolder; // when set, finished games are kept there as the game keeps them
 };
 
 // Parses an input script; on an error returns false with a message naming the line in `error`.
