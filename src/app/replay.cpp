@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -241,6 +242,24 @@ void desync(const char *what) {
     stopPlayback();
 }
 
+// VESKARIA_SHOT_PASSES=P1,P2,...: a screenshot at those passes of a game, counted from its start,
+// both while it is recorded and while it plays back, so the two can be compared picture for picture.
+bool shotWanted(long pass) {
+    static const char *list = std::getenv("VESKARIA_SHOT_PASSES");
+    if (!list)
+        return false;
+    for (const char *p = list; *p;) {
+        char *end = nullptr;
+        const long wanted = std::strtol(p, &end, 10);
+        if (end == p)
+            return false;
+        if (wanted == pass)
+            return true;
+        p = *end == ',' ? end + 1 : end;
+    }
+    return false;
+}
+
 } // namespace
 
 uint64_t gameStateHash() {
@@ -364,6 +383,8 @@ void replayPassBegins() {
         unpackInputWord(run.word, &frame.keys, &frame.pad, &frame.pads, &invulnerable);
         overrideInput(&frame);
         simInvulnerable = invulnerable;
+        if (shotWanted(passNo))
+            requestScreenshot();
         if (++runUsed == run.count) {
             runUsed = 0;
             ++runIndex;
@@ -373,8 +394,11 @@ void replayPassBegins() {
     InputFrame device;
     readDeviceInput(&device);
     passWord = wordOf(device, simInvulnerable);
-    if (recording)
+    if (recording) {
+        if (shotWanted(encoder.passes))
+            requestScreenshot();
         encoder.pass(passWord);
+    }
 }
 
 void replayPassEnds() {
@@ -413,6 +437,14 @@ void replayPassEnds() {
             return;
         }
         outcome.finished = true;
+        if (watched) {
+            char text[160];
+            std::snprintf(text, sizeof text, "Replay over: every checkpoint matched (%d of %d), final score %d",
+                          outcome.checksMatched, outcome.checks, outcome.finalScore);
+            std::printf("veskaria: %s\n", text);
+            std::fflush(stdout);
+            setNotice(text);
+        }
         stopPlayback();
         return;
     }

@@ -148,7 +148,8 @@ void readDeviceInput(InputFrame *frame); // the devices as they are, even while 
 // From now on keyDown, readAllKeys, readPad and padCount answer from a copy of `frame`, every
 // other key up; nullptr hands them back to the devices.
 void overrideInput(const InputFrame *frame);
-void skipFrame(); // forget what this frame drew instead of showing it (fast replay)
+void skipFrame();         // forget what this frame drew instead of showing it (fast replay)
+void requestScreenshot(); // the next shown frame is saved to screenshots/, as F12 does
 
 // ---------------------------------------------------------------- text files
 // Byte-exact reader. Lines end at LF; a CR before the LF is dropped. readLine stores at most

@@ -68,5 +68,5 @@ void drawStatusStrip() {
     awardExtraLife();
     drawBossGauge();
     if (replayShowing)
-        drawText(470, 436, "REPLAY", makeColor(255, 210, 90), makeColor(60, 20, 0));
+        drawText(478, 210, "REPLAY", makeColor(255, 210, 90), makeColor(60, 20, 0));
 }

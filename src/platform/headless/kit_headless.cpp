@@ -316,6 +316,7 @@ void presentFrame() {
 }
 // A skipped frame still takes its sixtieth of a second: the passes are what time is counted in.
 void skipFrame() { presentFrame(); }
+void requestScreenshot() {}
 void setDrawTarget(int) {}
 void clearScreen() { record(DrawOp::Clear, -1); }
 void setDrawMode(int) {}

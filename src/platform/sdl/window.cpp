@@ -383,6 +383,8 @@ int pumpMessages() {
     return quitRequested ? -1 : 0;
 }
 
+void requestScreenshot() { screenshotRequested = true; }
+
 void presentFrame() {
     if (!glReady)
         return;
