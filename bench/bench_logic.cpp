@@ -4,6 +4,9 @@
 //  2. each stage played whole, from its first frame to the hand-over (or, for stage 5 and the extra
 //     stage, to the end of play), simulated with the witch untouchable and Z tapped: passes per second,
 //     how many times faster than real time (60 passes a second), and its slowest pass.
+//  3. replays: the committed recordings played back headless (times real time), and what recording
+//     adds to a pass: the per-pass bookkeeping, and the checkpoint hash every 300th frame over a
+//     full pool.
 // Run from the game folder to include the real asset loading: cd game && ../build/bench/bench_logic
 #include <algorithm>
 #include <chrono>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/world.h"
 #include "assets/assets.h"
 #include "field/player.h"
@@ -150,11 +154,65 @@ void wholeStage(int n) {
         sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), worstClock, loadWorst);
 }
 
+void replays(const std::string &folder) {
+    for (const char *name : {"stage1-wing", "stage1-obr", "stage1-star", "main-game", "extra-stage"}) {
+        headlessReset();
+        resetWorld();
+        StartOptions start;
+        start.askFullScreen = 0;
+        startGame(start);
+        const std::string path = folder + "/" + name + ".vkr";
+        std::string error;
+        const auto begin = Clock::now();
+        if (!startReplay(path.c_str(), false, &error)) {
+            std::printf("replay %s: %s\n", path.c_str(), error.c_str());
+            continue;
+        }
+        long passes = 0;
+        while (replayPlaying() && runOnePass() == 0)
+            ++passes;
+        const double seconds = microsSince(begin) / 1e6;
+        const ReplayOutcome &r = replayOutcome();
+        std::printf(
+            "replay %-12s %6ld passes in %5.2f s = %4.0f times real time (target: at least 100); %s\n", name,
+            passes, seconds, passes / seconds / 60.0,
+            r.finished && !r.desynced ? "every checkpoint matched" : "DESYNC");
+        kitShutdown();
+    }
+
+    // The bookkeeping of a recorded pass, without its checkpoint.
+    startPlay();
+    replayGameStarts();
+    constexpr int N = 200000;
+    auto begin = Clock::now();
+    for (int i = 0; i < N; ++i) {
+        replayPassBegins();
+        replayPassEnds();
+    }
+    const double perPass = microsSince(begin) / N;
+    // The checkpoint hash over 20000 live bullets, the most a pool holds.
+    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+        EnemyBullet[i].state = 1;
+        EnemyBullet[i].x = i;
+    }
+    uint64_t sink = 0;
+    begin = Clock::now();
+    for (int i = 0; i < 100; ++i)
+        sink += gameStateHash();
+    const double hash = microsSince(begin) / 100;
+    std::printf("recording: %.3f us a pass; checkpoint hash over a full pool %.0f us every 300 play frames "
+                "(%.2f us a frame on average)%s\n",
+                perPass, hash, perPass + hash / 300, sink == 1 ? " " : "");
+}
+
 } // namespace
 
-// Optional argument: "pool", "stage" (every stage) or "stageN" runs that part alone.
+// Optional argument: "pool", "stage" (every stage), "stageN" or "replay" runs that part alone; after
+// "replay", the folder of the recordings (default ../tests/data/replays, from the game folder).
 int main(int argc, char **argv) {
     const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "replay")
+        replays(argc > 2 ? argv[2] : "../tests/data/replays");
     if (only.empty() || only == "pool")
         fullPoolFrame();
     for (int n = 1; n <= 6; ++n)

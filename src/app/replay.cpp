@@ -80,6 +80,14 @@ void putHandlesBack() {
 
 // ---------------------------------------------------------------- the state hash
 
+uint64_t bitsOf(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+uint64_t rotl(uint64_t v, int k) { return (v << k) | (v >> (64 - k)); }
+
 struct Hasher {
     uint64_t h = 0xcbf29ce484222325ull;
     void add(uint64_t v) {
@@ -88,11 +96,7 @@ struct Hasher {
         h ^= h >> 29;
     }
     void add(int v) { add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
-    void add(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        add(bits);
-    }
+    void add(double v) { add(bitsOf(v)); }
 };
 
 // ---------------------------------------------------------------- recording
@@ -289,15 +293,19 @@ uint64_t gameStateHash() {
             h.add(b.phaseHp[k]);
         }
     }
+    // The bullet pool is the bulk of it: each record is folded into one word before it is mixed,
+    // which keeps a checkpoint over a full pool to a fraction of a millisecond.
     for (int i = 0; i < enemyBulletEnd; ++i) {
         const EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state == BULLET_FREE)
             continue;
-        h.add(i);
-        for (double v : {b.x, b.y, b.angle, b.speed})
-            h.add(v);
-        for (int v : {b.mode, b.colour, b.kind, static_cast<int>(b.state), b.age})
-            h.add(v);
+        const uint64_t small = static_cast<uint32_t>(i) ^ (uint64_t{static_cast<uint32_t>(b.age)} << 32) ^
+                               (uint64_t{static_cast<uint8_t>(b.mode)} << 20) ^
+                               (uint64_t{static_cast<uint8_t>(b.colour)} << 24) ^
+                               (uint64_t{static_cast<uint8_t>(b.kind)} << 28) ^
+                               (uint64_t{static_cast<uint8_t>(static_cast<int>(b.state))} << 56);
+        h.add(bitsOf(b.x) ^ rotl(bitsOf(b.y), 16) ^ rotl(bitsOf(b.angle), 32) ^ rotl(bitsOf(b.speed), 48) ^
+              small * uint64_t{0x9E3779B97F4A7C15u});
     }
     for (int i = 0; i < ENEMY_COUNT; ++i) {
         const EnemyRecord &e = Enemy[i];
@@ -439,7 +447,8 @@ void replayPassEnds() {
         outcome.finished = true;
         if (watched) {
             char text[160];
-            std::snprintf(text, sizeof text, "Replay over: every checkpoint matched (%d of %d), final score %d",
+            std::snprintf(text, sizeof text,
+                          "Replay over: every checkpoint matched (%d of %d), final score %d",
                           outcome.checksMatched, outcome.checks, outcome.finalScore);
             std::printf("veskaria: %s\n", text);
             std::fflush(stdout);
