@@ -81,7 +81,8 @@ TEST_P(CommittedReplay, playsBackWithEveryCheckpointMatched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, CommittedReplay,
-                         ::testing::Values("stage1-wing", "stage1-obr", "stage1-star", "main-game", "extra-stage"));
+                         ::testing::Values("stage1-wing", "stage1-obr", "stage1-star", "main-game",
+                                           "extra-stage"));
 
 TEST_F(ReplayTest, committedRecordingsReachWhereTheyWereRecordedTo) {
     struct Case {
@@ -265,14 +266,16 @@ TEST_F(ReplayTest, damagedForeignAndFutureFilesAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {"empty", "", "not a Veskaria replay"},
-        {"foreign", "RIFF\x24\0\0\0WAVEfmt plus some more bytes to fill a whole header of eighty-four bytes "
-                    "long............",
+        {"foreign",
+         "RIFF\x24\0\0\0WAVEfmt plus some more bytes to fill a whole header of eighty-four bytes "
+         "long............",
          "not a Veskaria replay"},
         {"header cut short", good.substr(0, 40), "cut short"},
         {"body cut short", good.substr(0, good.size() - 10), "cut short"},
         {"a byte flipped in the input", flipped(good.size() - 30), "checksum"},
         {"a byte flipped in the start state", flipped(REPLAY_HEADER_BYTES + 10), "checksum"},
-        {"future format", [&] {
+        {"future format",
+         [&] {
              std::string s = good;
              s[8] = 2;
              return s;
@@ -304,10 +307,13 @@ TEST_F(ReplayTest, streamsThatDoNotAddUpAreRefused) {
         const std::string bytes = readFile("made.vkr");
         ReplayData d;
         std::string error;
-        const bool ok = parseReplay(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &d, &error);
+        const bool ok =
+            parseReplay(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &d, &error);
         return ok ? std::string("ok") : error;
     };
-    auto endMark = [](uint8_t passes) { return std::vector<uint8_t>{'E', passes, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}; };
+    auto endMark = [](uint8_t passes) {
+        return std::vector<uint8_t>{'E', passes, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    };
     std::vector<uint8_t> good = {'I', 3, 5};
     const std::vector<uint8_t> end3 = endMark(3);
     good.insert(good.end(), end3.begin(), end3.end());

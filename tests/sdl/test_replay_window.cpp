@@ -13,7 +13,8 @@
 namespace fs = std::filesystem;
 
 TEST(ReplayWindow, aHeadlessRecordingPlaysBackTheSameInTheWindow) {
-    const fs::path folder = fs::temp_directory_path() / ("veskaria-replay-window-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("veskaria-replay-window-" + std::to_string(getpid()));
     fs::create_directories(folder);
     for (const char *name : {"media", "se", "music", "txt"})
         fs::create_directory_symlink(fs::path(VESKARIA_GAME_DIR) / name, folder / name);
