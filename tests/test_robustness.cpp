@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/world.h"
 #include "assets/assets.h"
 #include "field/player.h"
@@ -131,6 +132,7 @@ TEST_F(Robustness, EveryStageAllocatesNothingOutsideItsLoads) {
         StartOptions start;
         start.askFullScreen = 0;
         ASSERT_EQ(startGame(start), 0);
+        setReplayFolder("replays"); // every game is recorded: the recording must not allocate either
         startAtStage(stage, 1 + stage % 3);
         long counted = 0, allocatingPasses = 0;
         int firstClock = -1;
@@ -157,6 +159,9 @@ TEST_F(Robustness, EveryStageAllocatesNothingOutsideItsLoads) {
         EXPECT_GT(counted, 3000);
         EXPECT_EQ(allocatingPasses, 0) << "first at clock " << firstClock;
         headlessReleaseAllKeys();
+        replayStopRecording();
+        EXPECT_TRUE(fileExists("replays/last.vkr")) << "the stage was played unrecorded";
+        std::remove("replays/last.vkr");
     }
 }
 
