@@ -116,7 +116,11 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
             options.askFullScreen = 0;
             options.windowed = 0;
-        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(argv[i], "--replay") == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "veskaria: --replay needs the replay file to play\n");
+                return 2;
+            }
             options.replayPath = argv[++i];
             options.askFullScreen = 0;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
