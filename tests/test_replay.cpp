@@ -143,6 +143,8 @@ TEST_F(ReplayTest, theSecondGameOfARunPlaysBackInAFreshProgram) {
                                "5800 z\n5900 z\n5910-12800 z\n12900 esc\n12920 down\n12940 z\n";
     run(script, 13000, options);
     const ReplayData d = load("replays/last.vkr");
+    std::printf("the second game's replay: %ju bytes for %u passes\n",
+                static_cast<uintmax_t>(fs::file_size("replays/last.vkr")), d.end.passes);
     EXPECT_GT(d.end.passes, 6000u);
     EXPECT_EQ(d.header.stage, 1);
     ASSERT_EQ(verify("replays/last.vkr"), 0);
