@@ -297,6 +297,31 @@ TEST_F(KitDraw, StripFramesAreTrimmedButKeepTheirSizeAndPlace) {
     deleteHandle(frames[1]);
 }
 
+// Pictures are held once, in their textures: nothing of them stays on our side once drawn, and a
+// picture taller than an atlas page gets a texture of its own size rather than a page four times
+// as large. Both halves of it still draw where they belong.
+TEST_F(KitDraw, APictureTallerThanAPageDrawsWholeFromATextureOfItsOwnSize) {
+    constexpr int W = 40, H = 2300;
+    writePicture("tall.png", W, H, [](int, int y) { return y < H / 2 ? RED : BLUE; });
+    int pages0, pages1;
+    double cpu0, cpu1, texture0, texture1;
+    drawRect(0, 0, 1, 1, makeColor(0, 0, 0), 1);
+    sdlFlushDraws();
+    sdlAtlasUse(&pages0, &cpu0, &texture0);
+    const int tall = loadImage("tall.png");
+    ASSERT_GT(tall, 0);
+    drawImage(100, 0, tall, 1);       // its top rows
+    drawImage(300, 480 - H, tall, 1); // its bottom rows
+    sdlFlushDraws();
+    sdlAtlasUse(&pages1, &cpu1, &texture1);
+    EXPECT_EQ(pages1, pages0 + 1);
+    EXPECT_LT(texture1 - texture0, 1.0); // (40 + 6) x 2301 texels, not a 4096 x 4096 page
+    EXPECT_EQ(cpu1, cpu0);
+    EXPECT_TRUE(isRed(at(120, 10)));
+    EXPECT_TRUE(isBlue(at(320, 470)));
+    deleteHandle(tall);
+}
+
 TEST_F(KitDraw, AResizedWindowStillDrawsTheSame640By480Picture) {
     SDL_Window *window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);

@@ -163,8 +163,9 @@ void pushSolidQuad(const float xy[8], unsigned colour) {
             return;
         page = p;
     }
-    float t = 2.0f / pages[page].size; // the middle of the white block
-    const float uv[8] = {t, t, t, t, t, t, t, t};
+    // The middle of the white block.
+    const float u = 2.0f / pages[page].w, v = 2.0f / pages[page].h;
+    const float uv[8] = {u, v, u, v, u, v, u, v};
     emitQuad(page, xy, uv, colour);
 }
 

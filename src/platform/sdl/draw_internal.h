@@ -20,8 +20,8 @@ constexpr int MAX_PAGES = 32;
 struct Page {
     bool used;
     int pool;
-    int size;
-    unsigned char *pixels;
+    int w, h;
+    unsigned char *pixels; // our side of the page; null for a picture page once it is in its texture
     GLuint texture;
     int shelfX, shelfY, shelfH;
     int dirtyY0, dirtyY1; // rows to upload, dirtyY0 >= dirtyY1 when clean

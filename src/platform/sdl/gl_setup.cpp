@@ -144,6 +144,7 @@ void initDrawResources() {
 }
 
 void releaseDrawResources() {
+    atlasKeepPixels();
     for (int i = 0; i < MAX_PAGES; ++i)
         if (pages[i].texture) {
             glDeleteTextures(1, &pages[i].texture);

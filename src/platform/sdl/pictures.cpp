@@ -4,6 +4,7 @@
 // in the frame as loaded, so drawing it still places the whole frame.
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/assetpath.h"
 #include "platform/sdl/draw_internal.h"
@@ -64,11 +65,11 @@ int addImage(const unsigned char *rgba, int pw, int ph, int fx, int fy, int w, i
             std::fprintf(stderr, "veskaria: no atlas room for a %dx%d picture\n", tw, th);
             return -1;
         }
-        int size = atlasSize(page);
-        unsigned char *dst = atlasPixels(page);
+        const int pageW = atlasWidth(page), pageH = atlasHeight(page);
+        std::vector<unsigned char> trimmed(size_t(tw) * th * 4);
         for (int y = 0; y < th; ++y) {
             int sy = fy + minY + y;
-            unsigned char *d = dst + (size_t(ay + y) * size + ax) * 4;
+            unsigned char *d = trimmed.data() + size_t(y) * tw * 4;
             for (int x = 0; x < tw; ++x, d += 4) {
                 int sx = fx + minX + x;
                 if (sy < 0 || sy >= ph || sx < 0 || sx >= pw) {
@@ -83,17 +84,17 @@ int addImage(const unsigned char *rgba, int pw, int ph, int fx, int fy, int w, i
                 d[3] = (unsigned char)a;
             }
         }
-        atlasMarkDirty(page, ay, ay + th);
+        atlasPut(page, ax, ay, tw, th, trimmed.data());
         pages[page].live++;
         im.page = page;
         im.ox = minX;
         im.oy = minY;
         im.tw = tw;
         im.th = th;
-        im.u0 = float(ax) / size;
-        im.v0 = float(ay) / size;
-        im.u1 = float(ax + tw) / size;
-        im.v1 = float(ay + th) / size;
+        im.u0 = float(ax) / pageW;
+        im.v0 = float(ay) / pageH;
+        im.u1 = float(ax + tw) / pageW;
+        im.v1 = float(ay + th) / pageH;
     }
     im.used = true;
     return slot + 1;

@@ -173,7 +173,7 @@ bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph &g) {
     g.page = int16_t(page);
     g.ax = int16_t(ax);
     g.ay = int16_t(ay);
-    int size = atlasSize(page);
+    int size = atlasWidth(page);
     unsigned char *dst = atlasPixels(page);
     auto coverage = [&](int x, int y) -> int {
         if (x < 0 || y < 0 || x >= int(bm.width) || y >= int(bm.rows))
@@ -250,11 +250,10 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
         if (!g)
             continue;
         if (g->page >= 0) {
-            float size = float(atlasSize(g->page));
+            float pw = float(atlasWidth(g->page)), ph = float(atlasHeight(g->page));
             float x0 = float(penX + g->left), y0 = float(baseline - g->top);
             float x1 = x0 + g->w, y1 = y0 + g->h;
-            float u0 = g->ax / size, v0 = g->ay / size, u1 = (g->ax + g->w) / size,
-                  v1 = (g->ay + g->h) / size;
+            float u0 = g->ax / pw, v0 = g->ay / ph, u1 = (g->ax + g->w) / pw, v1 = (g->ay + g->h) / ph;
             const float xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
             const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
             pushQuad(g->page, xy, uv, colour);
