@@ -39,7 +39,9 @@ void clearPixels(Page &p) {
     p.dirtyY1 = p.h;
 }
 
-// A texture for the page, cleared to transparent with the white block in its corner.
+// A texture for the page with the white block in its corner. The rest is left as the driver gives
+// it: a picture brings the transparent texels that part it from its neighbours, and no other texel
+// is ever sampled (nor, where the driver allocates lazily, made resident).
 void makeTexture(Page &p) {
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
@@ -48,10 +50,6 @@ void makeTexture(Page &p) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     if (p.pixels)
         return; // the page's own pixels follow
-    static const unsigned char zeros[MAX_PAGE_SIDE * 16 * 4] = {};
-    for (int y = 0; y < p.h; y += 16)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.w, p.h - y < 16 ? p.h - y : 16, GL_RGBA, GL_UNSIGNED_BYTE,
-                        zeros);
     unsigned char white[WHITE_BLOCK * WHITE_BLOCK * 4];
     std::memset(white, 255, sizeof white);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WHITE_BLOCK, WHITE_BLOCK, GL_RGBA, GL_UNSIGNED_BYTE, white);
