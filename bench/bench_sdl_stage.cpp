@@ -7,12 +7,15 @@
 //   --pacing S    instead of a whole stage, S seconds of the stage's play, then as many passes of the
 //                 same loop with nothing to draw or run: the timer's own jitter on this machine
 //   --title S     stay S seconds at the title first (for its memory figure)
+//   --shots       keep the title's second frame and every 600th frame of the stage as pictures in
+//                 screenshots/, to see that the window draws as it should (slows those frames)
 //
 // Always printed: start-up (from main to the title's first frame presented with its music mixed),
 // resident memory at the title and at the end, the effect latency (playSound to the mixer's first
 // sample) over the stage's effects. For a stage: the game-thread time of every frame (the pass less
 // its sleep) and the present-to-present interval, median, 99th percentile, worst, count over
 // 16.7 ms, and the five worst frames with what happened in them. Not a test.
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,6 +135,18 @@ void printRate(const char *name, double firstPresent, double lastPresent, size_t
                 (lastPresent - firstPresent) / 1000);
 }
 
+bool keepShots = false;
+
+// The next pass's frame kept as a picture: the kit saves one into screenshots/ on F12.
+void keepShot() {
+    if (!keepShots)
+        return;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F12;
+    SDL_PushEvent(&e);
+}
+
 // One pass of the game's loop, timed.
 Frame pass(int n, double &lastPresent, Watch &watch) {
     const double slept0 = sdlSleptMs();
@@ -184,8 +199,11 @@ int main(int argc, char **argv) {
             pacingSeconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--title") && i + 1 < argc)
             titleSeconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--shots"))
+            keepShots = true;
         else {
-            std::fprintf(stderr, "usage: %s [--stage N] [--pacing SECONDS] [--title SECONDS]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--stage N] [--pacing SECONDS] [--title SECONDS] [--shots]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -213,6 +231,8 @@ int main(int argc, char **argv) {
                 titleShown - launched, started - launched, passes);
     std::printf("audio device buffer: %d frames (%.1f ms)\n", sdlAudioBufferFrames(),
                 sdlAudioBufferFrames() * 1000.0 / 44100);
+    keepShot();
+    pass(++passes, lastPresent, watch);
     printMemory("title");
     for (double until = sdlSteadyMs() + titleSeconds * 1000; sdlSteadyMs() < until;)
         pass(++passes, lastPresent, watch);
@@ -230,6 +250,8 @@ int main(int argc, char **argv) {
     const double playFrom = sdlSteadyMs();
     const double firstPresent = lastPresent;
     for (int n = 1; n < 40000; ++n) {
+        if (n % 600 == 0)
+            keepShot();
         Frame f = pass(n, lastPresent, watch);
         if (n == 1)
             f.what += f.what.empty() ? "the stage's first frame" : ", the stage's first frame";

@@ -2,11 +2,9 @@
 // shelf by shelf, with a block of white texels at each page's corner so lines, rectangles and
 // text can share a batch with the sprites.
 //
-// A glyph page keeps its pixels on our side, since glyphs arrive a few at a time while frames are
-// drawn; what changed goes to its texture in one go before the next batch. A picture page holds
-// pictures loaded once, so its pixels live only in its texture: a picture goes straight there as it
-// is loaded (kept on our side only while there is no GL context yet, until the first upload). A
-// picture too large for a standard page gets a page of exactly its own size.
+// A page's pixels live only in its texture: a picture or a glyph goes straight there as it is added
+// (kept on our side only while there is no GL context yet, until the first upload). A picture too
+// large for a standard page gets a page of exactly its own size.
 #include <cstdlib>
 #include <cstring>
 
@@ -66,7 +64,7 @@ int newPage(int pool, int w, int h) {
         p.w = w;
         p.h = h;
         resetShelves(p);
-        if (pool == POOL_GLYPHS || !glReady) {
+        if (!glReady) {
             p.pixels = static_cast<unsigned char *>(std::malloc(size_t(w) * h * 4));
             if (!p.pixels) {
                 p.used = false;
@@ -79,6 +77,18 @@ int newPage(int pool, int w, int h) {
         return i;
     }
     return -1;
+}
+
+void markDirty(Page &p, int y0, int y1) {
+    if (p.dirtyY0 >= p.dirtyY1) {
+        p.dirtyY0 = y0;
+        p.dirtyY1 = y1;
+    } else {
+        if (y0 < p.dirtyY0)
+            p.dirtyY0 = y0;
+        if (y1 > p.dirtyY1)
+            p.dirtyY1 = y1;
+    }
 }
 
 bool placeOnPage(Page &p, int w, int h, int *x, int *y) {
@@ -129,7 +139,6 @@ bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y) {
 
 int atlasWidth(int page) { return pages[page].w; }
 int atlasHeight(int page) { return pages[page].h; }
-uint8_t *atlasPixels(int page) { return pages[page].pixels; }
 
 void atlasPut(int page, int x, int y, int w, int h, const uint8_t *rgba) {
     Page &p = pages[page];
@@ -137,26 +146,13 @@ void atlasPut(int page, int x, int y, int w, int h, const uint8_t *rgba) {
         for (int row = 0; row < h; ++row)
             std::memcpy(p.pixels + (size_t(y + row) * p.w + x) * 4, rgba + size_t(row) * w * 4,
                         size_t(w) * 4);
-        atlasMarkDirty(page, y, y + h);
+        markDirty(p, y, y + h);
         return;
     }
     glBindTexture(GL_TEXTURE_2D, p.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-}
-
-void atlasMarkDirty(int page, int y0, int y1) {
-    Page &p = pages[page];
-    if (p.dirtyY0 >= p.dirtyY1) {
-        p.dirtyY0 = y0;
-        p.dirtyY1 = y1;
-    } else {
-        if (y0 < p.dirtyY0)
-            p.dirtyY0 = y0;
-        if (y1 > p.dirtyY1)
-            p.dirtyY1 = y1;
-    }
 }
 
 void atlasReleasePool(int pool) {
@@ -198,10 +194,8 @@ void uploadDirtyPages() {
                             GL_UNSIGNED_BYTE, p.pixels + size_t(p.dirtyY0) * p.w * 4);
             p.dirtyY0 = p.dirtyY1 = 0;
         }
-        if (p.pool == POOL_PICTURES) {
-            std::free(p.pixels); // from now on its pictures go straight to the texture
-            p.pixels = nullptr;
-        }
+        std::free(p.pixels); // from now on what goes on the page goes straight to its texture
+        p.pixels = nullptr;
     }
 }
 

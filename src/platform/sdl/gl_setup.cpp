@@ -96,9 +96,9 @@ void initDrawResources() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void *>(offsetof(Vertex, r)));
-    // Quad k is always vertices 4k..4k+3, so one index buffer serves every frame.
-    GLuint *indices = static_cast<GLuint *>(std::malloc(sizeof(GLuint) * 6 * MAX_QUADS));
-    for (GLuint q = 0; q < GLuint(MAX_QUADS); ++q) {
+    // Quad k of a draw is always vertices 4k..4k+3 from the draw's base vertex.
+    GLuint *indices = static_cast<GLuint *>(std::malloc(sizeof(GLuint) * 6 * FLUSH_SLICE));
+    for (GLuint q = 0; q < GLuint(FLUSH_SLICE); ++q) {
         GLuint *d = indices + q * 6;
         d[0] = q * 4;
         d[1] = q * 4 + 1;
@@ -109,7 +109,7 @@ void initDrawResources() {
     }
     glGenBuffers(1, &quadIbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLuint) * 6 * MAX_QUADS, indices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLuint) * 6 * FLUSH_SLICE, indices, GL_STATIC_DRAW);
     std::free(indices);
     glBindVertexArray(0);
 

@@ -39,7 +39,7 @@ struct Texture {
 struct Model {
     bool used;
     Vec3 position, scale;
-    std::vector<float> vertices; // x y z, nx ny nz, u v
+    std::vector<float> vertices; // x y z, nx ny nz, u v; until uploaded
     std::vector<Part> parts;
     std::vector<Material> materials;
     std::vector<Texture> textures;
@@ -155,6 +155,7 @@ void upload(Model &m) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(float)), m.vertices.data(),
                  GL_STATIC_DRAW);
+    m.vertices = std::vector<float>(); // GL holds them now
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -271,7 +272,7 @@ bool captureModelDraw(int handle, ModelDrawState *state) {
 
 void playModelDraw(const ModelDrawState &s) {
     Model *m = modelOf(s.model);
-    if (!m || m->vertices.empty())
+    if (!m || m->parts.empty())
         return;
     upload(*m);
     float view[16], proj[16];
@@ -383,6 +384,9 @@ int loadModel(const char *name) {
             m.parts.push_back(Part{want, first, count});
     }
     m.used = true;
+    // Handed to GL now, as the stage begins, rather than on the first frame that draws it.
+    if (glReady && !m.parts.empty())
+        upload(m);
     return MODEL_BASE + slot;
 }
 

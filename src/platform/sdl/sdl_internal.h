@@ -17,9 +17,8 @@ constexpr int SCREEN_H = 480;
 extern bool glReady; // a GL context exists and the draw resources are made
 
 // ---------------------------------------------------------------- atlas pages (atlas.cpp)
-// Pictures and glyphs live in RGBA pages with premultiplied alpha. A glyph page keeps its pixels on
-// the CPU side too and new glyphs are uploaded in one go before the next batch is drawn; a picture
-// page's pixels live in its texture alone. A white block at the page's corner lets lines,
+// Pictures and glyphs live in RGBA pages with premultiplied alpha, in their textures alone (on the
+// CPU side only until there is a GL context). A white block at the page's corner lets lines,
 // rectangles and text share a batch with the sprites.
 enum AtlasPool : int { POOL_PICTURES = 0, POOL_GLYPHS = 1 };
 // Finds room for w x h pixels in a page of `pool`; returns false when a glyph page is full (the
@@ -27,8 +26,6 @@ enum AtlasPool : int { POOL_PICTURES = 0, POOL_GLYPHS = 1 };
 bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y);
 int atlasWidth(int page);
 int atlasHeight(int page);
-uint8_t *atlasPixels(int page); // RGBA rows of atlasWidth(page) pixels; glyph pages only
-void atlasMarkDirty(int page, int y0, int y1);
 // Puts w x h premultiplied RGBA pixels (rows of w) at (x, y) of a page.
 void atlasPut(int page, int x, int y, int w, int h, const uint8_t *rgba);
 void atlasReleasePool(int pool); // forget every allocation of the pool (glyph cache reset)
