@@ -279,6 +279,9 @@ int main(int argc, char **argv) {
     printSpread("  of it in present (GL)", gl);
     printSpread("present interval", interval);
     printRate("play", firstPresent, playedTo, frames.size());
+    if (!frames.empty())
+        std::printf("the stage's first frame: %.2f ms (%.2f before the present, %.2f in it)\n",
+                    frames[0].workMs, frames[0].workMs - frames[0].presentMs, frames[0].presentMs);
     if (pacingSeconds <= 0) {
         // The slowest frames by all their work, and by the part before the present: the game's own
         // work (the stage, loads, recording the draws), without the driver's drawing.

@@ -334,6 +334,12 @@ void setFontStyle(int renderType) { fontStyle = renderType; }
 void setFontFace(const char *face, int) {
     std::snprintf(currentName, sizeof currentName, "%s", face ? face : "");
     currentFace = -1;
+    // Found, opened and made to render a glyph into the cache now, as the game sets its font up: the
+    // first glyph of a face runs the font's own programs, and the first of all makes the glyph page;
+    // together tens of milliseconds, too long for a frame.
+    Face *f = faceForDrawing();
+    if (f && f->face)
+        glyphFor(*f, int(f - faces), '0', fontStyle & 2, fontStyle & 1);
 }
 
 void drawText(int x, int y, const char *text, unsigned colour, unsigned edgeColour) {
