@@ -1,5 +1,5 @@
 // The entry point, the start-up order and the one loop: a pass per displayed frame, the screen of
-// the current gameState, the play frame's fixed order and the 60-frame pacing windows.
+// the current gameState, the play frame's fixed order and the frame pacing.
 #include "app/game.h"
 #include "core/zero.h"
 

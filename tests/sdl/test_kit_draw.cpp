@@ -249,7 +249,25 @@ TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
     drawModel(model);
     drawRect(310, 230, 330, 250, makeColor(0, 0, 255), 1);
     EXPECT_TRUE(isBlue(at(320, 240)));
+
+    // A second load of the same file (a stage's leap-frogging scenery) is a model of its own that
+    // still draws textured once the first is gone.
+    const int twin = loadModel((folder + "/textured-quad.mqo").c_str());
+    ASSERT_GE(twin, 0);
+    EXPECT_NE(twin, model);
     deleteModel(model);
+    clearScreen();
+    pixels.clear();
+    drawModel(model); // released: draws nothing
+    EXPECT_TRUE(isBlack(at(300, 240)));
+    clearScreen();
+    pixels.clear();
+    drawModel(twin); // the camera and fog of farClear
+    const Rgb left = at(300, 240), right = at(340, 240);
+    EXPECT_NEAR(left.r, farClear, 3);
+    EXPECT_GT(left.r, left.g);
+    EXPECT_GT(right.g, right.r);
+    deleteModel(twin);
 }
 
 TEST_F(KitDraw, MissingPicturesAndModelsGiveMinusOneAndDrawNothing) {
