@@ -231,6 +231,8 @@ int main(int argc, char **argv) {
                 titleShown - launched, started - launched, passes);
     std::printf("audio device buffer: %d frames (%.1f ms)\n", sdlAudioBufferFrames(),
                 sdlAudioBufferFrames() * 1000.0 / 44100);
+    std::printf("presenting waits for the display (vertical sync): %s\n",
+                presentFollowsDisplay() ? "yes" : "no");
     keepShot();
     pass(++passes, lastPresent, watch);
     printMemory("title");
