@@ -585,6 +585,8 @@ int loadSound(const char *name, int) {
     s.gain = 1;
     s.resumePos = 0;
     s.pendingStart = false;
+    s.startedAt = 0.0;
+    s.firstMixedAt.store(0.0, std::memory_order_relaxed);
     for (Voice &v : s.voice)
         v = Voice{};
     bool ok;
