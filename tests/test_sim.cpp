@@ -9,9 +9,11 @@
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"
+#include "platform/headless/headless.h"
 #include "sim.h"
 #include "stages/stage.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -546,5 +548,39 @@ TEST_F(Sim, MortalPassesLiftInvulnerability) {
         const auto json = Json::parse(runJson(options));
         ASSERT_TRUE(json);
         EXPECT_EQ((*json)["player"]["deaths"].integer(), c.deaths);
+    }
+}
+
+// Music is only ever streamed: a track decoded whole as it is loaded holds the game up for a
+// fraction of a second, at a stage's start, as a boss appears or as the ending begins. Played
+// through with the shot held, these runs meet every kind of track change of a game: stage 1 into
+// stage 2 (its stage and boss themes, then stage 2's), stage 5 through the ending to the title, and
+// the extra stage back to the title; the held shot then starts a new game there.
+TEST_F(Sim, EveryTrackChangeOfAGameStreamsTheTrack) {
+    ASSERT_TRUE(linkGameAsset("music")) << "the generated assets are missing";
+    struct Case {
+        int stage;
+        long frames;
+        std::vector<int> tracks; // loaded in this order
+    };
+    const Case cases[] = {
+        {1, 8600, {2, 3, 4}}, {5, 21000, {10, 11, 12, 13, 1, 2}}, {EXTRA_STAGE, 42000, {14, 15, 16, 1, 2}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("from stage " + std::to_string(c.stage));
+        SimOptions options = scripted("1-100000 z\n");
+        options.stage = c.stage;
+        options.invulnerable = true;
+        options.frames = c.frames;
+        ASSERT_EQ(runSim(options, nullptr), 0);
+        std::vector<int> loaded;
+        for (int k = 0; k < headlessSoundLoadCount(); ++k) {
+            const SoundState s = headlessSoundLoad(k);
+            int track = 0;
+            if (std::sscanf(std::filesystem::path(s.file).filename().c_str(), "music%d.ogg", &track) != 1)
+                continue;
+            loaded.push_back(track);
+            EXPECT_EQ(s.streamed, 1) << "track " << track;
+        }
+        EXPECT_EQ(loaded, c.tracks);
     }
 }

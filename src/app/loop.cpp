@@ -1,5 +1,5 @@
 // The entry point, the start-up order and the one loop: a pass per displayed frame, the screen of
-// the current gameState, the play frame's fixed order and the 60-frame pacing windows.
+// the current gameState, the play frame's fixed order and the frame pacing.
 #include "app/game.h"
 #include "app/replay.h"
 #include "core/zero.h"
@@ -13,7 +13,7 @@
 #include "render/render.h"
 #include "stages/stage.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,37 +23,34 @@ int fpsFrame = 0, fpsBaseMs = 0;
 float fpsShown = 0.0f;
 int simInvulnerable = 0;
 int replayShowing = 0;
-double refreshDueMs = 0.0;
+double scheduleMs = 0.0; // when the next frame is due on screen; 0 before the first
 
 void resetAppGlobals() {
     zeroAll({&gameState, &playHalt, &titleFrames, &continueFade, &fpsFrame, &fpsBaseMs, &playFrame,
              &simInvulnerable});
     fpsShown = 0.0f;
-    refreshDueMs = 0.0;
+    scheduleMs = 0.0;
 }
 
 namespace {
 
-// Waits out the rest of this frame's slot in the current 60-frame window. Only play renews the
-// window, so elsewhere the wait is stale and soon negative.
+// Every screen is held to 60 frames a second by one schedule of present times. Each frame is shown
+// at its slot (the kit holds the finished picture until then), so intervals stay even however long a
+// frame took to draw. Lateness is repaid half a millisecond a frame, so the long-run rate is exactly
+// 60 without a burst of short frames; after a stall of more than six frames (a load, the window
+// dragged) the schedule starts afresh rather than run fast for seconds. Where the display's refresh
+// paces presenting, it alone paces the loop.
 void paceFrame() {
-    const int wait = (fpsFrame * 1000) / 60 - (nowMs() - fpsBaseMs);
-    if (wait > 0)
-        sleepMs(wait);
-}
-
-// Outside play the screens are meant to run at the display's refresh, but our kit presents
-// without waiting for it; hold them to 60 passes a second here. As in play, a slow pass makes the
-// next ones wait less; a stall of more than a few frames starts the schedule afresh.
-void holdDisplayRate() {
-    int now = nowMs();
-    if (refreshDueMs > now) {
-        sleepMs(static_cast<int>(std::ceil(refreshDueMs - now)));
-        now = nowMs();
+    constexpr double FRAME_MS = 1000.0 / 60.0, REPAY_MS = 0.5, STALL_MS = 100.0;
+    if (presentFollowsDisplay()) {
+        scheduleMs = 0.0;
+        return;
     }
-    refreshDueMs += 1000.0 / 60.0;
-    if (refreshDueMs < now - 100)
-        refreshDueMs = now;
+    const double now = preciseNowMs(); // just after this frame's present
+    if (scheduleMs == 0.0 || now - scheduleMs > STALL_MS)
+        scheduleMs = now;
+    scheduleMs += FRAME_MS;
+    presentNoEarlierThan(std::max(scheduleMs, now + FRAME_MS - REPAY_MS));
 }
 
 void updateFrameRateMeter() {
@@ -180,14 +177,8 @@ int runOnePass() {
         skipFrame();
     } else {
         presentFrame();
-        const ReplayPace pace = replayPace();
-        if (pace == ReplayPace::GAME) {
+        if (replayPaced())
             paceFrame();
-            if (!played)
-                holdDisplayRate();
-        } else if (pace == ReplayPace::DISPLAY) {
-            holdDisplayRate();
-        }
     }
     replayPassEnds();
     return 0;

@@ -474,13 +474,7 @@ bool replayShowsPass() {
     return !fast || passNo % 4 == 3;
 }
 
-ReplayPace replayPace() {
-    if (!playing)
-        return ReplayPace::GAME;
-    if (!watched)
-        return ReplayPace::NONE;
-    return fast ? ReplayPace::DISPLAY : ReplayPace::GAME;
-}
+bool replayPaced() { return !playing || watched; }
 
 void drawReplayNotice() {
     if (noticeFrames <= 0)

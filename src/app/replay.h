@@ -11,10 +11,9 @@
 void replayPassBegins(); // first thing in a pass: takes (or, playing back, feeds) its input
 void replayPassEnds();   // last thing in a pass: checkpoints, the end of a game
 bool replayShowsPass();  // false for the passes a fast replay does not show
-// How the passes a replay shows are paced: as the game paces itself, at the display's rate only
-// (fast: the hidden passes in between take no time), or not at all (a replay being checked).
-enum class ReplayPace { GAME, DISPLAY, NONE };
-ReplayPace replayPace();
+// Whether the passes shown are held to 60 frames a second: always, except while a replay is only
+// being checked. A fast replay's hidden passes take no time, so it runs four times as fast.
+bool replayPaced();
 void drawReplayNotice(); // a stopped replay's message, over whatever screen follows
 
 // Where a game starts: after the weapon select's confirm, and where a test starts one at a stage.

@@ -172,3 +172,14 @@ void loadRandomState(const uint32_t in[4]);
 // ---------------------------------------------------------------- text conversion
 // Shift-JIS (code page 932) to UTF-8; writes at most size - 1 bytes and a NUL, returns the length.
 int sjisToUtf8(const char *sjis, char *out, int size);
+
+// ---------------------------------------------------------------- frame pacing
+// A steady clock in milliseconds with a fraction, for holding frames to an exact rate.
+double preciseNowMs();
+// The next presentFrame finishes drawing its picture and then holds it back until `when`
+// (preciseNowMs time) before showing it, so frames reach the screen at even intervals however long
+// each took to draw. Ignored while presentFollowsDisplay().
+void presentNoEarlierThan(double when);
+// 1 when presenting waits for the display's own refresh at about 60 Hz (vertical sync): the display
+// then paces the loop and nothing else should.
+int presentFollowsDisplay();

@@ -10,6 +10,7 @@
 #include "assets/assets.h"
 #include "field/player.h"
 #include "platform/kit.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -75,4 +76,18 @@ TEST_F(GameWindow, PlayKeepsSixtyFramesASecond) {
     // The frame-rate meter reads the same pace.
     EXPECT_GE(fpsShown, 57.0f);
     EXPECT_LE(fpsShown, 63.0f);
+}
+
+// The title's track reaches the mixer without the game's thread decoding any of it: a track decoded
+// there as it is loaded or started holds the window still for a fraction of a second.
+TEST_F(GameWindow, TitleMusicStartsWithoutDecodingOnTheGamesThread) {
+    gameState = STATE_TITLE, titleFrames = 0; // whatever an earlier test left
+    const long before = sdlFramesDecodedOffTheFeeder();
+    ASSERT_EQ(runOnePass(), 0);
+    EXPECT_EQ(musicTrack, 1);
+    EXPECT_EQ(isSoundPlaying(musicSlot), 1);
+    for (int i = 0; i < 60 && sdlSoundStartDelayMs(musicSlot) < 0; ++i)
+        ASSERT_EQ(runOnePass(), 0);
+    EXPECT_GE(sdlSoundStartDelayMs(musicSlot), 0.0);
+    EXPECT_EQ(sdlFramesDecodedOffTheFeeder(), before);
 }

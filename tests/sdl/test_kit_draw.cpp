@@ -249,7 +249,25 @@ TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
     drawModel(model);
     drawRect(310, 230, 330, 250, makeColor(0, 0, 255), 1);
     EXPECT_TRUE(isBlue(at(320, 240)));
+
+    // A second load of the same file (a stage's leap-frogging scenery) is a model of its own that
+    // still draws textured once the first is gone.
+    const int twin = loadModel((folder + "/textured-quad.mqo").c_str());
+    ASSERT_GE(twin, 0);
+    EXPECT_NE(twin, model);
     deleteModel(model);
+    clearScreen();
+    pixels.clear();
+    drawModel(model); // released: draws nothing
+    EXPECT_TRUE(isBlack(at(300, 240)));
+    clearScreen();
+    pixels.clear();
+    drawModel(twin); // the camera and fog of farClear
+    const Rgb left = at(300, 240), right = at(340, 240);
+    EXPECT_NEAR(left.r, farClear, 3);
+    EXPECT_GT(left.r, left.g);
+    EXPECT_GT(right.g, right.r);
+    deleteModel(twin);
 }
 
 TEST_F(KitDraw, MissingPicturesAndModelsGiveMinusOneAndDrawNothing) {
@@ -295,6 +313,31 @@ TEST_F(KitDraw, StripFramesAreTrimmedButKeepTheirSizeAndPlace) {
     EXPECT_TRUE(isBlack(at(204, 109)));
     deleteHandle(frames[0]);
     deleteHandle(frames[1]);
+}
+
+// Pictures are held once, in their textures: nothing of them stays on our side once drawn, and a
+// picture taller than an atlas page gets a texture of its own size rather than a page four times
+// as large. Both halves of it still draw where they belong.
+TEST_F(KitDraw, APictureTallerThanAPageDrawsWholeFromATextureOfItsOwnSize) {
+    constexpr int W = 40, H = 2300;
+    writePicture("tall.png", W, H, [](int, int y) { return y < H / 2 ? RED : BLUE; });
+    int pages0, pages1;
+    double cpu0, cpu1, texture0, texture1;
+    drawRect(0, 0, 1, 1, makeColor(0, 0, 0), 1);
+    sdlFlushDraws();
+    sdlAtlasUse(&pages0, &cpu0, &texture0);
+    const int tall = loadImage("tall.png");
+    ASSERT_GT(tall, 0);
+    drawImage(100, 0, tall, 1);       // its top rows
+    drawImage(300, 480 - H, tall, 1); // its bottom rows
+    sdlFlushDraws();
+    sdlAtlasUse(&pages1, &cpu1, &texture1);
+    EXPECT_EQ(pages1, pages0 + 1);
+    EXPECT_LT(texture1 - texture0, 1.0); // (40 + 6) x 2301 texels, not a 4096 x 4096 page
+    EXPECT_EQ(cpu1, cpu0);
+    EXPECT_TRUE(isRed(at(120, 10)));
+    EXPECT_TRUE(isBlue(at(320, 470)));
+    deleteHandle(tall);
 }
 
 TEST_F(KitDraw, AResizedWindowStillDrawsTheSame640By480Picture) {

@@ -110,5 +110,12 @@ std::string traceWholeStage(int stage, int weapon, long frames, int every, std::
         ADD_FAILURE() << "the driver could not run stage " << stage;
         return "";
     }
+    // A track decoded whole as it is loaded holds the game up for a fraction of a second.
+    for (int k = 0; k < headlessSoundLoadCount(); ++k) {
+        const SoundState s = headlessSoundLoad(k);
+        const std::string file = s.file;
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0 && !s.streamed)
+            ADD_FAILURE() << file << " was loaded without streaming in stage " << stage;
+    }
     return readFile("trace.jsonl");
 }

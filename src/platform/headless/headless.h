@@ -71,6 +71,10 @@ struct SoundState {
     char file[128];
 };
 SoundState headlessSound(int handle);
+// Every sound loaded since the last reset, released or not, in the order of loading (k from 0 to
+// headlessSoundLoadCount() - 1): how music was loaded, after the slot has moved on.
+int headlessSoundLoadCount();
+SoundState headlessSoundLoad(int k);
 
 // ---------------------------------------------------------------- 3D
 struct CameraState {

@@ -288,6 +288,9 @@ const char *headlessImageFile(int handle) {
     return img ? img->file : "";
 }
 
+int headlessSoundLoadCount() { return soundCount; }
+SoundState headlessSoundLoad(int k) { return k >= 0 && k < soundCount ? sounds[k].s : SoundState{}; }
+
 SoundState headlessSound(int handle) {
     const Sound *s = soundOf(handle);
     if (s == nullptr) {
@@ -601,3 +604,9 @@ void readDeviceInput(InputFrame *frame) {
 // ======================================================================== time
 
 int nowMs() { return static_cast<int>(static_cast<long long>(framesPresented) * 1000 / 60); }
+
+// ======================================================================== frame pacing
+// Virtual time: a frame is presented exactly when due, so there is nothing to hold back.
+double preciseNowMs() { return static_cast<double>(headlessFramesPresented()) * 1000.0 / 60.0; }
+void presentNoEarlierThan(double) {}
+int presentFollowsDisplay() { return 0; }

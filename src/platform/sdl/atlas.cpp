@@ -1,7 +1,10 @@
 // Atlas pages: the RGBA pages (premultiplied alpha) that pictures and glyphs are packed into,
 // shelf by shelf, with a block of white texels at each page's corner so lines, rectangles and
-// text can share a batch with the sprites. Each page keeps its pixels on the CPU side; whatever
-// changed is uploaded to the page's texture in one go before the next batch is drawn.
+// text can share a batch with the sprites.
+//
+// A page's pixels live only in its texture: a picture or a glyph goes straight there as it is added
+// (kept on our side only while there is no GL context yet, until the first upload). A picture too
+// large for a standard page gets a page of exactly its own size.
 #include <cstdlib>
 #include <cstring>
 
@@ -17,47 +20,85 @@ constexpr int PICTURE_PAGE_SIZE = 2048;
 constexpr int GLYPH_PAGE_SIZE = 1024;
 constexpr int WHITE_BLOCK = 4; // white texels at the page corner for solid quads
 constexpr int GAP = 1;         // transparent texels between neighbours
+constexpr int MAX_PAGE_SIDE = 8192;
 
-void resetPageSpace(Page &p) {
-    std::memset(p.pixels, 0, size_t(p.size) * p.size * 4);
-    for (int y = 0; y < WHITE_BLOCK; ++y)
-        std::memset(p.pixels + size_t(y) * p.size * 4, 255, WHITE_BLOCK * 4);
+void resetShelves(Page &p) {
     p.shelfX = WHITE_BLOCK + GAP;
     p.shelfY = 0;
     p.shelfH = WHITE_BLOCK;
-    p.dirtyY0 = 0;
-    p.dirtyY1 = p.size;
     p.live = 0;
 }
 
-int newPage(int pool, int size) {
+void clearPixels(Page &p) {
+    std::memset(p.pixels, 0, size_t(p.w) * p.h * 4);
+    for (int y = 0; y < WHITE_BLOCK; ++y)
+        std::memset(p.pixels + size_t(y) * p.w * 4, 255, WHITE_BLOCK * 4);
+    p.dirtyY0 = 0;
+    p.dirtyY1 = p.h;
+}
+
+// A texture for the page with the white block in its corner. The rest is left as the driver gives
+// it: a picture brings the transparent texels that part it from its neighbours, and no other texel
+// is ever sampled (nor, where the driver allocates lazily, made resident).
+void makeTexture(Page &p) {
+    glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (p.pixels)
+        return; // the page's own pixels follow
+    unsigned char white[WHITE_BLOCK * WHITE_BLOCK * 4];
+    std::memset(white, 255, sizeof white);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WHITE_BLOCK, WHITE_BLOCK, GL_RGBA, GL_UNSIGNED_BYTE, white);
+}
+
+int newPage(int pool, int w, int h) {
     for (int i = 0; i < MAX_PAGES; ++i) {
         if (pages[i].used)
             continue;
         Page &p = pages[i];
+        p = Page{};
         p.used = true;
         p.pool = pool;
-        p.size = size;
-        p.pixels = static_cast<unsigned char *>(std::malloc(size_t(size) * size * 4));
-        if (!p.pixels) {
-            p.used = false;
-            return -1;
+        p.w = w;
+        p.h = h;
+        resetShelves(p);
+        if (!glReady) {
+            p.pixels = static_cast<unsigned char *>(std::malloc(size_t(w) * h * 4));
+            if (!p.pixels) {
+                p.used = false;
+                return -1;
+            }
+            clearPixels(p);
+        } else {
+            makeTexture(p);
         }
-        p.texture = 0;
-        resetPageSpace(p);
         return i;
     }
     return -1;
 }
 
+void markDirty(Page &p, int y0, int y1) {
+    if (p.dirtyY0 >= p.dirtyY1) {
+        p.dirtyY0 = y0;
+        p.dirtyY1 = y1;
+    } else {
+        if (y0 < p.dirtyY0)
+            p.dirtyY0 = y0;
+        if (y1 > p.dirtyY1)
+            p.dirtyY1 = y1;
+    }
+}
+
 bool placeOnPage(Page &p, int w, int h, int *x, int *y) {
     int need = w + GAP, needH = h + GAP;
-    if (p.shelfX + need > p.size) { // next shelf
+    if (p.shelfX + need > p.w) { // next shelf
         p.shelfY += p.shelfH + GAP;
         p.shelfX = 0;
         p.shelfH = 0;
     }
-    if (p.shelfX + need > p.size || p.shelfY + needH > p.size)
+    if (p.shelfX + need > p.w || p.shelfY + needH > p.h)
         return false;
     *x = p.shelfX;
     *y = p.shelfY;
@@ -76,71 +117,118 @@ bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y) {
             return true;
         }
     }
-    int size = pool == POOL_GLYPHS ? GLYPH_PAGE_SIZE : PICTURE_PAGE_SIZE;
+    int pw = pool == POOL_GLYPHS ? GLYPH_PAGE_SIZE : PICTURE_PAGE_SIZE, ph = pw;
     if (pool == POOL_GLYPHS) {
         for (int i = 0; i < MAX_PAGES; ++i)
             if (pages[i].used && pages[i].pool == POOL_GLYPHS)
                 return false; // one glyph page
     }
-    while (size < w + WHITE_BLOCK + 2 * GAP || size < h + WHITE_BLOCK + 2 * GAP)
-        size *= 2;
-    if (size > 8192)
+    if (w + WHITE_BLOCK + 2 * GAP > pw || h + 2 * GAP > ph) {
+        // Its own page, beside the white block.
+        pw = WHITE_BLOCK + GAP + w + GAP;
+        ph = (h > WHITE_BLOCK ? h : WHITE_BLOCK) + GAP;
+    }
+    if (pw > MAX_PAGE_SIDE || ph > MAX_PAGE_SIDE)
         return false;
-    int i = newPage(pool, size);
+    int i = newPage(pool, pw, ph);
     if (i < 0 || !placeOnPage(pages[i], w, h, x, y))
         return false;
     *page = i;
     return true;
 }
 
-uint8_t *atlasPixels(int page) { return pages[page].pixels; }
-int atlasSize(int page) { return pages[page].size; }
+int atlasWidth(int page) { return pages[page].w; }
+int atlasHeight(int page) { return pages[page].h; }
 
-void atlasMarkDirty(int page, int y0, int y1) {
+void atlasPut(int page, int x, int y, int w, int h, const uint8_t *rgba) {
     Page &p = pages[page];
-    if (p.dirtyY0 >= p.dirtyY1) {
-        p.dirtyY0 = y0;
-        p.dirtyY1 = y1;
-    } else {
-        if (y0 < p.dirtyY0)
-            p.dirtyY0 = y0;
-        if (y1 > p.dirtyY1)
-            p.dirtyY1 = y1;
+    if (p.pixels) {
+        for (int row = 0; row < h; ++row)
+            std::memcpy(p.pixels + (size_t(y + row) * p.w + x) * 4, rgba + size_t(row) * w * 4,
+                        size_t(w) * 4);
+        markDirty(p, y, y + h);
+        return;
     }
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void atlasReleasePool(int pool) {
     for (int i = 0; i < MAX_PAGES; ++i)
         if (pages[i].used && pages[i].pool == pool)
-            resetPageSpace(pages[i]);
+            atlasReleasePage(i, true);
 }
 
-void atlasReleasePage(int page) {
+void atlasReleasePage(int page, bool all) {
     Page &p = pages[page];
-    if (--p.live <= 0)
-        resetPageSpace(p); // the last picture is gone: the space can be reused
+    if (!all && --p.live > 0)
+        return;
+    // Nothing left on the page: its space can be reused.
+    resetShelves(p);
+    if (p.pixels) {
+        clearPixels(p);
+    } else if (p.texture) {
+        glDeleteTextures(1, &p.texture);
+        p.texture = 0;
+        makeTexture(p);
+    }
 }
 
 void uploadDirtyPages() {
     for (int i = 0; i < MAX_PAGES; ++i) {
         Page &p = pages[i];
-        if (!p.used)
+        if (!p.used || !p.pixels)
             continue;
         if (!p.texture) {
-            glGenTextures(1, &p.texture);
-            glBindTexture(GL_TEXTURE_2D, p.texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.size, p.size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            makeTexture(p);
             p.dirtyY0 = 0;
-            p.dirtyY1 = p.size;
+            p.dirtyY1 = p.h;
         }
-        if (p.dirtyY0 >= p.dirtyY1)
+        if (p.dirtyY0 < p.dirtyY1) {
+            glBindTexture(GL_TEXTURE_2D, p.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyY0, p.w, p.dirtyY1 - p.dirtyY0, GL_RGBA,
+                            GL_UNSIGNED_BYTE, p.pixels + size_t(p.dirtyY0) * p.w * 4);
+            p.dirtyY0 = p.dirtyY1 = 0;
+        }
+        std::free(p.pixels); // from now on what goes on the page goes straight to its texture
+        p.pixels = nullptr;
+    }
+}
+
+void atlasKeepPixels() {
+    for (Page &p : pages) {
+        if (!p.used || p.pixels || !p.texture)
+            continue;
+        p.pixels = static_cast<unsigned char *>(std::malloc(size_t(p.w) * p.h * 4));
+        if (!p.pixels)
             continue;
         glBindTexture(GL_TEXTURE_2D, p.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyY0, p.size, p.dirtyY1 - p.dirtyY0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, p.pixels + size_t(p.dirtyY0) * p.size * 4);
-        p.dirtyY0 = p.dirtyY1 = 0;
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels);
+        p.dirtyY0 = 0;
+        p.dirtyY1 = p.h;
     }
 }
 
 } // namespace sdlkit
+
+void sdlAtlasUse(int *pageCount, double *cpuMb, double *textureMb) {
+    using namespace sdlkit;
+    int n = 0;
+    double cpu = 0, tex = 0;
+    for (const Page &p : pages) {
+        if (!p.used)
+            continue;
+        ++n;
+        const double mb = double(p.w) * p.h * 4 / (1024.0 * 1024.0);
+        cpu += p.pixels ? mb : 0;
+        tex += p.texture ? mb : 0;
+    }
+    *pageCount = n;
+    *cpuMb = cpu;
+    *textureMb = tex;
+}

@@ -2,7 +2,9 @@
 // and our own mixer in the SDL audio callback.
 //
 // The callback never waits for the decoder: a feeder thread keeps a ring of decoded frames ahead of
-// each streamed sound, and the callback only reads what is there. Each ring frame carries its
+// each streamed sound, and the callback only reads what is there. The game's thread never decodes a
+// stream either: starting one only asks the feeder, which seeks, fills the ring and then lets the
+// voice sound, a few milliseconds later. Each ring frame carries its
 // position in the track, so stopping and resuming, and the jump back to the loop start, stay exact.
 // Every game-side change of a voice happens under the device lock, which the callback holds only
 // while it mixes one buffer.
@@ -10,7 +12,9 @@
 #include <vorbis/vorbisfile.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -45,6 +49,7 @@ struct Stream {
 struct Voice {
     bool on;
     bool loop;
+    bool fresh;       // started and not yet mixed
     int64_t pos;      // output frame
     uint32_t started; // order of starting, to find the oldest
 };
@@ -60,16 +65,31 @@ struct Sound {
     Voice voice[VOICES];
     int64_t resumePos;
     Stream *stream;
+    // A streamed start the feeder has still to make (under the device lock). Every start or stop
+    // bumps the serial, so a start the game has since taken back is not made after all.
+    bool pendingStart;
+    int64_t pendingFrom;
+    uint32_t startSerial;
+    // When the latest start was asked for and when the mixer first took a sample of it (steady
+    // clock, ms; 0 until it has): what a player hears late.
+    double startedAt;
+    std::atomic<double> firstMixedAt;
 };
 
 Sound sounds[MAX_SOUNDS];
 uint32_t startCounter = 0;
 int loadMode = 0;
 SDL_AudioDeviceID device = 0;
+int deviceBufferFrames = 0; // frames the device asks the mixer for at a time
 std::thread feeder;
 std::atomic<bool> feederRunning{false};
-// The game thread and the feeder take turns at the decoders (and at freeing a stream).
+// The game thread and the feeder take turns at the decoders (and at freeing a stream); the feeder
+// holds them only for short turns.
 std::mutex decoders;
+std::mutex feederWakeLock;
+std::condition_variable feederWake;
+std::atomic<int> decodedOnGameThread{0}; // frames decoded outside the feeder (whole loads aside)
+thread_local bool isFeeder = false;
 
 // A program that ends without kitShutdown must still stop the device and the feeder before the
 // sounds they read are destroyed (and a running std::thread may not be destroyed at all).
@@ -106,6 +126,24 @@ float gainFor(int volume) {
     return v * v;
 }
 
+double steadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void markStarted(Sound &s, Voice &v) {
+    v.fresh = true;
+    s.startedAt = steadyMs();
+    s.firstMixedAt.store(0.0, std::memory_order_relaxed);
+}
+
+void markMixed(Sound &s, Voice &v, double now) {
+    if (!v.fresh)
+        return;
+    v.fresh = false;
+    s.firstMixedAt.store(now, std::memory_order_relaxed);
+}
+
 // ---------------------------------------------------------------- decoding
 bool decodeWav(const char *file, Sound &s) {
     SDL_AudioSpec wavFormat;
@@ -133,8 +171,17 @@ bool decodeWav(const char *file, Sound &s) {
     return true;
 }
 
+int decodeSomeFrames(Stream &st, float *out, int max);
+
 // Reads up to `max` output frames from the stream's decoder; 0 at the end of the track.
 int decodeSome(Stream &st, float *out, int max) {
+    const int n = decodeSomeFrames(st, out, max);
+    if (!isFeeder)
+        decodedOnGameThread.fetch_add(n, std::memory_order_relaxed);
+    return n;
+}
+
+int decodeSomeFrames(Stream &st, float *out, int max) {
     float **pcm;
     int section;
     if (!st.convert) {
@@ -212,17 +259,56 @@ void feedStream(Sound &s, int limit) {
     }
 }
 
+// Makes a start the game asked for: the stream is sought, the ring filled a little way ahead, and
+// only then the voice let loose, so its first buffer is not silence.
+void makePendingStart(Sound &s) {
+    bool start;
+    int64_t from;
+    uint32_t serial;
+    {
+        DeviceLock lock;
+        start = s.pendingStart;
+        from = s.pendingFrom;
+        serial = s.startSerial;
+    }
+    if (!start)
+        return;
+    Stream &st = *s.stream;
+    seekStream(s, from);
+    st.written.store(0);
+    st.read.store(0);
+    st.ended.store(false);
+    feedStream(s, 8192);
+    DeviceLock lock;
+    if (s.startSerial != serial)
+        return; // stopped, or started again from elsewhere, meanwhile
+    s.pendingStart = false;
+    s.voice[0].pos = from;
+    s.voice[0].on = true;
+}
+
 void feedAll() {
     std::lock_guard<std::mutex> hold(decoders);
-    for (Sound &s : sounds)
-        if (s.used && s.streamed && s.voice[0].on)
-            feedStream(s, RING / 4); // a quarter a pass: short turns
+    for (Sound &s : sounds) {
+        if (!s.used || !s.streamed)
+            continue;
+        makePendingStart(s);
+        if (s.voice[0].on)
+            feedStream(s, 4096); // short turns: the game may be waiting to release a track
+    }
+}
+
+void wakeFeeder() {
+    std::lock_guard<std::mutex> hold(feederWakeLock);
+    feederWake.notify_one();
 }
 
 void feederLoop() {
+    isFeeder = true;
     while (feederRunning.load()) {
         feedAll();
-        SDL_Delay(5);
+        std::unique_lock<std::mutex> wait(feederWakeLock);
+        feederWake.wait_for(wait, std::chrono::milliseconds(5));
     }
 }
 
@@ -231,6 +317,7 @@ void feederLoop() {
 // no allocation, no waiting.
 void mixInto(float *out, int frames) {
     std::memset(out, 0, sizeof(float) * 2 * size_t(frames));
+    const double now = steadyMs();
     for (Sound &s : sounds) {
         if (!s.used)
             continue;
@@ -241,6 +328,8 @@ void mixInto(float *out, int frames) {
             Stream &st = *s.stream;
             uint32_t r = st.read.load(std::memory_order_relaxed);
             uint32_t w = st.written.load(std::memory_order_acquire);
+            if (r != w)
+                markMixed(s, v, now);
             for (int i = 0; i < frames; ++i) {
                 if (r == w) {
                     if (st.ended.load(std::memory_order_acquire) &&
@@ -265,6 +354,7 @@ void mixInto(float *out, int frames) {
         for (Voice &v : s.voice) {
             if (!v.on)
                 continue;
+            markMixed(s, v, now);
             for (int i = 0; i < frames; ++i) {
                 if (v.pos >= s.frames) {
                     if (v.loop && s.frames > 0) {
@@ -367,22 +457,17 @@ bool isOgg(const char *file) {
 }
 
 void startStream(Sound &s, int64_t from, bool loop) {
-    Stream &st = *s.stream;
-    std::lock_guard<std::mutex> hold(decoders);
     {
         DeviceLock lock;
         s.voice[0].on = false;
+        s.voice[0].loop = loop;
+        s.voice[0].started = ++startCounter;
+        s.pendingFrom = from < s.frames ? from : 0;
+        s.pendingStart = true;
+        ++s.startSerial;
+        markStarted(s, s.voice[0]);
     }
-    seekStream(s, from < s.frames ? from : 0);
-    st.written.store(0);
-    st.read.store(0);
-    st.ended.store(false);
-    s.voice[0].loop = loop;
-    s.voice[0].pos = st.decodePos;
-    feedStream(s, 8192); // a little ahead at once so the first buffer is not silent
-    DeviceLock lock;
-    s.voice[0].on = true;
-    s.voice[0].started = ++startCounter;
+    wakeFeeder();
 }
 
 } // namespace
@@ -411,13 +496,15 @@ void openAudioDevice() {
     want.freq = RATE;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = 1024;
+    // 512 frames: an effect is mixed within 11.6 ms of its frame, and the device's queue stays short.
+    want.samples = 512;
     want.callback = audioCallback;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) {
         std::fprintf(stderr, "veskaria: cannot open the audio device: %s\n", SDL_GetError());
         return;
     }
+    deviceBufferFrames = have.samples;
     feederRunning = true;
     feeder = std::thread(feederLoop);
     SDL_PauseAudioDevice(device, 0);
@@ -453,6 +540,17 @@ void sdlMixOffline(float *out, int frames) {
     }
 }
 
+double sdlSoundStartDelayMs(int handle) {
+    Sound *s = soundOf(handle);
+    if (!s)
+        return -1.0;
+    const double mixed = s->firstMixedAt.load(std::memory_order_relaxed);
+    return mixed > 0.0 ? mixed - s->startedAt : -1.0;
+}
+
+int sdlAudioBufferFrames() { return deviceBufferFrames; }
+long sdlFramesDecodedOffTheFeeder() { return decodedOnGameThread.load(); }
+
 int sdlSoundVoices(int handle) {
     Sound *s = soundOf(handle);
     if (!s)
@@ -486,6 +584,9 @@ int loadSound(const char *name, int) {
     s.loopMs = -1;
     s.gain = 1;
     s.resumePos = 0;
+    s.pendingStart = false;
+    s.startedAt = 0.0;
+    s.firstMixedAt.store(0.0, std::memory_order_relaxed);
     for (Voice &v : s.voice)
         v = Voice{};
     bool ok;
@@ -527,7 +628,7 @@ void playSound(int handle, int playType, int fromStart) {
     bool loop = playType == PLAY_LOOP;
     if (s->streamed) {
         // One reader per stream: playing again restarts it (or, resuming, leaves it playing).
-        if (!fromStart && s->voice[0].on) {
+        if (!fromStart && (s->voice[0].on || s->pendingStart)) {
             DeviceLock lock;
             s->voice[0].loop = loop;
             return;
@@ -559,6 +660,7 @@ void playSound(int handle, int playType, int fromStart) {
     use->loop = loop;
     use->pos = fromStart ? 0 : (s->resumePos < s->frames ? s->resumePos : 0);
     use->started = ++startCounter;
+    markStarted(*s, *use);
 }
 
 void stopSound(int handle) {
@@ -568,6 +670,10 @@ void stopSound(int handle) {
     DeviceLock lock;
     if (Voice *v = newestVoice(*s))
         s->resumePos = v->pos;
+    else if (s->pendingStart)
+        s->resumePos = s->pendingFrom;
+    s->pendingStart = false;
+    ++s->startSerial;
     for (Voice &v : s->voice)
         v.on = false;
 }
@@ -577,6 +683,8 @@ int isSoundPlaying(int handle) {
     if (!s)
         return 0;
     DeviceLock lock;
+    if (s->pendingStart)
+        return 1; // about to sound
     for (Voice &v : s->voice)
         if (v.on)
             return 1;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int MAX_SEGMENTS = 16384;
 constexpr int MAX_MODEL_DRAWS = 256;
-constexpr int FLUSH_SLICE = 2048;
 
 enum SegmentKind : uint8_t { SEG_QUADS, SEG_CLEAR, SEG_MODEL };
 enum BlendState : uint8_t { BS_OVER, BS_OPAQUE, BS_SUBTRACT };
@@ -163,8 +162,9 @@ void pushSolidQuad(const float xy[8], unsigned colour) {
             return;
         page = p;
     }
-    float t = 2.0f / pages[page].size; // the middle of the white block
-    const float uv[8] = {t, t, t, t, t, t, t, t};
+    // The middle of the white block.
+    const float u = 2.0f / pages[page].w, v = 2.0f / pages[page].h;
+    const float uv[8] = {u, v, u, v, u, v, u, v};
     emitQuad(page, xy, uv, colour);
 }
 
@@ -235,8 +235,7 @@ void flushFrame() {
         // rasterising one slice while it is still setting up the next.
         for (int done = 0; done < s.count; done += FLUSH_SLICE) {
             int n = s.count - done < FLUSH_SLICE ? s.count - done : FLUSH_SLICE;
-            glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void *>(size_t(s.first + done) * 6 * sizeof(GLuint)));
+            glDrawElementsBaseVertex(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, nullptr, (s.first + done) * 4);
             ++drawCallsThisFrame;
             if (s.count > FLUSH_SLICE)
                 glFlush();

@@ -20,8 +20,8 @@ constexpr int MAX_PAGES = 32;
 struct Page {
     bool used;
     int pool;
-    int size;
-    unsigned char *pixels;
+    int w, h;
+    unsigned char *pixels; // our side of the page; null for a picture page once it is in its texture
     GLuint texture;
     int shelfX, shelfY, shelfH;
     int dirtyY0, dirtyY1; // rows to upload, dirtyY0 >= dirtyY1 when clean
@@ -57,6 +57,9 @@ struct Vertex {
     uint16_t r, g, b, a; // 0..65535 stands for 0..4 so the brightened additive mode fits
 };
 constexpr int MAX_QUADS = 1 << 17;
+// Quads go to GL in draws of at most this many, each from its own base vertex, so one small index
+// buffer serves them all.
+constexpr int FLUSH_SLICE = 2048;
 
 // Records one picture: screen = M * local + t for the picture's frame coordinates; mirror flips
 // the frame left-right.

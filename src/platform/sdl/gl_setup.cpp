@@ -78,6 +78,31 @@ GLuint linkProgram(const char *vs, const char *fs) {
     return p;
 }
 
+namespace {
+
+// The offscreen 640 x 480 frame, made the first time the window's drawable is not exactly that
+// size: a window of the game's own size never needs it.
+void makeOffscreen() {
+    glGenTextures(1, &offscreenColour);
+    glBindTexture(GL_TEXTURE_2D, offscreenColour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SCREEN_W, SCREEN_H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &offscreenDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, SCREEN_W, SCREEN_H);
+    glGenFramebuffers(1, &offscreenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreenColour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        std::fprintf(stderr, "veskaria: the offscreen frame is incomplete\n");
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+} // namespace
+
 void initDrawResources() {
     quadProgram = linkProgram(quadVertexShader, quadFragmentShader);
     glUseProgram(quadProgram);
@@ -96,9 +121,9 @@ void initDrawResources() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void *>(offsetof(Vertex, r)));
-    // Quad k is always vertices 4k..4k+3, so one index buffer serves every frame.
-    GLuint *indices = static_cast<GLuint *>(std::malloc(sizeof(GLuint) * 6 * MAX_QUADS));
-    for (GLuint q = 0; q < GLuint(MAX_QUADS); ++q) {
+    // Quad k of a draw is always vertices 4k..4k+3 from the draw's base vertex.
+    GLuint *indices = static_cast<GLuint *>(std::malloc(sizeof(GLuint) * 6 * FLUSH_SLICE));
+    for (GLuint q = 0; q < GLuint(FLUSH_SLICE); ++q) {
         GLuint *d = indices + q * 6;
         d[0] = q * 4;
         d[1] = q * 4 + 1;
@@ -109,7 +134,7 @@ void initDrawResources() {
     }
     glGenBuffers(1, &quadIbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLuint) * 6 * MAX_QUADS, indices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLuint) * 6 * FLUSH_SLICE, indices, GL_STATIC_DRAW);
     std::free(indices);
     glBindVertexArray(0);
 
@@ -122,28 +147,13 @@ void initDrawResources() {
         glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    glGenTextures(1, &offscreenColour);
-    glBindTexture(GL_TEXTURE_2D, offscreenColour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SCREEN_W, SCREEN_H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glGenRenderbuffers(1, &offscreenDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, SCREEN_W, SCREEN_H);
-    glGenFramebuffers(1, &offscreenFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreenColour, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        std::fprintf(stderr, "veskaria: the offscreen frame is incomplete\n");
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Pages may have been filled before the context existed; they are created on first upload.
     for (int i = 0; i < MAX_PAGES; ++i)
         pages[i].texture = 0;
 }
 
 void releaseDrawResources() {
+    atlasKeepPixels();
     for (int i = 0; i < MAX_PAGES; ++i)
         if (pages[i].texture) {
             glDeleteTextures(1, &pages[i].texture);
@@ -163,7 +173,11 @@ void releaseDrawResources() {
 
 GLuint offscreenFramebuffer() { return offscreenFbo; }
 
-void setDrawDirect(bool direct) { drawDirect = direct; }
+void setDrawDirect(bool direct) {
+    if (!direct && !offscreenFbo)
+        makeOffscreen();
+    drawDirect = direct;
+}
 bool drawingDirect() { return drawDirect; }
 
 void readOffscreen(unsigned char *rgba) {

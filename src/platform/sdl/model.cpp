@@ -39,13 +39,22 @@ struct Texture {
 struct Model {
     bool used;
     Vec3 position, scale;
-    std::vector<float> vertices; // x y z, nx ny nz, u v
+    std::vector<float> vertices; // x y z, nx ny nz, u v; until uploaded
     std::vector<Part> parts;
     std::vector<Material> materials;
     std::vector<Texture> textures;
-    GLuint vao, vbo;
+    GLuint vao, vbo; // shared by every model loaded from the same file while one of them lives
+    std::string file;
 };
 Model models[MAX_MODELS];
+
+// Another live model that holds `vao`, besides `self`.
+bool vaoShared(const Model &self, GLuint vao) {
+    for (const Model &m : models)
+        if (&m != &self && m.used && m.vao == vao)
+            return true;
+    return false;
+}
 
 float cameraState[6] = {0, 0, 0, 0, 0, 0};
 int fogOn = 0;
@@ -155,6 +164,7 @@ void upload(Model &m) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(float)), m.vertices.data(),
                  GL_STATIC_DRAW);
+    m.vertices = std::vector<float>(); // GL holds them now
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -238,6 +248,16 @@ void initModelResources() {
     uFogRange = glGetUniformLocation(program, "uFogRange");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+    // A software GL builds its mipmap code the first time it is asked for mipmaps, which takes tens
+    // of milliseconds: better now than as the first stage's scenery is loaded.
+    GLuint warm;
+    const unsigned char texels[4 * 4 * 4] = {};
+    glGenTextures(1, &warm);
+    glBindTexture(GL_TEXTURE_2D, warm);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glFinish();
+    glDeleteTextures(1, &warm);
 }
 
 void releaseModelResources() {
@@ -271,7 +291,7 @@ bool captureModelDraw(int handle, ModelDrawState *state) {
 
 void playModelDraw(const ModelDrawState &s) {
     Model *m = modelOf(s.model);
-    if (!m || m->vertices.empty())
+    if (!m || m->parts.empty())
         return;
     upload(*m);
     float view[16], proj[16];
@@ -313,7 +333,7 @@ bool deleteModelHandle(int handle) {
     if (!m)
         return false;
     flushFrame(); // a draw of it may still be waiting
-    if (glReady)
+    if (glReady && !(m->vao && vaoShared(*m, m->vao)))
         releaseGl(*m);
     *m = Model{};
     return true;
@@ -332,6 +352,17 @@ int loadModel(const char *name) {
             slot = i;
             break;
         }
+    // A stage's scenery is two copies of one model leap-frogging: the second is the first again,
+    // sharing its GL objects, rather than a second read and upload within the same frame.
+    if (slot >= 0 && file && glReady)
+        for (const Model &twin : models)
+            if (twin.used && twin.vao && twin.file == file) {
+                Model &m = models[slot];
+                m = twin;
+                m.position = {0, 0, 0};
+                m.scale = {1, 1, 1};
+                return MODEL_BASE + slot;
+            }
     MqoModel mqo;
     std::string error;
     if (slot < 0 || !file || !readMqoFile(file, mqo, error)) {
@@ -383,6 +414,10 @@ int loadModel(const char *name) {
             m.parts.push_back(Part{want, first, count});
     }
     m.used = true;
+    m.file = file;
+    // Handed to GL now, as the stage begins, rather than on the first frame that draws it.
+    if (glReady && !m.parts.empty())
+        upload(m);
     return MODEL_BASE + slot;
 }
 

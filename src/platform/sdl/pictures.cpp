@@ -4,6 +4,7 @@
 // in the frame as loaded, so drawing it still places the whole frame.
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/assetpath.h"
 #include "platform/sdl/draw_internal.h"
@@ -28,24 +29,25 @@ int addImage(const unsigned char *rgba, int pw, int ph, int fx, int fy, int w, i
         std::fprintf(stderr, "veskaria: too many pictures loaded\n");
         return -1;
     }
+    // The frame's part that lies inside the picture, and the visible pixels within it: each row is
+    // searched from both ends, which for an opaque picture stops at once.
+    const int inX0 = fx < 0 ? -fx : 0, inX1 = pw - fx < w ? pw - fx : w;
+    const int inY0 = fy < 0 ? -fy : 0, inY1 = ph - fy < h ? ph - fy : h;
     int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
-        int sy = fy + y;
-        if (sy < 0 || sy >= ph)
+    for (int y = inY0; y < inY1; ++y) {
+        const unsigned char *row = rgba + (size_t(fy + y) * pw + fx) * 4;
+        int left = inX0;
+        while (left < inX1 && row[left * 4 + 3] == 0)
+            ++left;
+        if (left == inX1)
             continue;
-        for (int x = 0; x < w; ++x) {
-            int sx = fx + x;
-            if (sx < 0 || sx >= pw || rgba[(size_t(sy) * pw + sx) * 4 + 3] == 0)
-                continue;
-            if (x < minX)
-                minX = x;
-            if (x > maxX)
-                maxX = x;
-            if (y < minY)
-                minY = y;
-            if (y > maxY)
-                maxY = y;
-        }
+        int right = inX1 - 1;
+        while (row[right * 4 + 3] == 0)
+            --right;
+        minX = left < minX ? left : minX;
+        maxX = right > maxX ? right : maxX;
+        minY = y < minY ? y : minY;
+        maxY = y;
     }
     Image &im = images[slot];
     im = Image{};
@@ -64,36 +66,44 @@ int addImage(const unsigned char *rgba, int pw, int ph, int fx, int fy, int w, i
             std::fprintf(stderr, "veskaria: no atlas room for a %dx%d picture\n", tw, th);
             return -1;
         }
-        int size = atlasSize(page);
-        unsigned char *dst = atlasPixels(page);
+        const int pageW = atlasWidth(page), pageH = atlasHeight(page);
+        // With transparent texels around it (the gap to its right and below, and the row above,
+        // which is never another picture's): bilinear sampling at its edges reads nothing else, so
+        // the rest of the page needs no clearing.
+        const int stride = tw + 1, above = ay > 0 ? 1 : 0;
+        std::vector<unsigned char> trimmed(size_t(stride) * (above + th + 1) * 4);
         for (int y = 0; y < th; ++y) {
             int sy = fy + minY + y;
-            unsigned char *d = dst + (size_t(ay + y) * size + ax) * 4;
+            unsigned char *d = trimmed.data() + size_t(above + y) * stride * 4;
+            if (sy < 0 || sy >= ph)
+                continue; // the rim outside the picture stays transparent
             for (int x = 0; x < tw; ++x, d += 4) {
                 int sx = fx + minX + x;
-                if (sy < 0 || sy >= ph || sx < 0 || sx >= pw) {
-                    d[0] = d[1] = d[2] = d[3] = 0;
+                if (sx < 0 || sx >= pw)
                     continue;
-                }
                 const unsigned char *s = rgba + (size_t(sy) * pw + sx) * 4;
-                unsigned a = s[3];
-                d[0] = (unsigned char)((s[0] * a + 127) / 255);
-                d[1] = (unsigned char)((s[1] * a + 127) / 255);
-                d[2] = (unsigned char)((s[2] * a + 127) / 255);
-                d[3] = (unsigned char)a;
+                const unsigned a = s[3];
+                if (a == 255) {
+                    d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+                } else if (a != 0) {
+                    d[0] = (unsigned char)((s[0] * a + 127) / 255);
+                    d[1] = (unsigned char)((s[1] * a + 127) / 255);
+                    d[2] = (unsigned char)((s[2] * a + 127) / 255);
+                    d[3] = (unsigned char)a;
+                }
             }
         }
-        atlasMarkDirty(page, ay, ay + th);
+        atlasPut(page, ax, ay - above, stride, above + th + 1, trimmed.data());
         pages[page].live++;
         im.page = page;
         im.ox = minX;
         im.oy = minY;
         im.tw = tw;
         im.th = th;
-        im.u0 = float(ax) / size;
-        im.v0 = float(ay) / size;
-        im.u1 = float(ax + tw) / size;
-        im.v1 = float(ay + th) / size;
+        im.u0 = float(ax) / pageW;
+        im.v0 = float(ay) / pageH;
+        im.u1 = float(ax + tw) / pageW;
+        im.v1 = float(ay + th) / pageH;
     }
     im.used = true;
     return slot + 1;

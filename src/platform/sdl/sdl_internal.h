@@ -17,18 +17,22 @@ constexpr int SCREEN_H = 480;
 extern bool glReady; // a GL context exists and the draw resources are made
 
 // ---------------------------------------------------------------- atlas pages (atlas.cpp)
-// Pictures and glyphs live in RGBA pages with premultiplied alpha. Each page keeps its pixels on
-// the CPU side too; new content is uploaded in one go before the next batch is drawn. A white
-// block at the page's corner lets lines, rectangles and text share a batch with the sprites.
+// Pictures and glyphs live in RGBA pages with premultiplied alpha, in their textures alone (on the
+// CPU side only until there is a GL context). A white block at the page's corner lets lines,
+// rectangles and text share a batch with the sprites.
 enum AtlasPool : int { POOL_PICTURES = 0, POOL_GLYPHS = 1 };
 // Finds room for w x h pixels in a page of `pool`; returns false when a glyph page is full (the
 // caller then flushes the glyph cache) or the picture would not fit anywhere.
 bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y);
-uint8_t *atlasPixels(int page); // RGBA rows of atlasSize(page) pixels
-int atlasSize(int page);
-void atlasMarkDirty(int page, int y0, int y1);
+int atlasWidth(int page);
+int atlasHeight(int page);
+// Puts w x h premultiplied RGBA pixels (rows of w) at (x, y) of a page.
+void atlasPut(int page, int x, int y, int w, int h, const uint8_t *rgba);
 void atlasReleasePool(int pool); // forget every allocation of the pool (glyph cache reset)
-void atlasReleasePage(int page); // one picture less on this page
+// One picture less on this page (every allocation at once with `all`); an empty page is reused.
+void atlasReleasePage(int page, bool all = false);
+// Before the GL context goes: picture pages take their pixels back from their textures.
+void atlasKeepPixels();
 
 // ---------------------------------------------------------------- the frame recorder (batch.cpp)
 // Every draw of a frame is recorded in call order into one vertex array; a new segment starts only

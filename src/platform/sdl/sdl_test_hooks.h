@@ -18,3 +18,19 @@ double sdlUploadMsLastFlush();
 // audio callback runs, after topping up the streams as the feeder would.
 void sdlMixOffline(float *out, int frames);
 int sdlSoundVoices(int handle); // voices of the handle playing now
+
+// Frame timing on the steady clock, in milliseconds: when the last frame was handed to the display,
+// the time slept by the frame pacing since the start, and the clock itself.
+double sdlPresentedAtMs();
+double sdlSleptMs();
+double sdlSteadyMs();
+double sdlPresentTookMs(); // the last presentFrame less its hold: the recorded draws played into GL, the swap
+// From the latest playSound of a sound to the mixer's first taking a sample of it (ms; -1 until it
+// has), and the frames the audio device takes from the mixer at a time.
+double sdlSoundStartDelayMs(int handle);
+int sdlAudioBufferFrames();
+// Atlas pages in use and what they hold: the pixels kept on our side and in GL textures (MB).
+void sdlAtlasUse(int *pageCount, double *cpuMb, double *textureMb);
+// Ogg frames decoded anywhere but on the feeder thread (a whole track loaded without streaming,
+// or a stream fed by the caller): with a device open, the game's thread should decode none.
+long sdlFramesDecodedOffTheFeeder();

@@ -39,6 +39,7 @@ struct Glyph {
     int16_t page, ax, ay, w, h, left, top, advance;
 };
 constexpr int GLYPH_SLOTS = 8192; // a power of two
+constexpr int MAX_GLYPH = 256;    // pixels a side; larger glyphs are not drawn
 Glyph glyphs[GLYPH_SLOTS];
 int glyphCount = 0;
 
@@ -161,6 +162,10 @@ bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph &g) {
     g.page = -1;
     if (bm.width == 0 || bm.rows == 0)
         return true;
+    // The glyph with transparent texels to its right, below and above (as a picture has them).
+    static unsigned char cell[(MAX_GLYPH + 1) * (MAX_GLYPH + 2) * 4];
+    if (w > MAX_GLYPH || h > MAX_GLYPH)
+        return false;
     int page, ax, ay;
     if (!atlasAlloc(POOL_GLYPHS, w, h, &page, &ax, &ay)) {
         // The glyph page is full: draw what uses it, then start the cache afresh.
@@ -173,8 +178,8 @@ bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph &g) {
     g.page = int16_t(page);
     g.ax = int16_t(ax);
     g.ay = int16_t(ay);
-    int size = atlasSize(page);
-    unsigned char *dst = atlasPixels(page);
+    const int stride = w + 1, above = ay > 0 ? 1 : 0;
+    std::memset(cell, 0, size_t(stride) * (above + h + 1) * 4);
     auto coverage = [&](int x, int y) -> int {
         if (x < 0 || y < 0 || x >= int(bm.width) || y >= int(bm.rows))
             return 0;
@@ -196,10 +201,10 @@ bool renderGlyph(FT_Face face, uint32_t cp, bool aa, bool edge, Glyph &g) {
                             c = v;
                     }
             }
-            unsigned char *d = dst + (size_t(ay + y) * size + ax + x) * 4;
+            unsigned char *d = cell + (size_t(above + y) * stride + x) * 4;
             d[0] = d[1] = d[2] = d[3] = (unsigned char)c;
         }
-    atlasMarkDirty(page, ay, ay + h);
+    atlasPut(page, ax, ay - above, stride, above + h + 1, cell);
     return true;
 }
 
@@ -250,11 +255,10 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
         if (!g)
             continue;
         if (g->page >= 0) {
-            float size = float(atlasSize(g->page));
+            float pw = float(atlasWidth(g->page)), ph = float(atlasHeight(g->page));
             float x0 = float(penX + g->left), y0 = float(baseline - g->top);
             float x1 = x0 + g->w, y1 = y0 + g->h;
-            float u0 = g->ax / size, v0 = g->ay / size, u1 = (g->ax + g->w) / size,
-                  v1 = (g->ay + g->h) / size;
+            float u0 = g->ax / pw, v0 = g->ay / ph, u1 = (g->ax + g->w) / pw, v1 = (g->ay + g->h) / ph;
             const float xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
             const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
             pushQuad(g->page, xy, uv, colour);
@@ -330,6 +334,12 @@ void setFontStyle(int renderType) { fontStyle = renderType; }
 void setFontFace(const char *face, int) {
     std::snprintf(currentName, sizeof currentName, "%s", face ? face : "");
     currentFace = -1;
+    // Found, opened and made to render a glyph into the cache now, as the game sets its font up: the
+    // first glyph of a face runs the font's own programs, and the first of all makes the glyph page;
+    // together tens of milliseconds, too long for a frame.
+    Face *f = faceForDrawing();
+    if (f && f->face)
+        glyphFor(*f, int(f - faces), '0', fontStyle & 2, fontStyle & 1);
 }
 
 void drawText(int x, int y, const char *text, unsigned colour, unsigned edgeColour) {

@@ -1,13 +1,17 @@
 // The window: start-up and shutdown, window messages, the full-screen toggle, presenting the frame
 // letterboxed into whatever size the window has, screenshots, the icon and the start-up question.
 #include <SDL.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 
 #include "platform/sdl/sdl_internal.h"
 
@@ -27,6 +31,70 @@ int runInBackground = 0;
 bool quitRequested = false;
 bool screenshotRequested = false;
 bool windowActive = true;
+// For the frame-time benchmarks: when the last frame went to the display, and how long the loop has
+// slept in all (what a frame costs is its pass less its sleep).
+double presentedAt = 0.0, presentTook = 0.0;
+double sleptMs = 0.0;
+
+double steadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The frame pacing's hold: when the next picture may be shown (0: at once).
+double presentDue = 0.0;
+
+// Vertical sync is used only on a display that refreshes at about 60 Hz, where it is the pacing.
+// Some drivers accept the swap interval and then do not wait at all; the first second of frames
+// shows which, and without a real wait we pace ourselves.
+bool vsyncOn = false;
+int vsyncProbeFrames = 0, vsyncShortFrames = 0;
+double vsyncLastSwap = 0.0;
+constexpr int VSYNC_PROBE = 60;
+
+// Sleeps the coarse part, then yields the last fraction away: a sleep alone may wake a millisecond
+// or more late on a busy machine.
+void waitUntil(double when) {
+    const double from = steadyMs();
+    if (when <= from)
+        return;
+    constexpr double SPIN_MS = 1.0;
+    if (when - from > SPIN_MS) {
+        static_assert(std::is_same_v<std::chrono::steady_clock::duration, std::chrono::nanoseconds>);
+        const long long wake = (long long)((when - SPIN_MS) * 1e6); // steady_clock is CLOCK_MONOTONIC
+        timespec at{time_t(wake / 1000000000), long(wake % 1000000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+    }
+    while (steadyMs() < when)
+        sched_yield();
+    sleptMs += steadyMs() - from;
+}
+
+void chooseSwapInterval() {
+    SDL_DisplayMode mode;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    vsyncOn = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 &&
+              mode.refresh_rate <= 61 && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsyncOn)
+        SDL_GL_SetSwapInterval(0);
+    vsyncProbeFrames = vsyncShortFrames = 0;
+    vsyncLastSwap = 0.0;
+}
+
+void probeVsync(double swappedAt) {
+    if (!vsyncOn || vsyncProbeFrames >= VSYNC_PROBE)
+        return;
+    if (vsyncLastSwap > 0.0) {
+        ++vsyncProbeFrames;
+        vsyncShortFrames += swappedAt - vsyncLastSwap < 12.0;
+        if (vsyncProbeFrames == VSYNC_PROBE && vsyncShortFrames > VSYNC_PROBE / 2) {
+            vsyncOn = false; // the swap did not wait for the display
+            SDL_GL_SetSwapInterval(0);
+        }
+    }
+    vsyncLastSwap = swappedAt;
+}
 
 // A small witch's hat, drawn here so the window has an icon of our own.
 SDL_Surface *makeHatIcon() {
@@ -332,9 +400,7 @@ int kitInit() {
         SDL_Quit();
         return -1;
     }
-    // The game paces itself to 60 frames a second; waiting for the display as well would make
-    // the two fight.
-    SDL_GL_SetSwapInterval(0);
+    chooseSwapInterval();
     initDrawResources();
     initModelResources();
     int dw = 0, dh = 0;
@@ -388,6 +454,7 @@ void requestScreenshot() { screenshotRequested = true; }
 void presentFrame() {
     if (!glReady)
         return;
+    const double from = steadyMs(), sleptBefore = sleptMs;
     flushFrame();
     if (screenshotRequested) {
         screenshotRequested = false;
@@ -413,16 +480,37 @@ void presentFrame() {
     }
     // The common case, a window of exactly the game's size, needs no copy at all.
     setDrawDirect(dw == SCREEN_W && dh == SCREEN_H);
+    if (!vsyncOn && presentDue > 0.0) {
+        // Finished first, so what is left at the due time is a quick swap.
+        glFinish();
+        waitUntil(presentDue);
+    }
+    presentDue = 0.0;
     SDL_GL_SwapWindow(window);
+    presentedAt = steadyMs();
+    probeVsync(presentedAt);
+    presentTook = presentedAt - from - (sleptMs - sleptBefore);
     endFrameStatistics();
 }
 
 int nowMs() { return int(SDL_GetTicks()); }
 
 void sleepMs(int ms) {
-    if (ms > 0)
-        SDL_Delay(Uint32(ms));
+    if (ms <= 0)
+        return;
+    const double from = steadyMs();
+    SDL_Delay(Uint32(ms));
+    sleptMs += steadyMs() - from;
 }
+
+double preciseNowMs() { return steadyMs(); }
+void presentNoEarlierThan(double when) { presentDue = when; }
+int presentFollowsDisplay() { return vsyncOn ? 1 : 0; }
+
+double sdlPresentedAtMs() { return presentedAt; }
+double sdlSleptMs() { return sleptMs; }
+double sdlPresentTookMs() { return presentTook; }
+double sdlSteadyMs() { return steadyMs(); }
 
 void sdlMakeCurrent() {
     if (window && context)
