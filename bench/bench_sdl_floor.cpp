@@ -15,17 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "bench_proc.h"
 
-double procMb(const char *file, const char *field) {
-    std::ifstream in(file);
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::atof(line.c_str() + key.size()) / 1024.0;
-    return -1;
-}
+namespace {
 
 bool pngSize(const std::filesystem::path &file, int *w, int *h) {
     unsigned char head[24];

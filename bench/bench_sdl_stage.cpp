@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_proc.h"
+
 #include "app/game.h"
 #include "assets/assets.h"
 #include "core/bosses.h"
@@ -52,17 +54,6 @@ double percentile(std::vector<double> v, double p) {
         return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
-}
-
-// Resident memory of this process in MB: "VmRSS", "VmHWM" from status, "Anonymous" from smaps_rollup.
-double procMb(const char *file, const char *field) {
-    std::ifstream in(file);
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::atof(line.c_str() + key.size()) / 1024.0;
-    return -1;
 }
 
 void printMemory(const char *when) {

@@ -13,6 +13,7 @@
 #include "core/score.h"
 #include "core/stage.h"
 #include "core/visuals.h"
+#include "platform/inputframe.h"
 #include "platform/kit.h"
 #include "stages/stage4/stage4.h"
 
@@ -119,13 +120,6 @@ int stageReached = 1;
 std::string replayFolder;
 std::string recordFile;
 std::string lastWritten;
-
-bool frameHasKey(const InputFrame &f, int scanCode) {
-    for (int i = 0; i < INPUT_KEY_COUNT; ++i)
-        if (INPUT_KEYS[i] == scanCode)
-            return (f.keys >> i) & 1u;
-    return false;
-}
 
 uint64_t wordOf(const InputFrame &f, int invulnerable) {
     return packInputWord(f.keys, f.pad, f.pads, invulnerable);
@@ -375,8 +369,8 @@ void replayPassBegins() {
         if (watched) {
             InputFrame device;
             readDeviceInput(&device);
-            const bool esc = frameHasKey(device, KEY_ESC);
-            const bool tab = frameHasKey(device, KEY_TAB);
+            const bool esc = keyOfFrame(device, KEY_ESC) != 0;
+            const bool tab = keyOfFrame(device, KEY_TAB) != 0;
             if (esc && !escHeld) {
                 outcome.left = true;
                 stopPlayback();

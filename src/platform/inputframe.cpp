@@ -32,6 +32,13 @@ void keysOfFrame(const InputFrame &frame, char keys[256]) {
             keys[INPUT_KEYS[i]] = 1;
 }
 
+int keyOfFrame(const InputFrame &frame, int scanCode) {
+    for (int i = 0; i < INPUT_KEY_COUNT; ++i)
+        if (INPUT_KEYS[i] == scanCode)
+            return static_cast<int>((frame.keys >> i) & 1u);
+    return 0;
+}
+
 int padOfFrame(const InputFrame &frame, int selector) {
     uint32_t word = 0;
     if ((selector & 0xFFF) == PAD_1)

@@ -570,11 +570,8 @@ void setFogRange(float nearDistance, float farDistance) {
 int keyDown(int scanCode) {
     if (scanCode < 0 || scanCode >= 256)
         return 0;
-    if (const InputFrame *held = heldInput()) {
-        char frameKeys[256];
-        keysOfFrame(*held, frameKeys);
-        return frameKeys[scanCode];
-    }
+    if (const InputFrame *held = heldInput())
+        return keyOfFrame(*held, scanCode);
     return keys[scanCode] ? 1 : 0;
 }
 void readAllKeys(char out[256]) {

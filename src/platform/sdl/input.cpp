@@ -256,11 +256,8 @@ int devicePads() { return SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 
 int keyDown(int scanCode) {
     if (scanCode < 0 || scanCode > 255)
         return 0;
-    if (const InputFrame *held = heldInput()) {
-        char keys[256];
-        keysOfFrame(*held, keys);
-        return keys[scanCode];
-    }
+    if (const InputFrame *held = heldInput())
+        return keyOfFrame(*held, scanCode);
     const Uint8 *state = SDL_GetKeyboardState(nullptr);
     for (const KeyPair &k : keyPairs)
         if (k.pc == scanCode)
