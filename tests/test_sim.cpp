@@ -584,3 +584,39 @@ TEST_F(Sim, EveryTrackChangeOfAGameStreamsTheTrack) {
         EXPECT_EQ(loaded, c.tracks);
     }
 }
+
+// A stage's scenery read from its file costs 20-30 ms of the game's thread, more than a frame: only
+// the first stage of a game may read it as it starts. Every later scenery (the next stage's at each
+// hand-over, stage 1's as the ending begins and again for the game started from the title after
+// it) is read ahead during the frames before, and its second copy shares the first.
+TEST_F(Sim, EverySceneryAfterAGamesFirstStageIsReadAhead) {
+    ASSERT_TRUE(linkGameAsset("media")) << "the generated assets are missing";
+    struct Case {
+        int stage;
+        long frames;
+        std::vector<std::string> loads; // file, then how it was had: read, ahead or copy
+    };
+    const Case cases[] = {
+        {1, 8600, {"stage1 read", "stage2 ahead", "stage2 copy"}},
+        {2, 10300, {"stage2 read", "stage2 copy", "stage3 ahead", "stage3 copy"}},
+        {3, 10100, {"stage3 read", "stage3 copy", "stage4 ahead"}},
+        {4, 13600, {"stage4 read", "stage5 ahead", "stage5 copy"}},
+        {5, 21000, {"stage5 read", "stage5 copy", "stage1 ahead", "stage1 ahead"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("from stage " + std::to_string(c.stage));
+        SimOptions options = scripted("1-100000 z\n");
+        options.stage = c.stage;
+        options.invulnerable = true;
+        options.frames = c.frames;
+        ASSERT_EQ(runSim(options, nullptr), 0);
+        std::vector<std::string> loads;
+        for (int k = 0; k < headlessModelLoadCount(); ++k) {
+            const ModelLoad m = headlessModelLoad(k);
+            EXPECT_EQ(m.ok, 1) << m.file;
+            const char *how[] = {" read", " ahead", " copy"};
+            loads.push_back(std::filesystem::path(m.file).stem().string() + how[int(m.source)]);
+        }
+        EXPECT_EQ(loads, c.loads);
+    }
+}

@@ -120,6 +120,7 @@ int titleMenuFrame() {
     switch (menuCursor) {
     case 0:
         extraChosen = 0;
+        prefetchStageScenery(stageNo);
         menuDelay = 10;
         gameState = STATE_WEAPON_SELECT_START;
         break;

@@ -29,5 +29,8 @@ void loadAssets();
 void setBulletKindRadii();    // bullet kind k's hit radius into EnemyBullet[k].kindRadius (start-up)
 void selectTrack(int track);  // 0 releases the slot; 1..16 loads that track; then normal loading mode
 void loadStageScenery(int n); // 0 releases both models; 1..5 loads that stage's
+// Reads stage n's scenery ahead, off the game's thread, so that loading it later only hands it to
+// the GPU: asked for as a stage's tally begins, and as the player starts a game from the title.
+void prefetchStageScenery(int n);
 
 void resetAssetGlobals();

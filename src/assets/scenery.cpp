@@ -12,6 +12,11 @@ const char *const sceneryFile[6] = {nullptr,
                                     "./media/stage5.mqo"};
 } // namespace
 
+void prefetchStageScenery(int n) {
+    if (n >= 1 && n <= 5)
+        prefetchModel(sceneryFile[n]);
+}
+
 void loadStageScenery(int n) {
     if (n == 0) {
         deleteModel(sceneryModelA);

@@ -86,6 +86,9 @@ struct Vec3 {
     float x, y, z;
 };
 int loadModel(const char *file); // a Metasequoia .mqo text file; -1 on failure
+// Starts reading a model file off the game's thread; a later loadModel of the same file then only
+// hands it to the GPU. One at a time: asking for another first finishes the one before.
+void prefetchModel(const char *file);
 void deleteModel(int model);
 void drawModel(int model);
 void setModelPosition(int model, Vec3 position);

@@ -282,8 +282,10 @@ void bossSequence(const BossSequence &s) {
         break;
     case 7:
         Player.state = PLAYER_CLEARED;
-        if (breakTimer == 0)
+        if (breakTimer == 0) {
             tallyShown = 1;
+            prefetchStageScenery(stageNo + 1);
+        }
         breakTimer += 1;
         if (breakTimer == 300) {
             stageClock += 1;

@@ -268,10 +268,24 @@ TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
     EXPECT_GT(left.r, left.g);
     EXPECT_GT(right.g, right.r);
     deleteModel(twin);
+
+    // Read ahead on the worker (the next stage's scenery during a tally): the load that takes it
+    // draws the same model, textured.
+    prefetchModel((folder + "/textured-quad.mqo").c_str());
+    const int ahead = loadModel((folder + "/textured-quad.mqo").c_str());
+    ASSERT_GE(ahead, 0);
+    clearScreen();
+    pixels.clear();
+    drawModel(ahead);
+    EXPECT_NEAR(at(300, 240).r, farClear, 3);
+    EXPECT_GT(at(340, 240).g, at(340, 240).r);
+    deleteModel(ahead);
 }
 
 TEST_F(KitDraw, MissingPicturesAndModelsGiveMinusOneAndDrawNothing) {
     EXPECT_EQ(loadImage("no/such.png"), -1);
+    EXPECT_EQ(loadModel("no/such.mqo"), -1);
+    prefetchModel("no/such.mqo"); // read ahead, failing on the worker: the load still says so
     EXPECT_EQ(loadModel("no/such.mqo"), -1);
     int strip[4];
     EXPECT_EQ(loadImageStrip("no/such.png", 4, 2, 2, 8, 8, strip), -1);

@@ -83,3 +83,13 @@ struct CameraState {
     float fogNear, fogFar;
 };
 CameraState headlessCamera();
+// Every loadModel since the last reset, in order: the file, and how the load had it: read there
+// and then, read ahead by prefetchModel, or copied from a live model of the same file.
+enum class ModelSource : uint8_t { Read, ReadAhead, Copy };
+struct ModelLoad {
+    char file[128];
+    ModelSource source;
+    int ok;
+};
+int headlessModelLoadCount();
+ModelLoad headlessModelLoad(int k);

@@ -41,6 +41,7 @@ struct Sound {
 struct Model {
     int used;
     Vec3 position, scale;
+    std::string file;
 };
 
 Image images[MAX_IMAGES];
@@ -48,6 +49,9 @@ int imageCount = 0;
 Sound sounds[MAX_SOUNDS];
 int soundCount = 0;
 Model models[MAX_MODELS];
+char readAheadFile[4096]; // the file prefetchModel last named, until loaded (no allocation in play)
+std::vector<ModelLoad> modelLoads;
+constexpr size_t MAX_MODEL_LOADS = 4096;
 
 int soundLoadMode = 0;
 int framesPresented = 0;
@@ -235,7 +239,8 @@ void headlessReset(int keepHandles) {
         imageCount = 0;
         std::memset(sounds, 0, sizeof sounds);
         soundCount = 0;
-        std::memset(models, 0, sizeof models);
+        for (Model &m : models)
+            m = Model{};
         reported.clear();
     } else {
         for (int i = 0; i < soundCount; ++i) {
@@ -244,6 +249,8 @@ void headlessReset(int keepHandles) {
             sounds[i].s.playCount = 0;
         }
     }
+    readAheadFile[0] = 0;
+    modelLoads.clear();
     soundLoadMode = 0;
     framesPresented = 0;
     quitRequested = 0;
@@ -289,6 +296,10 @@ const char *headlessImageFile(int handle) {
 }
 
 int headlessSoundLoadCount() { return soundCount; }
+int headlessModelLoadCount() { return int(modelLoads.size()); }
+ModelLoad headlessModelLoad(int k) {
+    return k >= 0 && k < int(modelLoads.size()) ? modelLoads[size_t(k)] : ModelLoad{};
+}
 SoundState headlessSoundLoad(int k) { return k >= 0 && k < soundCount ? sounds[k].s : SoundState{}; }
 
 SoundState headlessSound(int handle) {
@@ -519,20 +530,39 @@ int isSoundPlaying(int handle) {
 int loadModel(const char *name) {
     char resolved[4096];
     const char *file = assetPath(name, resolved, sizeof resolved);
+    ModelLoad load{};
+    copyName(load.file, sizeof load.file, file);
+    // As in the real kit: a copy of a live model first, then the file read ahead, else a read.
+    bool copy = false;
+    for (const Model &m : models)
+        copy = copy || (m.used && file && m.file == file);
+    const bool readAhead = !copy && file && std::strcmp(readAheadFile, file) == 0;
+    load.source = copy ? ModelSource::Copy : readAhead ? ModelSource::ReadAhead : ModelSource::Read;
+    if (readAhead)
+        readAheadFile[0] = 0;
     MqoModel model;
     std::string error;
-    if (!readMqoFile(file, model, error)) {
+    int slot = -1;
+    if (!readMqoFile(file, model, error))
         reportOnce(file, error.c_str());
-        return -1;
+    else {
+        for (int i = 0; i < MAX_MODELS && slot < 0; ++i)
+            if (!models[i].used)
+                slot = i;
+        if (slot < 0)
+            reportOnce(file, "too many models");
+        else
+            models[slot] = Model{1, {0, 0, 0}, {1, 1, 1}, file};
     }
-    for (int i = 0; i < MAX_MODELS; ++i) {
-        if (!models[i].used) {
-            models[i] = Model{1, {0, 0, 0}, {1, 1, 1}};
-            return MODEL_BASE + i;
-        }
-    }
-    reportOnce(file, "too many models");
-    return -1;
+    load.ok = slot >= 0;
+    if (modelLoads.size() < MAX_MODEL_LOADS)
+        modelLoads.push_back(load);
+    return slot < 0 ? -1 : MODEL_BASE + slot;
+}
+void prefetchModel(const char *name) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
+    copyName(readAheadFile, sizeof readAheadFile, file);
 }
 void deleteModel(int model) {
     if (Model *m = modelOf(model))

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/assetpath.h"
@@ -143,6 +145,84 @@ int loadTexture(Model &m, const std::string &folder, std::string name) {
     return int(m.textures.size()) - 1;
 }
 
+// A model file read and turned into vertices and decoded textures, all before GL sees it: safe
+// on any thread, since it touches nothing shared.
+struct Built {
+    Model model;
+    bool ok;
+    std::string error;
+};
+
+Built buildModel(std::string file) {
+    Built built{};
+    MqoModel mqo;
+    if (!readMqoFile(file.c_str(), mqo, built.error))
+        return built;
+    Model &m = built.model;
+    std::string folder = folderOf(file.c_str());
+    for (const MqoMaterial &mm : mqo.materials) {
+        Material mat{mm.r, mm.g, mm.b, mm.a, mm.diffuse, mm.ambient, mm.emissive, -1};
+        if (!mm.texture.empty())
+            mat.texture = loadTexture(m, folder, mm.texture);
+        m.materials.push_back(mat);
+    }
+    // One part per material, in material order, so each draws with one call.
+    int materialCount = int(mqo.materials.size());
+    for (int want = -1; want < materialCount; ++want) {
+        int first = int(m.vertices.size() / 8);
+        for (const MqoObject &o : mqo.objects) {
+            if (o.visible == 0)
+                continue;
+            for (const MqoFace &f : o.faces) {
+                int mat = (f.material >= 0 && f.material < materialCount) ? f.material : -1;
+                if (mat != want || (f.count != 3 && f.count != 4))
+                    continue;
+                const float *v[4];
+                for (int k = 0; k < f.count; ++k)
+                    v[k] = &o.vertices[size_t(f.vertex[k]) * 3];
+                float ax = v[1][0] - v[0][0], ay = v[1][1] - v[0][1], az = v[1][2] - v[0][2];
+                float bx = v[2][0] - v[0][0], by = v[2][1] - v[0][1], bz = v[2][2] - v[0][2];
+                float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+                float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+                if (len > 0)
+                    nx /= len, ny /= len, nz /= len;
+                const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
+                for (int t = 0; t < (f.count == 4 ? 2 : 1); ++t)
+                    for (int k : tri[t]) {
+                        const float add[8] = {v[k][0], v[k][1], v[k][2], nx, ny, nz, f.u[k], f.v[k]};
+                        m.vertices.insert(m.vertices.end(), add, add + 8);
+                    }
+            }
+        }
+        int count = int(m.vertices.size() / 8) - first;
+        if (count > 0)
+            m.parts.push_back(Part{want, first, count});
+    }
+    m.file = std::move(file);
+    built.ok = true;
+    return built;
+}
+
+// The one model being read ahead on a worker thread (prefetchModel), and the file it is.
+std::future<Built> readAhead;
+std::string readAheadFile;
+
+Built takeReadAhead() {
+    Built built = readAhead.get();
+    readAheadFile.clear();
+    return built;
+}
+
+// A live, uploaded model read from `file`, whose GL objects a new copy can share.
+const Model *liveModelOf(const std::string &file) {
+    if (!glReady)
+        return nullptr;
+    for (const Model &m : models)
+        if (m.used && m.vao && m.file == file)
+            return &m;
+    return nullptr;
+}
+
 void upload(Model &m) {
     if (m.vao)
         return;
@@ -261,6 +341,8 @@ void initModelResources() {
 }
 
 void releaseModelResources() {
+    if (readAhead.valid())
+        takeReadAhead();
     for (Model &m : models)
         if (m.used)
             releaseGl(m);
@@ -352,73 +434,51 @@ int loadModel(const char *name) {
             slot = i;
             break;
         }
+    if (slot < 0 || !file) {
+        std::fprintf(stderr, "veskaria: cannot load model %s: %s\n", file ? file : "(null)",
+                     slot < 0 ? "too many models" : "no such file");
+        return -1;
+    }
     // A stage's scenery is two copies of one model leap-frogging: the second is the first again,
     // sharing its GL objects, rather than a second read and upload within the same frame.
-    if (slot >= 0 && file && glReady)
-        for (const Model &twin : models)
-            if (twin.used && twin.vao && twin.file == file) {
-                Model &m = models[slot];
-                m = twin;
-                m.position = {0, 0, 0};
-                m.scale = {1, 1, 1};
-                return MODEL_BASE + slot;
-            }
-    MqoModel mqo;
-    std::string error;
-    if (slot < 0 || !file || !readMqoFile(file, mqo, error)) {
-        std::fprintf(stderr, "veskaria: cannot load model %s: %s\n", file ? file : "(null)",
-                     slot < 0 ? "too many models" : error.c_str());
+    if (const Model *twin = liveModelOf(file)) {
+        Model &m = models[slot];
+        m = *twin;
+        m.position = {0, 0, 0};
+        m.scale = {1, 1, 1};
+        return MODEL_BASE + slot;
+    }
+    // Read ahead on the worker if it was asked for (waiting out the rest of it if need be), here
+    // otherwise.
+    Built built = readAheadFile == file ? takeReadAhead() : buildModel(file);
+    if (!built.ok) {
+        std::fprintf(stderr, "veskaria: cannot load model %s: %s\n", file, built.error.c_str());
         return -1;
     }
     Model &m = models[slot];
-    m = Model{};
+    m = std::move(built.model);
+    m.used = true;
     m.position = {0, 0, 0};
     m.scale = {1, 1, 1};
-    std::string folder = folderOf(file);
-    for (const MqoMaterial &mm : mqo.materials) {
-        Material mat{mm.r, mm.g, mm.b, mm.a, mm.diffuse, mm.ambient, mm.emissive, -1};
-        if (!mm.texture.empty())
-            mat.texture = loadTexture(m, folder, mm.texture);
-        m.materials.push_back(mat);
-    }
-    // One part per material, in material order, so each draws with one call.
-    int materialCount = int(mqo.materials.size());
-    for (int want = -1; want < materialCount; ++want) {
-        int first = int(m.vertices.size() / 8);
-        for (const MqoObject &o : mqo.objects) {
-            if (o.visible == 0)
-                continue;
-            for (const MqoFace &f : o.faces) {
-                int mat = (f.material >= 0 && f.material < materialCount) ? f.material : -1;
-                if (mat != want || (f.count != 3 && f.count != 4))
-                    continue;
-                const float *v[4];
-                for (int k = 0; k < f.count; ++k)
-                    v[k] = &o.vertices[size_t(f.vertex[k]) * 3];
-                float ax = v[1][0] - v[0][0], ay = v[1][1] - v[0][1], az = v[1][2] - v[0][2];
-                float bx = v[2][0] - v[0][0], by = v[2][1] - v[0][1], bz = v[2][2] - v[0][2];
-                float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-                float len = std::sqrt(nx * nx + ny * ny + nz * nz);
-                if (len > 0)
-                    nx /= len, ny /= len, nz /= len;
-                const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
-                for (int t = 0; t < (f.count == 4 ? 2 : 1); ++t)
-                    for (int k : tri[t]) {
-                        const float add[8] = {v[k][0], v[k][1], v[k][2], nx, ny, nz, f.u[k], f.v[k]};
-                        m.vertices.insert(m.vertices.end(), add, add + 8);
-                    }
-            }
-        }
-        int count = int(m.vertices.size() / 8) - first;
-        if (count > 0)
-            m.parts.push_back(Part{want, first, count});
-    }
-    m.used = true;
-    m.file = file;
     // Handed to GL now, as the stage begins, rather than on the first frame that draws it.
     if (glReady && !m.parts.empty())
         upload(m);
     return MODEL_BASE + slot;
+}
+
+void prefetchModel(const char *name) {
+    char resolved[4096];
+    const char *file = assetPath(name, resolved, sizeof resolved);
+    if (!file || readAheadFile == file)
+        return;
+    if (readAhead.valid())
+        takeReadAhead(); // only one at a time; the game never asks for two
+    try {
+        readAhead = std::async(std::launch::async, buildModel, std::string(file));
+        readAheadFile = file;
+    } catch (const std::system_error &) {
+        // No thread to be had: the load reads the file itself.
+    }
 }
 
 void deleteModel(int model) { deleteModelHandle(model); }

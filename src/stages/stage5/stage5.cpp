@@ -258,8 +258,10 @@ void bossSequence5(int c) {
         break;
     case 8: // the clear bonus, in place of the tally panel
         Player.state = 3;
-        if (breakTimer == 0)
+        if (breakTimer == 0) {
             score += Player.deaths == 0 ? 3000000 : 500000;
+            prefetchStageScenery(1); // loaded as the ending begins, ready for the next game
+        }
         breakTimer += 1;
         if (breakTimer == 300) {
             stageClock += 1;
