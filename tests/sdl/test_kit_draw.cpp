@@ -279,7 +279,25 @@ TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
     drawModel(ahead);
     EXPECT_NEAR(at(300, 240).r, farClear, 3);
     EXPECT_GT(at(340, 240).g, at(340, 240).r);
+
+    // Deleted in the frame that drew it (the hand-over to the next stage): that frame still shows
+    // it, and a model loaded after the deletion in the same frame is whole.
+    clearScreen();
+    pixels.clear();
+    drawModel(ahead);
     deleteModel(ahead);
+    const int next = loadModel((folder + "/textured-quad.mqo").c_str());
+    ASSERT_GE(next, 0);
+    EXPECT_NEAR(at(300, 240).r, farClear, 3);
+    clearScreen();
+    pixels.clear();
+    drawModel(ahead); // gone
+    EXPECT_TRUE(isBlack(at(300, 240)));
+    pixels.clear();
+    drawModel(next);
+    EXPECT_NEAR(at(300, 240).r, farClear, 3);
+    EXPECT_GT(at(340, 240).g, at(340, 240).r);
+    deleteModel(next);
 }
 
 TEST_F(KitDraw, MissingPicturesAndModelsGiveMinusOneAndDrawNothing) {

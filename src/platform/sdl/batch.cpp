@@ -171,6 +171,7 @@ void pushSolidQuad(const float xy[8], unsigned colour) {
 void flushFrame() {
     if (!glReady) {
         quadCount = segmentCount = modelDrawCount = 0;
+        releaseRetiredModels();
         return;
     }
     uploadDirtyPages();
@@ -243,6 +244,7 @@ void flushFrame() {
     }
     glBindSampler(0, 0);
     quadCount = segmentCount = modelDrawCount = 0;
+    releaseRetiredModels();
 }
 
 int endFrameStatistics() {
@@ -269,7 +271,10 @@ void recordClear() {
     s.first = quadCount;
 }
 
-void discardFrame() { quadCount = segmentCount = modelDrawCount = 0; }
+void discardFrame() {
+    quadCount = segmentCount = modelDrawCount = 0;
+    releaseRetiredModels();
+}
 
 } // namespace sdlkit
 

@@ -40,6 +40,7 @@ struct Texture {
 };
 struct Model {
     bool used;
+    bool retiring; // deleted, but a draw of it recorded this frame is still to be played
     Vec3 position, scale;
     std::vector<float> vertices; // x y z, nx ny nz, u v; until uploaded
     std::vector<Part> parts;
@@ -50,10 +51,10 @@ struct Model {
 };
 Model models[MAX_MODELS];
 
-// Another live model that holds `vao`, besides `self`.
-bool vaoShared(const Model &self, GLuint vao) {
+// Another model that holds `vao`, besides `self` (retiring ones counted only when asked).
+bool vaoShared(const Model &self, GLuint vao, bool countRetiring = true) {
     for (const Model &m : models)
-        if (&m != &self && m.used && m.vao == vao)
+        if (&m != &self && m.used && m.vao == vao && (countRetiring || !m.retiring))
             return true;
     return false;
 }
@@ -109,11 +110,16 @@ void main() {
 }
 )";
 
-Model *modelOf(int handle) {
+// A model the game may still use; retiring ones are gone as far as it is concerned.
+Model *drawableModelOf(int handle) {
     int i = handle - MODEL_BASE;
     if (i < 0 || i >= MAX_MODELS || !models[i].used)
         return nullptr;
     return &models[i];
+}
+Model *modelOf(int handle) {
+    Model *m = drawableModelOf(handle);
+    return m && !m->retiring ? m : nullptr;
 }
 
 std::string folderOf(const char *file) {
@@ -218,7 +224,7 @@ const Model *liveModelOf(const std::string &file) {
     if (!glReady)
         return nullptr;
     for (const Model &m : models)
-        if (m.used && m.vao && m.file == file)
+        if (m.used && !m.retiring && m.vao && m.file == file)
             return &m;
     return nullptr;
 }
@@ -372,7 +378,7 @@ bool captureModelDraw(int handle, ModelDrawState *state) {
 }
 
 void playModelDraw(const ModelDrawState &s) {
-    Model *m = modelOf(s.model);
+    Model *m = drawableModelOf(s.model);
     if (!m || m->parts.empty())
         return;
     upload(*m);
@@ -414,11 +420,27 @@ bool deleteModelHandle(int handle) {
     Model *m = modelOf(handle);
     if (!m)
         return false;
-    flushFrame(); // a draw of it may still be waiting
-    if (glReady && !(m->vao && vaoShared(*m, m->vao)))
-        releaseGl(*m);
-    *m = Model{};
+    // A draw of it recorded this frame may still be waiting: its GL objects go once the frame's
+    // draws are played (releaseRetiredModels), rather than playing them here in the middle of the
+    // frame's logic. Its slot is not reused before then.
+    m->retiring = true;
     return true;
+}
+
+void releaseRetiredModels() {
+    for (Model &m : models) {
+        if (!m.used || !m.retiring)
+            continue;
+        if (glReady && !(m.vao && vaoShared(m, m.vao, false))) {
+            const GLuint vao = m.vao;
+            releaseGl(m);
+            // A twin retiring with it held the same names: they are no longer its to delete.
+            for (Model &twin : models)
+                if (&twin != &m && twin.used && twin.retiring && vao && twin.vao == vao)
+                    twin.textures.clear(), twin.vao = twin.vbo = 0;
+        }
+        m = Model{};
+    }
 }
 
 } // namespace sdlkit

@@ -56,6 +56,7 @@ struct ModelDrawState {
 void recordModelDraw(int model);                         // batch.cpp
 bool captureModelDraw(int model, ModelDrawState *state); // false for an unknown model
 void playModelDraw(const ModelDrawState &state);         // called while the frame is played
+void releaseRetiredModels(); // the frame's recorded draws are played or dropped: free deleted models
 void initModelResources();
 void releaseModelResources();
 
