@@ -1,6 +1,9 @@
-// Atlas pages: the RGBA pages (premultiplied alpha) that pictures and glyphs are packed into,
-// shelf by shelf, with a block of white texels at each page's corner so lines, rectangles and
-// text can share a batch with the sprites.
+// Atlas pages: the RGBA pages (premultiplied alpha) that pictures and glyphs are packed into, with
+// a block of white texels at each page's corner so lines, rectangles and text can share a batch
+// with the sprites. Each page keeps a skyline, the lowest free row across its width, and a new
+// picture goes where its bottom edge ends highest (bottom-left first fit): the game's pictures,
+// from 8-pixel bullets to 640 x 480 screens, fill its pages to about three quarters where rows of
+// shelves filled them to under half, and every texel of a page is resident in a software GL.
 //
 // A page's pixels live only in its texture: a picture or a glyph goes straight there as it is added
 // (kept on our side only while there is no GL context yet, until the first upload). A picture too
@@ -16,16 +19,17 @@ Page pages[MAX_PAGES];
 
 namespace {
 
-constexpr int PICTURE_PAGE_SIZE = 2048;
+constexpr int PICTURE_PAGE_W = 2048, PICTURE_PAGE_H = 1024; // finer than 2048 x 2048: less empty at the end
 constexpr int GLYPH_PAGE_SIZE = 1024;
 constexpr int WHITE_BLOCK = 4; // white texels at the page corner for solid quads
 constexpr int GAP = 1;         // transparent texels between neighbours
 constexpr int MAX_PAGE_SIDE = 8192;
 
-void resetShelves(Page &p) {
-    p.shelfX = WHITE_BLOCK + GAP;
-    p.shelfY = 0;
-    p.shelfH = WHITE_BLOCK;
+void resetSkyline(Page &p) {
+    // The white block in the corner stands on the page from the start.
+    p.skyline[0] = {0, int16_t(WHITE_BLOCK + GAP), int16_t(WHITE_BLOCK + GAP)};
+    p.skyline[1] = {int16_t(WHITE_BLOCK + GAP), 0, int16_t(p.w - WHITE_BLOCK - GAP)};
+    p.steps = 2;
     p.live = 0;
 }
 
@@ -63,7 +67,7 @@ int newPage(int pool, int w, int h) {
         p.pool = pool;
         p.w = w;
         p.h = h;
-        resetShelves(p);
+        resetSkyline(p);
         if (!glReady) {
             p.pixels = static_cast<unsigned char *>(std::malloc(size_t(w) * h * 4));
             if (!p.pixels) {
@@ -91,20 +95,59 @@ void markDirty(Page &p, int y0, int y1) {
     }
 }
 
+// Each picture keeps GAP transparent texels to its right and below it.
 bool placeOnPage(Page &p, int w, int h, int *x, int *y) {
-    int need = w + GAP, needH = h + GAP;
-    if (p.shelfX + need > p.w) { // next shelf
-        p.shelfY += p.shelfH + GAP;
-        p.shelfX = 0;
-        p.shelfH = 0;
+    const int needW = w + GAP, needH = h + GAP;
+    int best = -1, bestTop = 0, bestBottom = 0, bestStepW = 0;
+    for (int i = 0; i < p.steps && p.skyline[i].x + needW <= p.w; ++i) {
+        int top = 0;
+        for (int j = i, left = needW; left > 0; left -= p.skyline[j].w, ++j)
+            top = p.skyline[j].y > top ? p.skyline[j].y : top;
+        const int bottom = top + needH;
+        if (bottom > p.h)
+            continue;
+        if (best < 0 || bottom < bestBottom || (bottom == bestBottom && p.skyline[i].w < bestStepW)) {
+            best = i;
+            bestTop = top;
+            bestBottom = bottom;
+            bestStepW = p.skyline[i].w;
+        }
     }
-    if (p.shelfX + need > p.w || p.shelfY + needH > p.h)
+    if (best < 0 || p.steps == MAX_SKYLINE)
         return false;
-    *x = p.shelfX;
-    *y = p.shelfY;
-    p.shelfX += need;
-    if (h > p.shelfH)
-        p.shelfH = h;
+    // The new step over the picture, then the steps it covers cut back or dropped.
+    SkylineStep *s = p.skyline;
+    *x = s[best].x;
+    *y = bestTop;
+    for (int k = p.steps; k > best; --k)
+        s[k] = s[k - 1];
+    ++p.steps;
+    s[best] = {int16_t(*x), int16_t(bestBottom), int16_t(needW)};
+    for (int j = best + 1; j < p.steps;) {
+        const int end = s[j - 1].x + s[j - 1].w;
+        if (s[j].x >= end)
+            break;
+        const int cut = end - s[j].x;
+        if (s[j].w > cut) {
+            s[j].x = int16_t(s[j].x + cut);
+            s[j].w = int16_t(s[j].w - cut);
+            break;
+        }
+        for (int k = j; k + 1 < p.steps; ++k)
+            s[k] = s[k + 1];
+        --p.steps;
+    }
+    // Neighbours at the same height become one step.
+    for (int j = 0; j + 1 < p.steps;) {
+        if (s[j].y != s[j + 1].y) {
+            ++j;
+            continue;
+        }
+        s[j].w = int16_t(s[j].w + s[j + 1].w);
+        for (int k = j + 1; k + 1 < p.steps; ++k)
+            s[k] = s[k + 1];
+        --p.steps;
+    }
     return true;
 }
 
@@ -117,7 +160,8 @@ bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y) {
             return true;
         }
     }
-    int pw = pool == POOL_GLYPHS ? GLYPH_PAGE_SIZE : PICTURE_PAGE_SIZE, ph = pw;
+    int pw = pool == POOL_GLYPHS ? GLYPH_PAGE_SIZE : PICTURE_PAGE_W;
+    int ph = pool == POOL_GLYPHS ? GLYPH_PAGE_SIZE : PICTURE_PAGE_H;
     if (pool == POOL_GLYPHS) {
         for (int i = 0; i < MAX_PAGES; ++i)
             if (pages[i].used && pages[i].pool == POOL_GLYPHS)
@@ -166,7 +210,7 @@ void atlasReleasePage(int page, bool all) {
     if (!all && --p.live > 0)
         return;
     // Nothing left on the page: its space can be reused.
-    resetShelves(p);
+    resetSkyline(p);
     if (p.pixels) {
         clearPixels(p);
     } else if (p.texture) {

@@ -16,14 +16,20 @@ namespace sdlkit {
 
 // ---------------------------------------------------------------- atlas pages (atlas.cpp)
 constexpr int MAX_PAGES = 32;
+constexpr int MAX_SKYLINE = 512;
 
+// One step of a page's skyline: from x, w texels wide, the page is taken up to row y.
+struct SkylineStep {
+    int16_t x, y, w;
+};
 struct Page {
     bool used;
     int pool;
     int w, h;
     unsigned char *pixels; // our side of the page; null for a picture page once it is in its texture
     GLuint texture;
-    int shelfX, shelfY, shelfH;
+    SkylineStep skyline[MAX_SKYLINE]; // left to right across the page's width
+    int steps;
     int dirtyY0, dirtyY1; // rows to upload, dirtyY0 >= dirtyY1 when clean
     int live;             // pictures on the page
 };
