@@ -372,6 +372,50 @@ TEST_F(KitDraw, APictureTallerThanAPageDrawsWholeFromATextureOfItsOwnSize) {
     deleteHandle(tall);
 }
 
+// A mix of picture sizes like the game's: every picture keeps its own texels, none laid over
+// another, and the pages hold them closely (150 pictures, 6.7 M texels, on four 2048 x 1024 pages
+// where rows of shelves needed six).
+TEST_F(KitDraw, PicturesOfMixedSizesPackCloselyAndKeepTheirOwnTexels) {
+    constexpr int N = 150;
+    auto colourOf = [](int k) {
+        return 0xFF000000u | unsigned(50 + (k % 6) * 40) << 16 | unsigned(50 + (k / 6 % 6) * 40) << 8 |
+               unsigned(50 + (k / 36) * 40);
+    };
+    int pages0, pages1;
+    double cpu0, cpu1, texture0, texture1;
+    sdlFlushDraws();
+    sdlAtlasUse(&pages0, &cpu0, &texture0);
+    int handle[N], w[N], h[N];
+    for (int k = 0; k < N; ++k) {
+        w[k] = 100 + (k * 37) % 300, h[k] = 60 + (k * 53) % 240;
+        const unsigned colour = colourOf(k);
+        handle[k] =
+            loadImage(writePicture("mixed.png", w[k], h[k], [&](int, int) { return colour; }).c_str());
+        ASSERT_GT(handle[k], 0) << k;
+    }
+    sdlFlushDraws();
+    sdlAtlasUse(&pages1, &cpu1, &texture1);
+    EXPECT_LE(pages1 - pages0, 4);
+    EXPECT_LE(texture1 - texture0, 4 * 8.0 + 0.1); // MB
+    for (int k = 0; k < N; ++k) {
+        SCOPED_TRACE("picture " + std::to_string(k));
+        clearScreen();
+        pixels.clear();
+        drawImage(10, 10, handle[k], 0);
+        const unsigned c = colourOf(k);
+        const Rgb want{int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)};
+        for (const auto &[x, y] :
+             {std::pair{0, 0}, {w[k] - 1, 0}, {0, h[k] - 1}, {w[k] - 1, h[k] - 1}, {w[k] / 2, h[k] / 2}}) {
+            const Rgb got = at(10 + x, 10 + y);
+            ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+                << "at (" << x << ", " << y << "): " << got.r << " " << got.g << " " << got.b;
+        }
+        EXPECT_TRUE(isBlack(at(10 + w[k], 10 + h[k]))); // nothing beyond its corner
+    }
+    for (int k = 0; k < N; ++k)
+        deleteHandle(handle[k]);
+}
+
 TEST_F(KitDraw, AResizedWindowStillDrawsTheSame640By480Picture) {
     SDL_Window *window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
