@@ -144,6 +144,15 @@ class Sim : public WorldTest {
         EXPECT_TRUE(parseSimInput(script, &options, &error)) << error;
         return options;
     }
+    // A game from `stage` with the shot held (which also turns the conversations' pages and starts
+    // the next game at the title) and the witch untouchable, for `frames` passes.
+    void playWithShotHeld(int stage, long frames) {
+        SimOptions options = scripted("1-100000 z\n");
+        options.stage = stage;
+        options.invulnerable = true;
+        options.frames = frames;
+        EXPECT_EQ(runSim(options, nullptr), 0);
+    }
     static std::vector<std::string> lines(const std::string &text) {
         std::vector<std::string> out;
         std::istringstream in(text);
@@ -567,11 +576,7 @@ TEST_F(Sim, EveryTrackChangeOfAGameStreamsTheTrack) {
         {1, 8600, {2, 3, 4}}, {5, 21000, {10, 11, 12, 13, 1, 2}}, {EXTRA_STAGE, 42000, {14, 15, 16, 1, 2}}};
     for (const Case &c : cases) {
         SCOPED_TRACE("from stage " + std::to_string(c.stage));
-        SimOptions options = scripted("1-100000 z\n");
-        options.stage = c.stage;
-        options.invulnerable = true;
-        options.frames = c.frames;
-        ASSERT_EQ(runSim(options, nullptr), 0);
+        playWithShotHeld(c.stage, c.frames);
         std::vector<int> loaded;
         for (int k = 0; k < headlessSoundLoadCount(); ++k) {
             const SoundState s = headlessSoundLoad(k);
@@ -605,11 +610,7 @@ TEST_F(Sim, EverySceneryAfterAGamesFirstStageIsReadAhead) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("from stage " + std::to_string(c.stage));
-        SimOptions options = scripted("1-100000 z\n");
-        options.stage = c.stage;
-        options.invulnerable = true;
-        options.frames = c.frames;
-        ASSERT_EQ(runSim(options, nullptr), 0);
+        playWithShotHeld(c.stage, c.frames);
         std::vector<std::string> loads;
         for (int k = 0; k < headlessModelLoadCount(); ++k) {
             const ModelLoad m = headlessModelLoad(k);
