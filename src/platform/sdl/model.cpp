@@ -2,11 +2,14 @@
 // material), a camera from a position and three rotations in a left-handed world, a perspective
 // projection and linear fog by view depth. Depth testing is on only while a model is drawn.
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/assetpath.h"
@@ -209,18 +212,69 @@ Built buildModel(std::string file) {
     return built;
 }
 
-// The one model being read ahead on a worker thread (prefetchModel), and the file it is.
-std::future<Built> readAhead;
-std::string readAheadFile;
+// The reader: one worker thread, living as long as the 3D pass, that reads the model the game asks
+// for ahead (prefetchModel). The game's thread only hands it a file name, so asking allocates
+// nothing in a frame of play.
+std::thread reader;
+std::mutex readerLock;
+std::condition_variable readerWake;
+bool readerStop = false;
+char readAheadFile[4096] = ""; // asked for and not yet taken; "" for none
+bool readAheadDone = false;    // readAheadResult holds it
+Built readAheadResult;
 
-Built takeReadAhead() {
-    Built built = readAhead.get();
-    readAheadFile.clear();
-    return built;
+void readerLoop() {
+    std::unique_lock<std::mutex> lock(readerLock);
+    for (;;) {
+        readerWake.wait(lock, [] { return readerStop || (readAheadFile[0] && !readAheadDone); });
+        if (readerStop)
+            return;
+        const std::string file = readAheadFile;
+        lock.unlock();
+        Built built = buildModel(file);
+        lock.lock();
+        readAheadResult = std::move(built);
+        readAheadDone = true;
+        readerWake.notify_all();
+    }
+}
+
+void stopReader() {
+    if (!reader.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(readerLock);
+        readerStop = true;
+    }
+    readerWake.notify_all();
+    reader.join();
+    readAheadFile[0] = 0;
+    readAheadDone = false;
+    readAheadResult = Built{};
+}
+
+// A program that ends without kitShutdown must still stop the reader before what it waits on is
+// destroyed (and a running std::thread may not be destroyed at all).
+struct ReaderAtExit {
+    ~ReaderAtExit() { stopReader(); }
+} readerAtExit;
+
+// What the reader read of `file`, waiting out the rest of it if need be; false when that file was
+// not asked for.
+bool takeReadAhead(const char *file, Built &out) {
+    std::unique_lock<std::mutex> lock(readerLock);
+    if (!reader.joinable() || std::strcmp(readAheadFile, file) != 0)
+        return false;
+    readerWake.wait(lock, [] { return readAheadDone; });
+    out = std::move(readAheadResult);
+    readAheadResult = Built{};
+    readAheadFile[0] = 0;
+    readAheadDone = false;
+    return true;
 }
 
 // A live, uploaded model read from `file`, whose GL objects a new copy can share.
-const Model *liveModelOf(const std::string &file) {
+const Model *liveModelOf(const char *file) {
     if (!glReady)
         return nullptr;
     for (const Model &m : models)
@@ -344,11 +398,18 @@ void initModelResources() {
     glGenerateMipmap(GL_TEXTURE_2D);
     glFinish();
     glDeleteTextures(1, &warm);
+    if (!reader.joinable()) {
+        readerStop = false;
+        try {
+            reader = std::thread(readerLoop);
+        } catch (const std::system_error &) {
+            // No thread to be had: every load reads its file itself.
+        }
+    }
 }
 
 void releaseModelResources() {
-    if (readAhead.valid())
-        takeReadAhead();
+    stopReader();
     for (Model &m : models)
         if (m.used)
             releaseGl(m);
@@ -472,7 +533,9 @@ int loadModel(const char *name) {
     }
     // Read ahead on the worker if it was asked for (waiting out the rest of it if need be), here
     // otherwise.
-    Built built = readAheadFile == file ? takeReadAhead() : buildModel(file);
+    Built built{};
+    if (!takeReadAhead(file, built))
+        built = buildModel(file);
     if (!built.ok) {
         std::fprintf(stderr, "veskaria: cannot load model %s: %s\n", file, built.error.c_str());
         return -1;
@@ -491,16 +554,16 @@ int loadModel(const char *name) {
 void prefetchModel(const char *name) {
     char resolved[4096];
     const char *file = assetPath(name, resolved, sizeof resolved);
-    if (!file || readAheadFile == file)
+    std::unique_lock<std::mutex> lock(readerLock);
+    if (!file || !reader.joinable() || std::strcmp(readAheadFile, file) == 0)
         return;
-    if (readAhead.valid())
-        takeReadAhead(); // only one at a time; the game never asks for two
-    try {
-        readAhead = std::async(std::launch::async, buildModel, std::string(file));
-        readAheadFile = file;
-    } catch (const std::system_error &) {
-        // No thread to be had: the load reads the file itself.
-    }
+    // One at a time (the game never asks for two): a read asked for before and not taken is
+    // finished and dropped.
+    readerWake.wait(lock, [] { return readAheadFile[0] == 0 || readAheadDone; });
+    readAheadResult = Built{};
+    readAheadDone = false;
+    std::snprintf(readAheadFile, sizeof readAheadFile, "%s", file);
+    readerWake.notify_all();
 }
 
 void deleteModel(int model) { deleteModelHandle(model); }
