@@ -11,6 +11,7 @@ PACKAGES=(
     libvorbis-dev libogg-dev
     libcairo2-dev libpango1.0-dev libfluidsynth-dev fluid-soundfont-gm
     ccache
+    file dpkg-dev lintian # the package: cpack's computed dependencies (file, dpkg-shlibdeps) and its check
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
     clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14

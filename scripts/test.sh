@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (which also generates the assets),
 # the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target over its seed corpus.
+# fuzz target over its seed corpus; the Debian package is built from the normal build and checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
@@ -12,6 +12,9 @@ bash scripts/check-layers.sh
 bash scripts/check-format.sh
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
+
+echo "== the Debian package"
+bash scripts/check-package.sh
 
 echo "== tests under the sanitizers"
 if [ ! -f build-asan/build.ninja ]; then
