@@ -65,9 +65,19 @@ for run in "${runs[@]}"; do
     if cmp -s "$out/$name.gcc.trace" "$out/$name.clang.trace" && cmp -s "$out/$name.gcc.json" "$out/$name.clang.json"; then
         echo "$name: the same from both compilers ($(wc -l <"$out/$name.gcc.trace") states traced)"
     else
-        echo "check-compilers: $name plays differently with clang; first differing state (gcc, then clang):" >&2
-        diff <(cat "$out/$name.gcc.trace" "$out/$name.gcc.json") \
-            <(cat "$out/$name.clang.trace" "$out/$name.clang.json") | head -4 | cut -c1-600 >&2
+        cat "$out/$name.gcc.trace" "$out/$name.gcc.json" >"$out/gcc.all"
+        cat "$out/$name.clang.trace" "$out/$name.clang.json" >"$out/clang.all"
+        # The first state that differs, from a little before the first byte that does.
+        first=$(cmp "$out/gcc.all" "$out/clang.all" 2>&1 || true)
+        at=$(sed -n 's/.* byte \([0-9]*\), line.*/\1/p' <<<"$first")
+        line=$(sed -n 's/.* line \([0-9]*\).*/\1/p' <<<"$first")
+        at=${at:-1} line=${line:-1}
+        before=$(head -n $((line - 1)) "$out/gcc.all" | wc -c)
+        from=$((at - before > 120 ? at - before - 120 : 1))
+        echo "check-compilers: $name plays differently with clang, first in state $line:" >&2
+        for compiler in gcc clang; do
+            printf '  %-6s %s\n' "$compiler" "$(sed -n "${line}p" "$out/$compiler.all" | cut -c"$from"-$((from + 400)))" >&2
+        done
         failed=1
     fi
 done
