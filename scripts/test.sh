@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (which also generates the assets),
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target over its seed corpus; the Debian package is built from the normal build and checked.
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz
+# target over its seed corpus, and the same play from a clang-built driver as from the GCC one; the
+# Debian package is built from the normal build and checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
@@ -32,3 +33,6 @@ if [ ! -f build-fuzz/build.ninja ]; then
 fi
 cmake --build build-fuzz -j "$JOBS" --target $(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
 (cd build-fuzz && ctest --output-on-failure -j "$JOBS" -L fuzz)
+
+echo "== the same play from clang"
+bash scripts/check-compilers.sh build build-clang

@@ -16,6 +16,9 @@
 #include "platform/kit.h"
 #include "sim.h"
 
+#include <zlib.h>
+
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +56,12 @@ class ReplayTest : public WorldTest {
         headlessReset();
         resetWorld();
         return verifyReplay(path, nullptr);
+    }
+
+    // How this program names itself in a replay's messages.
+    static std::string thisBuild() {
+        return std::string(VESKARIA_VERSION) +
+               (buildCommit()[0] ? std::string(" (") + buildCommit() + ")" : "");
     }
 
     ReplayData load(const std::string &path) {
@@ -102,6 +111,10 @@ TEST_F(ReplayTest, committedRecordingsReachWhereTheyWereRecordedTo) {
         EXPECT_EQ(d.header.lives, 2);
         EXPECT_EQ(d.end.stageReached, c.stageReached);
         EXPECT_EQ(d.end.cleared, c.cleared);
+        // Recorded before files named their commit.
+        EXPECT_STREQ(d.header.version, "1.0.0");
+        EXPECT_EQ(d.header.minor, 0);
+        EXPECT_STREQ(d.header.commit, "");
     }
 }
 
@@ -114,6 +127,9 @@ TEST_F(ReplayTest, aGameRecordedWithItsOwnSettingsPlaysBackUnderOthers) {
     options.invulnerable = true;
     run(titleScript("left", "900-1400 mortal\n1600 esc\n1640 z\n"), 3000, options);
     const ReplayData d = load("game.vkr");
+    EXPECT_STREQ(d.header.version, VESKARIA_VERSION);
+    EXPECT_EQ(d.header.minor, REPLAY_MINOR);
+    EXPECT_STREQ(d.header.commit, buildCommit());
     EXPECT_EQ(d.header.weapon, 2);
     EXPECT_EQ(d.header.lives, 4);
     const uint8_t buttons[5] = {7, 8, 10, 11, 12};
@@ -169,12 +185,27 @@ TEST_F(ReplayTest, aChangedGameIsCaughtAtTheFirstCheckpointAfterTheChange) {
         if (playFrame == 1000 && randomUpTo(7) < 0)
             FAIL();
     }
+    // The message line, over the screen that follows, says what happened and which two builds.
+    headlessRecordDraws(1);
+    headlessClearDraws();
+    runOnePass();
+    std::vector<std::string> lines;
+    for (int i = 0; i < headlessDrawCount(); ++i) {
+        const DrawCall &d = headlessDraws()[i];
+        if (d.op == DrawOp::Text && (std::strstr(d.text, "Replay") || std::strstr(d.text, "recorded by")))
+            lines.push_back(d.text);
+    }
+    headlessRecordDraws(0);
     kitShutdown();
     const ReplayOutcome &r = replayOutcome();
     EXPECT_TRUE(r.desynced);
     EXPECT_FALSE(r.finished);
     EXPECT_EQ(r.desyncFrame, 1200);
     EXPECT_EQ(r.checksMatched, 3); // frames 300, 600, 900
+    const std::string versions = "recorded by 1.0.0, playing " + thisBuild();
+    EXPECT_EQ(r.versions, versions);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Replay stopped: desync at play frame 1200 (pass 1199)", versions}));
 }
 
 TEST_F(ReplayTest, watchingHoldsTheRecordAndLetsTheWatcherSpeedUpAndLeave) {
@@ -296,6 +327,100 @@ TEST_F(ReplayTest, damagedForeignAndFutureFilesAreRefusedWithAReason) {
         EXPECT_EQ(verify("bad.vkr"), 2);
     }
     EXPECT_EQ(verify("missing.vkr"), 2);
+}
+
+// A refused file still says which game made it, wherever its header could be read.
+TEST_F(ReplayTest, aRefusalNamesTheGameThatMadeTheFileAndTheOnePlayingIt) {
+    std::string damaged = readFile(recordings + "stage1-wing.vkr");
+    damaged[damaged.size() - 30] ^= 0x40;
+    ReplayHeader foreign{};
+    std::snprintf(foreign.version, sizeof foreign.version, "0.9.0");
+    std::snprintf(foreign.commit, sizeof foreign.commit, "v0.9.0-3-gabc1234");
+    foreign.stage = 1;
+    const uint8_t state[4] = {1, 2, 3, 4};
+    const uint8_t stream[] = {'I', 1, 0, 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    ASSERT_EQ(writeReplayFile("foreign.vkr", foreign, state, sizeof state, stream, sizeof stream), 0);
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *message; // nullptr: no header to name a game from
+    };
+    const Case cases[] = {
+        {"damaged", damaged, "(recorded by 1.0.0, playing "},
+        {"another build's records", readFile("foreign.vkr"),
+         "(recorded by 0.9.0 (v0.9.0-3-gabc1234), playing "},
+        {"not a replay", "not a replay at all, but long enough to be read as far as a header goes..........",
+         nullptr},
+    };
+    StartOptions start;
+    start.askFullScreen = 0;
+    ASSERT_EQ(startGame(start), 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("bad.vkr", c.bytes);
+        std::string error;
+        EXPECT_FALSE(startReplay("bad.vkr", true, &error));
+        if (c.message)
+            EXPECT_NE(error.find(c.message + thisBuild() + ")"), std::string::npos) << error;
+        else
+            EXPECT_EQ(error.find("recorded by"), std::string::npos) << error;
+    }
+    kitShutdown();
+}
+
+// Each minor version of the format adds to the header's end; a reader skips what it does not know,
+// and a header too short for the minor it claims is refused.
+TEST_F(ReplayTest, laterMinorsAreReadAndShortHeadersRefused) {
+    ReplayHeader h{};
+    h.stage = 1;
+    std::snprintf(h.commit, sizeof h.commit, "0123456789abcdef0123456789abcdef01234567");
+    const uint8_t state[4] = {1, 2, 3, 4};
+    const uint8_t stream[] = {'I', 1, 0, 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    ASSERT_EQ(writeReplayFile("made.vkr", h, state, sizeof state, stream, sizeof stream), 0);
+    const std::string made = readFile("made.vkr");
+    ASSERT_EQ(static_cast<uint8_t>(made[10]),
+              REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES); // written as minor 1
+    // The same file with its header grown by `extra` bytes, claiming `minor`, its checksum made good.
+    auto reheaded = [&](int minor, size_t headerBytes) {
+        std::string s = made.substr(0, std::min(headerBytes, size_t{124}));
+        s.resize(headerBytes, '\x5a');
+        s += made.substr(124, made.size() - 124 - 4);
+        s[10] = static_cast<char>(headerBytes);
+        s[11] = static_cast<char>(headerBytes >> 8);
+        s[76] = static_cast<char>(minor);
+        const uint32_t crc = static_cast<uint32_t>(
+            crc32(0L, reinterpret_cast<const Bytef *>(s.data()), static_cast<uInt>(s.size())));
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>(crc >> (8 * i));
+        return s;
+    };
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *commit; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"as written", made, h.commit},
+        {"a later minor with more header", reheaded(2, 140), h.commit},
+        {"minor 0, which had no commit", reheaded(0, 84), ""},
+        {"minor 0 with a longer header", reheaded(0, 124), nullptr},
+        {"minor 1 without room for its commit", reheaded(1, 100), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplayData d;
+        std::string error;
+        const bool ok =
+            parseReplay(reinterpret_cast<const uint8_t *>(c.bytes.data()), c.bytes.size(), &d, &error);
+        ASSERT_EQ(ok, c.commit != nullptr) << error;
+        if (ok) {
+            EXPECT_STREQ(d.header.commit, c.commit);
+            EXPECT_EQ(d.state, std::vector<uint8_t>(state, state + 4));
+            EXPECT_EQ(d.end.passes, 1u);
+        } else {
+            EXPECT_NE(error.find("is not one this game reads"), std::string::npos) << error;
+        }
+    }
 }
 
 // A well-formed file whose stream lies is refused by the parser, not played into the weeds.

@@ -26,6 +26,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifndef VESKARIA_COMMIT
+#define VESKARIA_COMMIT ""
+#endif
+
 namespace {
 
 // ---------------------------------------------------------------- the starting state
@@ -138,12 +142,31 @@ size_t checkIndex = 0;
 uint32_t passNo = 0;
 ReplayOutcome outcome;
 int savedRecord[4];
-char notice[160];
+char notice[320];
 int noticeFrames = 0;
 
 void setNotice(const char *text) {
     std::snprintf(notice, sizeof notice, "%s", text);
     noticeFrames = 600;
+}
+
+// "1.0.0 (v1.0.0-12-g9189326)", or the version alone when the commit is not known.
+void describeBuild(char *out, size_t size, const char *version, const char *commit) {
+    if (!version[0])
+        std::snprintf(out, size, "an unknown version");
+    else if (commit[0])
+        std::snprintf(out, size, "%s (%s)", version, commit);
+    else
+        std::snprintf(out, size, "%s", version);
+}
+
+// Which game made a recording and which is playing it: a replay that does not play the same is
+// first of all a question of whether the two are the same build.
+void describeVersions(char *out, size_t size, const ReplayHeader &recorded) {
+    char made[80], playing[80];
+    describeBuild(made, sizeof made, recorded.version, recorded.commit);
+    describeBuild(playing, sizeof playing, VESKARIA_VERSION, VESKARIA_COMMIT);
+    std::snprintf(out, size, "recorded by %s, playing %s", made, playing);
 }
 
 bool makeFolder(const std::string &path) {
@@ -232,9 +255,10 @@ void desync(const char *what) {
     outcome.desynced = true;
     outcome.desyncPass = passNo;
     outcome.desyncFrame = playFrame;
-    char text[160];
-    std::snprintf(text, sizeof text, "Replay stopped: %s at play frame %ld (pass %ld)", what,
-                  outcome.desyncFrame, outcome.desyncPass);
+    describeVersions(outcome.versions, sizeof outcome.versions, data.header);
+    char text[sizeof notice];
+    std::snprintf(text, sizeof text, "Replay stopped: %s at play frame %ld (pass %ld); %s", what,
+                  outcome.desyncFrame, outcome.desyncPass, outcome.versions);
     std::fprintf(stderr, "veskaria: %s; this game no longer plays the recording the same way\n", text);
     setNotice(text);
     stopPlayback();
@@ -475,7 +499,17 @@ void drawReplayNotice() {
         return;
     noticeFrames -= 1;
     setFontSize(16);
-    drawText(12, 456, notice, makeColor(255, 120, 120), makeColor(0, 0, 0));
+    // What happened on one line, the two versions on the one under it: together they would run
+    // off the screen.
+    const char *split = std::strstr(notice, "; ");
+    if (split) {
+        char first[sizeof notice];
+        std::snprintf(first, sizeof first, "%.*s", static_cast<int>(split - notice), notice);
+        drawText(12, 438, first, makeColor(255, 120, 120), makeColor(0, 0, 0));
+        drawText(12, 456, split + 2, makeColor(255, 120, 120), makeColor(0, 0, 0));
+    } else {
+        drawText(12, 456, notice, makeColor(255, 120, 120), makeColor(0, 0, 0));
+    }
     setFontSize(20);
 }
 
@@ -491,6 +525,7 @@ void replayGameStarts() {
     stageReached = stageNo;
     header = ReplayHeader{};
     std::snprintf(header.version, sizeof header.version, "%s", VESKARIA_VERSION);
+    std::snprintf(header.commit, sizeof header.commit, "%s", VESKARIA_COMMIT);
     header.extra = stageNo == EXTRA_STAGE ? 1 : 0;
     header.stage = static_cast<uint8_t>(stageNo);
     header.weapon = static_cast<uint8_t>(Player.weapon);
@@ -509,6 +544,8 @@ void replayGameStarts() {
         encoder.pass(passWord);
 }
 
+const char *buildCommit() { return VESKARIA_COMMIT; }
+
 void setReplayFolder(const std::string &folder) { replayFolder = folder; }
 void setReplayRecordFile(const std::string &path) { recordFile = path; }
 std::string lastReplayWritten() { return lastWritten; }
@@ -524,16 +561,25 @@ void replayStopRecording() {
 
 bool startReplay(const char *path, bool inWindow, std::string *error) {
     ReplayData loaded;
-    if (!readReplayFile(path, &loaded, error))
-        return false;
-    if (loaded.header.stateBytes != StartState::bytes || loaded.header.stage < 1 ||
-        loaded.header.stage > EXTRA_STAGE || loaded.runs.empty()) {
-        *error = "recorded by a different build of the game: its records do not fit this one";
+    char versions[sizeof outcome.versions];
+    if (!readReplayFile(path, &loaded, error)) {
+        // Past its magic a file names its version, even when it is refused.
+        if (loaded.header.version[0]) {
+            describeVersions(versions, sizeof versions, loaded.header);
+            *error += std::string(" (") + versions + ")";
+        }
         return false;
     }
-    if (std::strcmp(loaded.header.version, VESKARIA_VERSION) != 0)
-        std::fprintf(stderr, "veskaria: %s was recorded by version %s of the game, this is %s\n", path,
-                     loaded.header.version, VESKARIA_VERSION);
+    describeVersions(versions, sizeof versions, loaded.header);
+    if (loaded.header.stateBytes != StartState::bytes || loaded.header.stage < 1 ||
+        loaded.header.stage > EXTRA_STAGE || loaded.runs.empty()) {
+        *error = std::string("made by a different build of the game: its records do not fit this one (") +
+                 versions + ")";
+        return false;
+    }
+    if (std::strcmp(loaded.header.version, VESKARIA_VERSION) != 0 ||
+        (loaded.header.commit[0] && std::strcmp(loaded.header.commit, VESKARIA_COMMIT) != 0))
+        std::fprintf(stderr, "veskaria: %s was %s\n", path, versions);
     recording = false;
     data = std::move(loaded);
 

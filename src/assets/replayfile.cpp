@@ -69,21 +69,31 @@ bool fail(std::string *error, const std::string &message) {
 
 // The fixed header, the sizes of what follows, and whether the file's length agrees with them.
 struct Sizes {
+    uint32_t headerBytes;
     uint32_t stateStored;
     uint32_t streamBytes;
 };
 bool readHeader(const uint8_t *h, uint64_t fileSize, ReplayHeader *out, Sizes *sizes, std::string *error) {
     if (fileSize < REPLAY_HEADER_BYTES + 4 || std::memcmp(h, MAGIC, sizeof MAGIC) != 0)
         return fail(error, "not a Veskaria replay");
+    // The version is where every format has had it, so even a refusal can name the game that made it.
+    std::memcpy(out->version, h + 12, sizeof out->version);
+    out->version[sizeof out->version - 1] = '\0';
     const uint16_t format = static_cast<uint16_t>(getLE(h + 8, 2));
     if (format > REPLAY_FORMAT)
         return fail(error, "made by a newer version of the game (replay format " + std::to_string(format) +
                                ", this game reads up to " + std::to_string(REPLAY_FORMAT) + ")");
-    if (format != REPLAY_FORMAT || getLE(h + 10, 2) != REPLAY_HEADER_BYTES)
-        return fail(error, "replay format " + std::to_string(format) + " is not one this game reads");
+    // Minor 0 wrote zero where the minor now is, and its header ended at REPLAY_HEADER_BYTES.
+    const uint16_t minor = static_cast<uint16_t>(getLE(h + 76, 2));
+    const uint32_t headerBytes = static_cast<uint32_t>(getLE(h + 10, 2));
+    const size_t known = minor == 0 ? REPLAY_HEADER_BYTES : REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES;
+    if (format != REPLAY_FORMAT || headerBytes < known || (minor == 0 && headerBytes != known))
+        return fail(error, "replay format " + std::to_string(format) + "." + std::to_string(minor) +
+                               " is not one this game reads");
     ReplayHeader r{};
-    std::memcpy(r.version, h + 12, sizeof r.version);
-    r.version[sizeof r.version - 1] = '\0';
+    std::memcpy(r.version, out->version, sizeof r.version);
+    r.minor = minor;
+    sizes->headerBytes = headerBytes;
     r.stateBytes = static_cast<uint32_t>(getLE(h + 28, 4));
     sizes->stateStored = static_cast<uint32_t>(getLE(h + 32, 4));
     sizes->streamBytes = static_cast<uint32_t>(getLE(h + 36, 4));
@@ -95,11 +105,11 @@ bool readHeader(const uint8_t *h, uint64_t fileSize, ReplayHeader *out, Sizes *s
     for (int i = 0; i < 4; ++i)
         r.random[i] = static_cast<uint32_t>(getLE(h + 52 + 4 * i, 4));
     r.startHash = getLE(h + 68, 8);
-    // h + 76: reserved, zero
+    // h + 76: the minor version; h + 78: reserved, zero
     if (r.stateBytes > REPLAY_MAX_STATE || sizes->stateStored > REPLAY_MAX_STATE ||
         sizes->streamBytes > REPLAY_MAX_STREAM)
         return fail(error, "damaged: its sizes are out of range");
-    const uint64_t expected = REPLAY_HEADER_BYTES + uint64_t{sizes->stateStored} + sizes->streamBytes + 4;
+    const uint64_t expected = uint64_t{headerBytes} + sizes->stateStored + sizes->streamBytes + 4;
     if (expected != fileSize)
         return fail(error, "damaged or cut short: " + std::to_string(fileSize) +
                                " bytes where its header says " + std::to_string(expected));
@@ -249,10 +259,10 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
         std::fprintf(stderr, "veskaria: cannot write %s: the replay is too large\n", path);
         return -1;
     }
-    uint8_t h[REPLAY_HEADER_BYTES] = {};
+    uint8_t h[REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES] = {};
     std::memcpy(h, MAGIC, sizeof MAGIC);
     putLE(h + 8, REPLAY_FORMAT, 2);
-    putLE(h + 10, REPLAY_HEADER_BYTES, 2);
+    putLE(h + 10, sizeof h, 2);
     std::memcpy(h + 12, header.version, strnlen(header.version, sizeof header.version - 1));
     putLE(h + 28, stateBytes, 4);
     putLE(h + 32, stored, 4);
@@ -265,7 +275,9 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
     for (int i = 0; i < 4; ++i)
         putLE(h + 52 + 4 * i, header.random[i], 4);
     putLE(h + 68, header.startHash, 8);
-    std::vector<uint8_t> out(REPLAY_HEADER_BYTES + stored + streamBytes + 4);
+    putLE(h + 76, REPLAY_MINOR, 2);
+    std::memcpy(h + REPLAY_HEADER_BYTES, header.commit, strnlen(header.commit, REPLAY_COMMIT_BYTES));
+    std::vector<uint8_t> out(sizeof h + stored + streamBytes + 4);
     std::memcpy(out.data(), h, sizeof h);
     std::memcpy(out.data() + sizeof h, deflated.data(), stored);
     if (streamBytes > 0)
@@ -282,19 +294,28 @@ bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string
         return fail(error, size >= sizeof MAGIC && std::memcmp(bytes, MAGIC, sizeof MAGIC) == 0
                                ? "cut short: no whole header"
                                : "not a Veskaria replay");
-    if (!readHeader(bytes, size, &data.header, &sizes, error))
+    // From here on a refusal keeps what the header said of the game that made the file.
+    auto refuse = [&](const std::string &message) {
+        out->header = data.header;
+        if (!message.empty())
+            fail(error, message);
         return false;
+    };
+    if (!readHeader(bytes, size, &data.header, &sizes, error))
+        return refuse("");
+    if (data.header.minor >= 1)
+        std::memcpy(data.header.commit, bytes + REPLAY_HEADER_BYTES, REPLAY_COMMIT_BYTES);
     const uint32_t crc = static_cast<uint32_t>(getLE(bytes + size - 4, 4));
     if (crc != static_cast<uint32_t>(crc32(0L, bytes, static_cast<uInt>(size - 4))))
-        return fail(error, "damaged: its checksum does not match");
+        return refuse("damaged: its checksum does not match");
     data.state.resize(data.header.stateBytes);
     uLongf inflated = data.header.stateBytes;
-    const uint8_t *stored = bytes + REPLAY_HEADER_BYTES;
+    const uint8_t *stored = bytes + sizes.headerBytes;
     if (uncompress(data.state.data(), &inflated, stored, sizes.stateStored) != Z_OK ||
         inflated != data.header.stateBytes)
-        return fail(error, "damaged start state");
+        return refuse("damaged start state");
     if (!parseStream(stored + sizes.stateStored, sizes.streamBytes, &data, error))
-        return false;
+        return refuse("");
     *out = std::move(data);
     return true;
 }
@@ -313,8 +334,10 @@ bool readReplayFile(const char *path, ReplayData *out, std::string *error) {
         return parseReplay(header, static_cast<size_t>(size), out, error);
     ReplayHeader checked{};
     Sizes sizes{};
-    if (!readHeader(header, static_cast<uint64_t>(size), &checked, &sizes, error))
+    if (!readHeader(header, static_cast<uint64_t>(size), &checked, &sizes, error)) {
+        out->header = checked;
         return false;
+    }
     // Only now, with the length agreeing with the header's sizes, is the rest read.
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     std::memcpy(bytes.data(), header, sizeof header);

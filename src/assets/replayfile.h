@@ -1,10 +1,12 @@
 // Replay files (.vkr): a game's starting state and the input of every pass, with checkpoints.
 //
 // Layout, little-endian:
-//   header (REPLAY_HEADER_BYTES): magic "VESKRPLY", format version, header size, the program's
-//     version, the sizes of the two parts that follow, the starting values a reader may want to
-//     show (main game or extra stage, stage, weapon, lives, pad buttons), the generator's state and
-//     the hash of the game's state when it started
+//   header: magic "VESKRPLY", format version, header size, the program's version, the sizes of
+//     the two parts that follow, the starting values a reader may want to show (main game or extra
+//     stage, stage, weapon, lives, pad buttons), the generator's state, the hash of the game's state
+//     when it started and the format's minor version (REPLAY_HEADER_BYTES so far); from minor 1 on,
+//     the build's commit (REPLAY_COMMIT_BYTES, NUL-padded, empty when the build did not know it).
+//     A later minor may add to the header's end: a reader skips what it does not know.
 //   start state: the game's records as they were when it started, deflated (zlib)
 //   stream: entries, each a tag byte and its fields (v = LEB128 varint):
 //     'I' v count, v word   `count` passes that read the same input word (run-length)
@@ -20,16 +22,20 @@
 #include <vector>
 
 constexpr uint16_t REPLAY_FORMAT = 1;
-constexpr size_t REPLAY_HEADER_BYTES = 84;
+constexpr uint16_t REPLAY_MINOR = 1;       // 0: no commit in the header
+constexpr size_t REPLAY_HEADER_BYTES = 84; // the header of minor 0, and the start of every later one
+constexpr size_t REPLAY_COMMIT_BYTES = 40;
 constexpr uint32_t REPLAY_MAX_STATE = 16u << 20;  // start state, inflated
 constexpr uint32_t REPLAY_MAX_STREAM = 64u << 20; // many hours of play
 
 struct ReplayHeader {
-    char version[16]; // the program's version, NUL-padded
-    uint8_t extra;    // 1: the extra stage
-    uint8_t stage;    // the stage the game starts at
-    uint8_t weapon;   // 1..3
-    uint8_t lives;    // starting lives
+    char version[16];                     // the program's version, NUL-padded
+    char commit[REPLAY_COMMIT_BYTES + 1]; // the build's commit; empty when not known or not recorded
+    uint16_t minor;                       // as read; a file is always written at REPLAY_MINOR
+    uint8_t extra;                        // 1: the extra stage
+    uint8_t stage;                        // the stage the game starts at
+    uint8_t weapon;                       // 1..3
+    uint8_t lives;                        // starting lives
     uint8_t buttons[5];
     uint32_t random[4];  // the gameplay generator at the start
     uint64_t startHash;  // the state hash right after the start
@@ -93,7 +99,9 @@ struct ReplayEncoder {
 // record file. Returns 0, or -1 with a message on stderr.
 int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t *state, size_t stateBytes,
                     const uint8_t *stream, size_t streamBytes);
-// Checks and decodes a whole file held in memory; false with a message in `error`.
+// Checks and decodes a whole file held in memory; false with a message in `error`. A file refused
+// after its magic still has its header's version (and commit, when it was read) in `out`, so the
+// refusal can say which game made it.
 bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string *error);
 // Reads and parses a file, checking its size against the header before reading the rest.
 bool readReplayFile(const char *path, ReplayData *out, std::string *error);

@@ -97,6 +97,12 @@ struct JsonWriter {
             std::snprintf(buf, sizeof buf, "null");
         out += buf;
     }
+    void text(const char *name, const char *v) {
+        key(name);
+        out += '"';
+        out += v;
+        out += '"';
+    }
     void open(const char *name) {
         key(name);
         out += '{';
@@ -245,6 +251,12 @@ void simStateJson(std::string &out, long passes) {
 
     j.field("musicTrack", musicTrack);
     j.field("musicPlaying", musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0);
+    // Every bit of what decides the game, as a replay's checkpoints hash it: two runs that end with
+    // the same counts can still differ in one bullet's last bit. Hex, as 64 bits do not fit a JSON
+    // number.
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(gameStateHash()));
+    j.text("stateHash", hash);
     out += '}';
 }
 
@@ -431,8 +443,8 @@ int verifyReplay(const std::string &path, std::string *json) {
     kitShutdown();
     const ReplayOutcome &r = replayOutcome();
     if (r.desynced) {
-        std::printf("%s: desync at play frame %ld (pass %ld): %d of %d checkpoints matched before it\n",
-                    path.c_str(), r.desyncFrame, r.desyncPass, r.checksMatched, r.checks);
+        std::printf("%s: desync at play frame %ld (pass %ld): %d of %d checkpoints matched before it; %s\n",
+                    path.c_str(), r.desyncFrame, r.desyncPass, r.checksMatched, r.checks, r.versions);
         return 1;
     }
     std::printf("%s: every checkpoint matched (%d of %d), final score %d, %ld passes\n", path.c_str(),

@@ -85,7 +85,9 @@ void almanaGarden() {
         }
     }
     if (f >= 160 && f <= 290 && f % 5 == 0) {
-        const double speed = 3 + 0.1 * randomUpTo(10) + randomUpTo(3);
+        // Two draws: the tenths first, then the whole part (one expression would leave the order open).
+        const double tenths = 0.1 * randomUpTo(10);
+        const double speed = 3 + tenths + randomUpTo(3);
         const double angle = randomUpTo(64) * DEGREES_5;
         fireBullet({.x = a.x,
                     .y = a.y,
@@ -108,7 +110,8 @@ void almanaGarden() {
             const EnemyBulletRecord &seed = EnemyBullet[i];
             if (seed.state != BULLET_LIVE || seed.mode != 3)
                 continue;
-            const double speed = 1 + 0.1 * randomUpTo(10) + randomUpTo(2);
+            const double tenths = 0.1 * randomUpTo(10);
+            const double speed = 1 + tenths + randomUpTo(2);
             const double angle = 0.1 * randomUpTo(10) - 2.070796;
             fireBullet({.x = seed.x,
                         .y = seed.y,
@@ -276,7 +279,9 @@ void almanaMines() {
     }
     if (f < 42 && f % 7 == 0) {
         playShotSound();
-        const double speed = 3 + 0.1 * randomUpTo(10) + randomUpTo(3);
+        // Two draws: the tenths first, then the whole part (one expression would leave the order open).
+        const double tenths = 0.1 * randomUpTo(10);
+        const double speed = 3 + tenths + randomUpTo(3);
         const double angle = randomUpTo(10000) * 12.566368 / 10000 - TWO_PI;
         fireBullet({.x = a.x,
                     .y = a.y,
