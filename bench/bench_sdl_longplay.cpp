@@ -7,8 +7,8 @@
 //                             stay S seconds on the title, in the music room with its track playing,
 //                             or on the pause screen over stage 1
 //
-// Printed after the first minute and at the end: resident and anonymous memory, the pictures,
-// sounds and models the kit holds, the GL textures, buffers and vertex arrays alive, and the open
+// Printed after the first minute, every five minutes and at the end: resident and anonymous memory, the
+// pictures, sounds and models the kit holds, the GL textures, buffers and vertex arrays alive, and the open
 // file descriptors (/proc/self/fd). Not a test: the figures are read by whoever runs it.
 #include <dirent.h>
 
@@ -103,12 +103,17 @@ int main(int argc, char **argv) {
     auto elapsed = [started] { return (sdlSteadyMs() - started) / 1000.0; };
     long passes = 0;
     bool minuteShown = false;
+    double nextShown = 300;
     auto onePass = [&] {
         const int result = runOnePass();
         ++passes;
         if (!minuteShown && elapsed() >= 60) {
             printFigures("1 minute", elapsed(), passes);
             minuteShown = true;
+        }
+        if (elapsed() >= nextShown) { // on a slow machine a long run may be cut short: keep a trail
+            printFigures("so far", elapsed(), passes);
+            nextShown += 300;
         }
         return result;
     };
@@ -132,6 +137,7 @@ int main(int argc, char **argv) {
                         outcome.checksMatched, outcome.checks, outcome.desynced ? ", DESYNCED" : "");
             for (int n = 0; n < 60; ++n) // back at the title a moment, as a watcher would be
                 onePass();
+            printFigures("watched", elapsed(), passes);
         }
         xdotool("keyup Tab");
     } else {

@@ -56,6 +56,7 @@ struct SoakCounts {
     long stagePasses[7] = {}; // play passes by stageNo (1..6)
     long screenPasses[SCREENS] = {};
     long runs = 0, programExits = 0;
+    long continuesTaken = 0, continuesRefused = 0;
 };
 
 // The keys a player uses: movement, shot, strong shot, magic, slow, pause, and the menus' confirm.
@@ -77,6 +78,7 @@ void soakRun(int stage, int weapon, bool steady, uint32_t seed, long limit, Soak
     std::mt19937 rng(seed);
     auto chance = [&rng](int in) { return rng() % in == 0; };
     ++counts->runs;
+    Screen previous = PLAY;
     for (long pass = 0; pass < limit; ++pass) {
         if (pass % 600 == 0)
             simInvulnerable = steady || chance(2) ? 1 : 0;
@@ -103,6 +105,9 @@ void soakRun(int stage, int weapon, bool steady, uint32_t seed, long limit, Soak
         ASSERT_GE(Player.continuesLeft, 0) << "stage " << stageNo << " clock " << stageClock;
         ++counts->passes;
         ++counts->screenPasses[screen];
+        if (previous == CONTINUE && screen != CONTINUE)
+            ++(screen == PLAY ? counts->continuesTaken : counts->continuesRefused);
+        previous = screen;
         if (screen == PLAY)
             ++counts->stagePasses[stageNo];
     }
@@ -142,7 +147,8 @@ TEST_F(Soak, RandomInputAtEveryStage) {
     std::printf("\n  by screen:");
     for (int screen = 0; screen < SCREENS; ++screen)
         std::printf(" %s=%ld", screenNames[screen], counts.screenPasses[screen]);
-    std::printf("\n");
+    std::printf("\n  continue offer taken %ld times, refused %ld times\n", counts.continuesTaken,
+                counts.continuesRefused);
     for (int stage = 1; stage <= 6; ++stage)
         EXPECT_GT(counts.stagePasses[stage], 1000) << "stage " << stage << " was hardly played";
     EXPECT_GT(counts.screenPasses[PAUSE], 0) << "the soak never paused";
