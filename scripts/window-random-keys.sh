@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Random keys and Alt+Enter into the real game window for a while, restarting the game whenever it
 # ends by its own menu. Fails on a crash, a sanitizer report, or a file written outside the game's
-# folder (every file call of the game is traced with strace).
+# folder: every file call of the game is traced with strace, except in a sanitized build, whose leak
+# check cannot run under a tracer; there the game's home folder (an empty one of its own) must stay
+# empty.
 #
 #   scripts/window-random-keys.sh BUILD_DIR [SECONDS]    (default 600; run from the source tree)
 #
@@ -25,15 +27,22 @@ export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME
 export XDG_CACHE_HOME="$work/home/.cache"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" UBSAN_OPTIONS="print_stacktrace=1"
 
+trace=(strace -f -qq -o /dev/null -e trace=none)
+if grep -q __asan_init "$build/veskaria"; then
+    trace=()
+fi
+
 keys=(Up Down Left Right Up Down z z z x c Shift_L Escape Return Tab F12 space q w a s d alt+Return)
 end=$((SECONDS + seconds))
 runs=0 menuExits=0 failures=0 sent=0
 while [ $SECONDS -lt $end ]; do
     runs=$((runs + 1))
     log="$work/run$runs"
-    (cd "$game" && exec strace -f -qq -o "$log.strace" \
-        -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,symlink,truncate \
-        "$build/veskaria" --windowed 2>"$log.err" >/dev/null) &
+    if [ ${#trace[@]} -gt 0 ]; then
+        trace=(strace -f -qq -o "$log.strace"
+            -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,symlink,truncate)
+    fi
+    (cd "$game" && exec "${trace[@]}" "$build/veskaria" --windowed 2>"$log.err" >/dev/null) &
     pid=$!
     window=""
     for _ in $(seq 200); do
@@ -67,7 +76,7 @@ done
 
 # Every file the game opened for writing, made, renamed or removed, by its absolute name.
 outside=$(grep -hE 'O_WRONLY|O_RDWR|O_CREAT|mkdir|rename|unlink|link\(|symlink|truncate|creat\(' \
-    "$work"/run*.strace | grep -v '= -1' |
+    "$work"/run*.strace 2>/dev/null | grep -v '= -1' |
     grep -oE '"[^"]*"' | tr -d '"' | while read -r path; do
     case "$path" in
     /*) ;;
@@ -78,9 +87,13 @@ outside=$(grep -hE 'O_WRONLY|O_RDWR|O_CREAT|mkdir|rename|unlink|link\(|symlink|t
     *) echo "$path" ;;
     esac
 done | sort -u)
+if [ ${#trace[@]} -eq 0 ]; then
+    outside=$(find "$work/home" -mindepth 1)
+fi
 shots=$(find "$game/screenshots" -type f 2>/dev/null | wc -l)
 echo "random keys: $((seconds / 60)) min, $runs game starts ($menuExits ended by the game's own menu)," \
-    "$sent key presses, $shots screenshots kept, $failures failed runs"
+    "$sent key presses, $shots screenshots kept, $failures failed runs" \
+    "($([ ${#trace[@]} -gt 0 ] && echo "file calls traced" || echo "sanitized: home folder watched"))"
 if [ -n "$outside" ]; then
     echo "written outside the game's folder:"
     echo "$outside"
