@@ -92,11 +92,8 @@ int main(int argc, char **argv) {
         replayPath = realpath(replay, real) ? real : replay;
     }
 
-    StartOptions options;
-    options.askFullScreen = 0;
-    options.windowed = 1;
-    if (startGame(options) != 0) {
-        std::fprintf(stderr, "no window (run under a display)\n");
+    if (startGame({.askFullScreen = 0, .windowed = 1}) != 0) {
+        std::fprintf(stderr, "%s: no window (run it under a display)\n", argv[0]);
         return 1;
     }
     const double started = sdlSteadyMs();
