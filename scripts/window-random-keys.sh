@@ -26,6 +26,7 @@ done
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_CACHE_HOME="$work/home/.cache"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" UBSAN_OPTIONS="print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$source/scripts/lsan-system.supp:print_suppressions=0"
 
 trace=(strace -f -qq -o /dev/null -e trace=none)
 if grep -q __asan_init "$build/veskaria"; then
@@ -59,7 +60,9 @@ while [ $SECONDS -lt $end ]; do
     done
     status=0
     if kill -0 $pid 2>/dev/null; then
-        kill -TERM $pid
+        # Under strace, $pid is the tracer: the game is its child, and the tracer follows it out.
+        pkill -TERM -P $pid 2>/dev/null || true
+        kill -TERM $pid 2>/dev/null || true
         wait $pid || true
     else
         wait $pid || status=$?
@@ -86,7 +89,7 @@ outside=$(grep -hE 'O_WRONLY|O_RDWR|O_CREAT|mkdir|rename|unlink|link\(|symlink|t
     "$game"/* | /dev/* | /proc/*) ;;
     *) echo "$path" ;;
     esac
-done | sort -u)
+done | sort -u || true)
 if [ ${#trace[@]} -eq 0 ]; then
     outside=$(find "$work/home" -mindepth 1)
 fi
