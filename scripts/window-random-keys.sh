@@ -91,12 +91,17 @@ outside=$(grep -hE 'O_WRONLY|O_RDWR|O_CREAT|mkdir|rename|unlink|link\(|symlink|t
     esac
 done | sort -u || true)
 if [ ${#trace[@]} -eq 0 ]; then
-    outside=$(find "$work/home" -mindepth 1)
+    outside=$(find "$work/home" -mindepth 1 -type f)
 fi
+# The GL driver keeps compiled shaders in the cache folder the desktop names for it: the driver's
+# file, not the game's, counted apart.
+driverCache=$(echo "$outside" | grep -c "^$XDG_CACHE_HOME/mesa_shader_cache/" || true)
+outside=$(echo "$outside" | grep -v -e "^$XDG_CACHE_HOME/mesa_shader_cache" -e '^$' || true)
 shots=$(find "$game/screenshots" -type f 2>/dev/null | wc -l)
 echo "random keys: $((seconds / 60)) min, $runs game starts ($menuExits ended by the game's own menu)," \
     "$sent key presses, $shots screenshots kept, $failures failed runs" \
-    "($([ ${#trace[@]} -gt 0 ] && echo "file calls traced" || echo "sanitized: home folder watched"))"
+    "($([ ${#trace[@]} -gt 0 ] && echo "file calls traced" || echo "sanitized: home folder watched"));" \
+    "$driverCache files in the GL driver's shader cache"
 if [ -n "$outside" ]; then
     echo "written outside the game's folder:"
     echo "$outside"
