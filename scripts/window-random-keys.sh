@@ -96,7 +96,7 @@ fi
 # The GL driver keeps compiled shaders in the cache folder the desktop names for it: the driver's
 # file, not the game's, counted apart.
 driverCache=$(echo "$outside" | grep -c "^$XDG_CACHE_HOME/mesa_shader_cache/" || true)
-outside=$(echo "$outside" | grep -v -e "^$XDG_CACHE_HOME/mesa_shader_cache" -e '^$' || true)
+outside=$(echo "$outside" | grep -v -x -e "$XDG_CACHE_HOME" -e "$XDG_CACHE_HOME/mesa_shader_cache.*" -e '' || true)
 shots=$(find "$game/screenshots" -type f 2>/dev/null | wc -l)
 echo "random keys: $((seconds / 60)) min, $runs game starts ($menuExits ended by the game's own menu)," \
     "$sent key presses, $shots screenshots kept, $failures failed runs" \
