@@ -690,3 +690,10 @@ int isSoundPlaying(int handle) {
             return 1;
     return 0;
 }
+
+int sdlSoundsInUse() {
+    int n = 0;
+    for (const Sound &s : sounds)
+        n += s.used;
+    return n;
+}

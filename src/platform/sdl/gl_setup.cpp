@@ -208,3 +208,15 @@ int sdlReadPixels(unsigned char *rgba) {
     readOffscreen(rgba);
     return 0;
 }
+
+void sdlGlObjectsAlive(int *textures, int *buffers, int *vertexArrays) {
+    *textures = *buffers = *vertexArrays = 0;
+    if (!glReady)
+        return;
+    // GL hands out the lowest free names, so every live object sits well below this.
+    for (GLuint name = 1; name < 65536; ++name) {
+        *textures += glIsTexture(name) == GL_TRUE;
+        *buffers += glIsBuffer(name) == GL_TRUE;
+        *vertexArrays += glIsVertexArray(name) == GL_TRUE;
+    }
+}

@@ -15,6 +15,7 @@
 #include "platform/assetpath.h"
 #include "platform/mqo/mqo.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {
 
@@ -603,4 +604,11 @@ void setFogColour(int r, int g, int b) {
 void setFogRange(float nearDistance, float farDistance) {
     fogNearDistance = nearDistance;
     fogFarDistance = farDistance;
+}
+
+int sdlModelsInUse() {
+    int n = 0;
+    for (const Model &m : models)
+        n += m.used;
+    return n;
 }

@@ -174,3 +174,10 @@ void deleteHandle(int handle) {
     }
     deleteSoundHandle(handle);
 }
+
+int sdlPicturesInUse() {
+    int n = 0;
+    for (const Image &im : images)
+        n += im.used;
+    return n;
+}

@@ -34,3 +34,10 @@ void sdlAtlasUse(int *pageCount, double *cpuMb, double *textureMb);
 // Ogg frames decoded anywhere but on the feeder thread (a whole track loaded without streaming,
 // or a stream fed by the caller): with a device open, the game's thread should decode none.
 long sdlFramesDecodedOffTheFeeder();
+// Handles in use, for telling a leak over long play: pictures, sounds and models loaded and not yet
+// deleted, and the GL textures, buffers and vertex arrays the driver still holds (names asked of GL
+// one by one, so an object the kit lost track of counts too).
+int sdlPicturesInUse();
+int sdlSoundsInUse();
+int sdlModelsInUse();
+void sdlGlObjectsAlive(int *textures, int *buffers, int *vertexArrays);
