@@ -36,7 +36,7 @@ void azelRebound() {
         for (int i = 1; i <= 3; ++i)
             fireBullet({.x = azel.x,
                         .y = azel.y,
-                        .angle = (f / 10) * 3.141592 / 5 + i * PI_4,
+                        .angle = (f / 10) * PI / 5 + i * PI_4,
                         .speed = 4,
                         .kind = 7,
                         .colour = 7,
@@ -45,7 +45,7 @@ void azelRebound() {
                         .mode = 1});
     }
     if (f % 3 == 0) {
-        const double slow = (f / 3) * 3.141592 / 10, fast = (f / 3) * 3.141592 / 9;
+        const double slow = (f / 3) * PI / 10, fast = (f / 3) * PI / 9;
         playShotSound();
         for (double a : {slow + PI_3, slow + PI_6})
             fireBullet({.x = azel.x,
@@ -274,7 +274,7 @@ void azelBurst() {
                     .mode = 3});
     }
     if (f >= 150 && f <= 190 && f % 2 == 0) {
-        const double b = std::sin((f - 150) * 0.785398 * 0.5 * 0.1);
+        const double b = std::sin((f - 150) * PI_4 * 0.5 * 0.1);
         for (int i = 0; i <= 7; ++i) {
             fireBullet({.x = azel.x,
                         .y = azel.y,
@@ -366,7 +366,7 @@ void azelTurn() {
             fireLaser({.x = azel.x,
                        .y = azel.y,
                        .length = 600,
-                       .angle = std::atan2(azel.y - Player.cy, azel.x - Player.cx) + 3.141592,
+                       .angle = std::atan2(azel.y - Player.cy, azel.x - Player.cx) + PI,
                        .turnRate = j * 0.008726644444444445 * 6,
                        .warnFrames = 100,
                        .endFrame = 200,
@@ -410,7 +410,7 @@ void azelFinale() {
         for (int i = 0; i <= 1; ++i)
             fireBullet({.x = azel.x,
                         .y = azel.y,
-                        .angle = std::cos(f * 0.06283184 * 0.5) * 1.5 + i * 3.141592,
+                        .angle = std::cos(f * PI_50 * 0.5) * 1.5 + i * PI,
                         .speed = 2,
                         .kind = 5,
                         .colour = 9,
