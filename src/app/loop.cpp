@@ -1,5 +1,5 @@
-// The entry point, the start-up order and the one loop: a pass per displayed frame, the screen of
-// the current gameState, the play frame's fixed order and the frame pacing.
+// The start-up order and the one loop (main() in app/main.cpp calls gameMain): a pass per displayed
+// frame, the screen of the current gameState, the play frame's fixed order and the frame pacing.
 #include "app/game.h"
 #include "app/replay.h"
 #include "core/zero.h"
@@ -93,7 +93,7 @@ void continueOffer() {
 
 void updatePlay() {
     runStage();
-    if (Player.state != 2)
+    if (Player.state != PLAYER_STILL)
         updatePlayer();
     playFrame += 1;
     pollInput();

@@ -10,7 +10,6 @@
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "render/render.h"
-#include "stages/patterns.h"
 #include "stages/stage.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "field/player.h"
 #include "platform/kit.h"
 #include "render/render.h"
-#include "stages/patterns.h"
 #include "stages/stage.h"
 
 #include <cmath>

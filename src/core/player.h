@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-enum PlayerState : int { PLAYER_PLAYING = 0, PLAYER_RESPAWNING = 1, PLAYER_CLEARED = 3 };
+// PLAYER_STILL is set by no rule of the game; the play frame still leaves a witch in it unmoved.
+enum PlayerState : int { PLAYER_PLAYING = 0, PLAYER_RESPAWNING = 1, PLAYER_STILL = 2, PLAYER_CLEARED = 3 };
 
 struct PlayerRecord {
     int state; // PlayerState

@@ -35,13 +35,16 @@ enum FightState : int {
     FIGHT_WAITING = 2, // before the fight
 };
 
+// The beam is the shot with this radius: the hit test and the drawing tell it apart by it.
+constexpr int BEAM_RADIUS = 99;
+
 struct PlayerShotRecord {
     double x, y;
     double angle;
     double speed;
     int active;
     double damage;
-    int radius; // 99 marks the beam
+    int radius; // BEAM_RADIUS marks the beam
     int kind;   // 4 pierces and follows the player's x, 6 homes, others fly straight
     uint8_t dropKind;
 };

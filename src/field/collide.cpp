@@ -12,7 +12,6 @@
 #include "platform/kit.h"
 
 namespace {
-constexpr int BEAM_RADIUS = 99;
 
 void hitSound() {
     if (!isSoundPlaying(se.death))

@@ -74,7 +74,7 @@ void weapon2Beam() {
     s.y = Player.cy;
     s.angle = STRAIGHT_UP;
     s.speed = 0;
-    s.radius = 99;
+    s.radius = BEAM_RADIUS;
     s.kind = 4;
     s.dropKind = 0;
     s.active = 1;

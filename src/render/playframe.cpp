@@ -11,7 +11,6 @@
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "render/render.h"
-#include "stages/patterns.h"
 #include "stages/stage.h"
 
 namespace {
@@ -85,7 +84,7 @@ void drawPlayerShots() {
             continue;
         if (playHalt < 1)
             shotDrawCount += 1;
-        if (s.radius == 99) {
+        if (s.radius == BEAM_RADIUS) {
             setBlend(BLEND_ADD, 200);
             drawImageStretched(px(s.x - 20), px(s.y - 20), px(s.x + 20), px(s.y - 500), playerShotImage[4],
                                1);

@@ -1,6 +1,7 @@
-// The reset to a fresh game at stage 1. The title and the weapon select run it on every frame, so
-// it must stay cheap and allocation-free. It lives with the stages because it sets every boss's
-// starting record, and the end of stage 5 runs it before the ending.
+// The reset to a fresh game at stage 1. The title and the weapon select run it on every frame, and
+// it reads config.txt each time, so the lives chosen on the configuration screen are the next
+// game's. It lives with the stages because it sets every boss's starting record, and the end of
+// stage 5 runs it before the ending.
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "core/game.h"

@@ -165,7 +165,7 @@ void mirrorFan() {
         for (int n = 0; n < 21; ++n) {
             const int mode = randomUpTo(10);
             const double speed = 3 + 0.1 * randomUpTo(10);
-            const double a = randomUpTo(10000) * 2.0943946666666666 / 10000 - 1.0471973333333333 + DOWN;
+            const double a = randomUpTo(10000) * PI_2_3 / 10000 - PI_3 + DOWN;
             fireExtra({.x = hitX(k),
                        .y = hitY(k),
                        .angle = a,

@@ -2,6 +2,7 @@
 // braking fans, stragglers, and Ein at the end.
 #include "stages/stage1/stage1.h"
 
+#include "core/angles.h"
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "stages/boss.h"
@@ -33,11 +34,10 @@ void columns(int c) {
 void crossers(int c) {
     for (int i = 0; i < 4; ++i) {
         if (c == 900 + 30 * i)
-            spawnEnemy(
-                {.index = 21 + i, .hp = 50, .type = 0, .x = 450, .y = 110, .angle = -3.141592, .speed = 2});
+            spawnEnemy({.index = 21 + i, .hp = 50, .type = 0, .x = 450, .y = 110, .angle = -PI, .speed = 2});
         if (c == 1100 + 30 * i)
             spawnEnemy(
-                {.index = 27 + i, .hp = 50, .type = 0, .x = -30, .y = 170, .angle = 6.283184, .speed = 2});
+                {.index = 27 + i, .hp = 50, .type = 0, .x = -30, .y = 170, .angle = TWO_PI, .speed = 2});
     }
     for (int i = 0; i < 4; ++i) {
         if (c > 939 + 30 * i)
@@ -179,7 +179,7 @@ void stragglers(int c) {
         if (c != 4500 + 100 * m)
             continue;
         for (int j = 0; j < 4; ++j) {
-            const double a = (randomUpTo(4) + 3) * 0.3141592;
+            const double a = (randomUpTo(4) + 3) * PI_10;
             const int x = randomUpTo(400);
             spawnEnemy(
                 {.index = 98 + 4 * m + j, .hp = 10, .type = 1, .x = x, .y = -40, .angle = a, .speed = 4});
@@ -216,12 +216,8 @@ void stage1Frame() {
     if (during(c, 4800, 5000))
         diveDown(90, 95); // 96 and 97 fly on
 
-    bossSequence({.base = 5098,
-                  .boss = BOSS_EIN,
-                  .openingScene = 1,
-                  .introScene = 2,
-                  .closingScene = 3,
-                  .fight = einFight});
+    bossSequence(
+        {.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2, .closingScene = 3});
 }
 
 // ---------------------------------------------------------------- attack patterns
@@ -237,7 +233,7 @@ void sentinelVolley() {
         for (int i = 0; i <= 31; ++i)
             fireBullet({.x = hitX(k),
                         .y = hitY(k),
-                        .angle = i * 0.1963495,
+                        .angle = i * PI_16,
                         .speed = 5,
                         .kind = 4,
                         .colour = 0,
@@ -249,7 +245,7 @@ void sentinelVolley() {
         const double s = EnemyBullet[1].aimScratch;
         for (int i = 0; i < 4; ++i) {
             const double speed = randomUpTo(2) + 2;
-            const double a = randomUpTo(10000) * 4.188789333333333 / 10000 - 2.0943946666666666 + s;
+            const double a = randomUpTo(10000) * PI_4_3 / 10000 - PI_2_3 + s;
             fireBullet(
                 {.x = hitX(k), .y = hitY(k), .angle = a, .speed = speed, .kind = 11, .colour = 1, .mode = 5});
         }

@@ -20,22 +20,6 @@ void shotSoundUnlessPlaying() {
 }
 } // namespace
 
-void roseFight() {
-    BossRecord &rose = Boss[BOSS_ROSE];
-    const int p = bossPhase;
-    if (p <= 3 && rose.hp > rose.phaseHp[p]) {
-        if (p == 1)
-            roseRings();
-        if (p == 2)
-            roseOrbit();
-        if (p == 3)
-            roseBloom();
-        bossBookkeeping(BOSS_ROSE);
-        return;
-    }
-    bossBreak(BOSS_ROSE, stageBossBreak[BOSS_ROSE]);
-}
-
 void roseRings() {
     PatternClockRecord &pc = PatternClock[BOSS_ROSE];
     BossRecord &rose = Boss[BOSS_ROSE];
@@ -51,7 +35,7 @@ void roseRings() {
             for (int j = 0; j <= 7; ++j)
                 fireBullet({.x = rose.x,
                             .y = rose.y,
-                            .angle = i * f * 0.785398 / 25 * 0.1 + j * PI_4,
+                            .angle = i * f * PI_4 / 25 * 0.1 + j * PI_4,
                             .speed = 3,
                             .kind = 7,
                             .colour = 0,
@@ -144,7 +128,7 @@ void roseOrbit() {
                 const double x = orbX + 50 * std::sin(randomUpTo(200) * PI_100);
                 const double y = orbY + 50 * std::cos(randomUpTo(200) * PI_100);
                 const double speed = 1 + 0.1 * randomUpTo(10);
-                const double angle = randomUpTo(10000) * 12.566368 / 10000 - 6.283184;
+                const double angle = randomUpTo(10000) * 12.566368 / 10000 - TWO_PI;
                 fireBullet({.x = x,
                             .y = y,
                             .angle = angle,

@@ -2,6 +2,7 @@
 // crossers beneath it, a tough one that parks and spins a fan, and Almana at the end.
 #include "stages/stage3/stage3.h"
 
+#include "core/angles.h"
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "stages/boss.h"
@@ -15,15 +16,9 @@ void crossingPairs(int c) {
     for (int m = 0; m < 5; ++m) {
         const int first = 1 + 2 * m;
         if (c == 360 + 20 * m) {
+            spawnEnemy({.index = first, .hp = 30, .type = 0, .x = 450, .y = 50, .angle = -PI, .speed = 4});
             spawnEnemy(
-                {.index = first, .hp = 30, .type = 0, .x = 450, .y = 50, .angle = -3.141592, .speed = 4});
-            spawnEnemy({.index = first + 1,
-                        .hp = 30,
-                        .type = 0,
-                        .x = 450,
-                        .y = 100,
-                        .angle = -3.141592,
-                        .speed = 4});
+                {.index = first + 1, .hp = 30, .type = 0, .x = 450, .y = 100, .angle = -PI, .speed = 4});
         }
         // One fan each: the second call lands off the fan's beat and only restarts its clock. The
         // last pair's comes late, at 510.
@@ -78,7 +73,7 @@ void crossers(int c) {
                         .type = 0,
                         .x = 450,
                         .y = i % 2 == 0 ? 50 : 100,
-                        .angle = -3.141592,
+                        .angle = -PI,
                         .speed = 4});
     if (c > 1200 && c < 2800)
         for (int n = 61; n <= 80; ++n)
@@ -124,12 +119,11 @@ void stage3Frame() {
     if (during(stageClock, 3700, 3797))
         clearForPhase();
 
-    bossSequence({.base = 3798,
+    bossSequence({.base = ALMANA_ENTRY,
                   .boss = BOSS_ALMANA,
                   .openingScene = 7,
                   .introScene = 8,
                   .closingScene = 9,
-                  .fight = almanaFight,
                   .zeroPatternClockAtSetUp = 1,
                   .clockAfterChange = -1});
 }
@@ -189,7 +183,7 @@ void spinFan(int n) {
         for (int i = 1; i <= 6; ++i)
             fireBullet({.x = hitX(n),
                         .y = hitY(n),
-                        .angle = f / 2.5 + 1.570796 + 0.04 * i,
+                        .angle = f / 2.5 + DOWN + 0.04 * i,
                         .speed = 3,
                         .kind = 5,
                         .colour = i - 1,
@@ -198,8 +192,7 @@ void spinFan(int n) {
         playShotSound();
         for (int i = 0; i <= 4; ++i) {
             const double speed = 1 + 0.1 * randomUpTo(10);
-            const double angle =
-                randomUpTo(10000) * 0.6283184 / 10000 - 0.3141592 + 0.2 * i + ((f / 5) - 1.570796);
+            const double angle = randomUpTo(10000) * PI_5 / 10000 - PI_10 + 0.2 * i + ((f / 5) - DOWN);
             fireBullet({.x = hitX(n),
                         .y = hitY(n),
                         .angle = angle,

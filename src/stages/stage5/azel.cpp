@@ -1,5 +1,5 @@
 // Azel, the boss of stage 5 and the last of a game: six phases, each break ending with the whole
-// field swept, so every phase starts from an empty pool.
+// field swept (the boss table says so), so every phase starts from an empty pool.
 #include "core/angles.h"
 #include "field/helpers.h"
 #include "field/player.h"
@@ -23,46 +23,7 @@ PatternClockRecord &azelClock() {
     return PatternClock[AZEL];
 }
 
-// The break between phases. Unlike the other bosses she glides to (200, 60) from a fresh start, the
-// floor keeps her hit points at 1, and the end of every break sweeps the field clean: crystals the
-// witch has not picked up by then are lost.
-void azelBreak() {
-    BossRecord &azel = Boss[AZEL];
-    const int p = bossPhase;
-    if (breakTimer == 0) {
-        azel.bonusShown = azel.phaseBonus[p];
-        azel.clock = 1;
-        if (azel.hp <= azel.phaseHp[p])
-            dropItems(AZEL, lastHitShot);
-    }
-    if (azel.hp <= 0)
-        azel.hp = 1;
-    azel.fightState = FIGHT_BREAK;
-    moveBossDecelerated(200, 60, 200);
-    clearForPhase();
-    if (azel.hp <= 1)
-        bossExplosion(AZEL);
-    breakTimer += 1;
-    if (breakTimer == 200) {
-        clearPlayfield();
-        openNextPhase(AZEL, 6, true); // after the sixth, on to the clear bonus
-    }
-}
-
 } // namespace
-
-void azelFight() {
-    const BossRecord &azel = Boss[AZEL];
-    const int p = bossPhase;
-    if (p <= 6 && azel.hp > azel.phaseHp[p]) {
-        static void (*const pattern[7])() = {nullptr,   azelRebound, azelRain,  azelOrbit,
-                                             azelBurst, azelTurn,    azelFinale};
-        pattern[p]();
-        bossBookkeeping(AZEL);
-        return;
-    }
-    azelBreak();
-}
 
 // Phase 1: turning fans of large bullets that come back from the top as small aimed ones, over two
 // twin spirals turning at different rates.
@@ -75,7 +36,7 @@ void azelRebound() {
         for (int i = 1; i <= 3; ++i)
             fireBullet({.x = azel.x,
                         .y = azel.y,
-                        .angle = (f / 10) * 3.141592 / 5 + i * PI_4,
+                        .angle = (f / 10) * PI / 5 + i * PI_4,
                         .speed = 4,
                         .kind = 7,
                         .colour = 7,
@@ -84,7 +45,7 @@ void azelRebound() {
                         .mode = 1});
     }
     if (f % 3 == 0) {
-        const double slow = (f / 3) * 3.141592 / 10, fast = (f / 3) * 3.141592 / 9;
+        const double slow = (f / 3) * PI / 10, fast = (f / 3) * PI / 9;
         playShotSound();
         for (double a : {slow + PI_3, slow + PI_6})
             fireBullet({.x = azel.x,
@@ -313,7 +274,7 @@ void azelBurst() {
                     .mode = 3});
     }
     if (f >= 150 && f <= 190 && f % 2 == 0) {
-        const double b = std::sin((f - 150) * 0.785398 * 0.5 * 0.1);
+        const double b = std::sin((f - 150) * PI_4 * 0.5 * 0.1);
         for (int i = 0; i <= 7; ++i) {
             fireBullet({.x = azel.x,
                         .y = azel.y,
@@ -405,7 +366,7 @@ void azelTurn() {
             fireLaser({.x = azel.x,
                        .y = azel.y,
                        .length = 600,
-                       .angle = std::atan2(azel.y - Player.cy, azel.x - Player.cx) + 3.141592,
+                       .angle = std::atan2(azel.y - Player.cy, azel.x - Player.cx) + PI,
                        .turnRate = j * 0.008726644444444445 * 6,
                        .warnFrames = 100,
                        .endFrame = 200,
@@ -449,7 +410,7 @@ void azelFinale() {
         for (int i = 0; i <= 1; ++i)
             fireBullet({.x = azel.x,
                         .y = azel.y,
-                        .angle = std::cos(f * 0.06283184 * 0.5) * 1.5 + i * 3.141592,
+                        .angle = std::cos(f * PI_50 * 0.5) * 1.5 + i * PI,
                         .speed = 2,
                         .kind = 5,
                         .colour = 9,

@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 #include "assets/record.h"
+#include "core/angles.h"
 #include "core/bosses.h"
 #include "core/game.h"
 #include "core/score.h"
@@ -11,6 +12,7 @@
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
+#include "stages/boss.h"
 #include "stages/dialogue.h"
 #include "stages/patterns.h"
 
@@ -100,8 +102,8 @@ void sentry(int k, int x, int flag) {
 
 // A crosser from the left flies right (speed -2 against angle -pi), one from the right flies left.
 void crosserPair(int k, int y) {
-    spawnEnemy({.index = k, .hp = 30, .type = 0, .x = -20, .y = y, .angle = -3.141592, .speed = -2});
-    spawnEnemy({.index = k + 1, .hp = 30, .type = 0, .x = 470, .y = y, .angle = -3.141592, .speed = 2});
+    spawnEnemy({.index = k, .hp = 30, .type = 0, .x = -20, .y = y, .angle = -PI, .speed = -2});
+    spawnEnemy({.index = k + 1, .hp = 30, .type = 0, .x = 470, .y = y, .angle = -PI, .speed = 2});
 }
 
 void sentries(int c) {
@@ -176,7 +178,7 @@ bool laserGrids(int c) {
         return true;
     }
     if (c == 4650) {
-        edgeLaser(220, 0, -1.570796, 1);
+        edgeLaser(220, 0, -DOWN, 1);
         edgeLaser(0, 240, PI, 1);
         return true;
     }
@@ -190,8 +192,6 @@ bool laserGrids(int c) {
 }
 
 // ---------------------------------------------------------------- Azel and the end of the game
-
-constexpr int BOSS_BASE = 5446;
 
 // Stage 5 has no closing conversation and no tally: the clear bonus, then the ending.
 void endOfGame() {
@@ -214,7 +214,7 @@ void endOfGame() {
 
 void bossSequence5(int c) {
     BossRecord &azel = Boss[BOSS_AZEL];
-    switch (c - BOSS_BASE) {
+    switch (c - AZEL_ENTRY) {
     case 0:
         dialoguePage = 0;
         break;
@@ -253,11 +253,11 @@ void bossSequence5(int c) {
             azel.fightState = FIGHT_OPEN;
         }
         break;
-    case 7:
-        azelFight();
+    case AZEL_FIGHT_CLOCK - AZEL_ENTRY:
+        bossFight(BOSS_AZEL);
         break;
     case 8: // the clear bonus, in place of the tally panel
-        Player.state = 3;
+        Player.state = PLAYER_CLEARED;
         if (breakTimer == 0) {
             score += Player.deaths == 0 ? 3000000 : 500000;
             prefetchStageScenery(1); // loaded as the ending begins, ready for the next game
@@ -265,7 +265,7 @@ void bossSequence5(int c) {
         breakTimer += 1;
         if (breakTimer == 300) {
             stageClock += 1;
-            Player.state = 1;
+            Player.state = PLAYER_RESPAWNING;
             breakTimer = 0;
             Player.invincible = 0;
         }
@@ -313,7 +313,7 @@ void scatterTriple(int k) {
         const double aim = aimAtPlayer(hitX(k), hitY(k));
         for (int j = -1; j <= 1; ++j) {
             playShotSound();
-            const double a = aim + jitter(0.10471973333333334) - 0.05235986666666667 + 0.5 * j;
+            const double a = aim + jitter(0.10471973333333334) - PI_60 + 0.5 * j;
             fireAged(
                 {.x = hitX(k), .y = hitY(k), .angle = a, .speed = 4, .kind = 26, .colour = 0, .minAge = 0});
         }
@@ -335,7 +335,7 @@ void downwardFan(int k) {
     PatternClockRecord &pc = PatternClock[k];
     if (startPattern(k) && pc.frame % 10 == 0) {
         playShotSound();
-        for (double a : {0.570796, 1.570796, 2.570796})
+        for (double a : {0.570796, DOWN, 2.570796})
             fireAged(
                 {.x = hitX(k), .y = hitY(k), .angle = a, .speed = 2, .kind = 21, .colour = 9, .minAge = 0});
     }
@@ -349,7 +349,7 @@ void spiralStream(int k) {
         if (f % 5 == 0) {
             playShotSound();
             // The two escorts turn their streams in opposite senses.
-            const double a = (f / 2) * 3.141592 / 18;
+            const double a = (f / 2) * PI / 18;
             fireAged({.x = hitX(k),
                       .y = hitY(k),
                       .angle = k % 2 == 0 ? PI_5 + a : PI_5 - a,
@@ -415,15 +415,14 @@ void sentryLaser(int k) {
         const double oy = hitY(k) - 30;
         // First a beam straight down, then every 200 steps one at the witch.
         if (f % 200 == 0)
-            fireLaser(
-                {.x = ox,
-                 .y = oy,
-                 .length = 600,
-                 .angle = f == 0 ? UP : std::atan2(oy - Player.cy, ox - Player.cx) + 3.141592 + 3.141592,
-                 .turnRate = 0,
-                 .warnFrames = 100,
-                 .endFrame = 200,
-                 .style = 0});
+            fireLaser({.x = ox,
+                       .y = oy,
+                       .length = 600,
+                       .angle = f == 0 ? UP : std::atan2(oy - Player.cy, ox - Player.cx) + PI + PI,
+                       .turnRate = 0,
+                       .warnFrames = 100,
+                       .endFrame = 200,
+                       .style = 0});
     }
     pc.frame += 1;
 }
@@ -437,7 +436,7 @@ void holdFan(int k) {
             for (int i = -4; i <= 4; i += 2)
                 fireAged({.x = hitX(k),
                           .y = hitY(k),
-                          .angle = aim + i * 3.141592 / 20,
+                          .angle = aim + i * PI / 20,
                           .speed = 0,
                           .kind = 4,
                           .colour = 5,
