@@ -34,3 +34,6 @@ void sdlAtlasUse(int *pageCount, double *cpuMb, double *textureMb);
 // Ogg frames decoded anywhere but on the feeder thread (a whole track loaded without streaming,
 // or a stream fed by the caller): with a device open, the game's thread should decode none.
 long sdlFramesDecodedOffTheFeeder();
+
+// The SDL scancode behind one of the game's scan codes (SDL_SCANCODE_UNKNOWN for none).
+int sdlScancodeOfKey(int scanCode);
