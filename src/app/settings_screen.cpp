@@ -205,7 +205,8 @@ void drawScreen() {
 } // namespace
 
 void enterSettingsScreen() {
-    settingsReturnState = gameState;
+    if (gameState != STATE_SETTINGS)
+        settingsReturnState = gameState;
     gameState = STATE_SETTINGS;
     draft = playerSettings;
     settingsCursor = 0;
