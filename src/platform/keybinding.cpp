@@ -116,7 +116,7 @@ constexpr NamedKey namedKeys[] = {
     {211, "Delete", nullptr},
     {219, "Left GUI", nullptr},
     {220, "Right GUI", nullptr},
-    {221, "Application", nullptr},
+    // The menu key (221) has no name here: SDL builds call it "Application" or "Menu".
 };
 
 int boundKeys[KEY_ACTION_COUNT] = {KEY_UP, KEY_DOWN, KEY_LEFT,   KEY_RIGHT, KEY_Z,
