@@ -70,13 +70,12 @@ int stepVolume(int volume, int direction) {
     return stepped < 0 ? 0 : (stepped > 100 ? 100 : stepped);
 }
 
-int leave() {
+void leave() {
     // Unsaved changes go: what the player heard and saw while trying them is put back.
     applySettings(playerSettings);
     gameState = settingsReturnState;
     settingsCursor = 0;
     settingsWaiting = 0;
-    return -1;
 }
 
 // The first key that went down this frame and can serve an action; 0 for none.
@@ -223,9 +222,8 @@ int settingsScreenFrame() {
     readPhysicalKeys(physical);
     const bool escPressed = physical[KEY_ESC] && !physicalBefore[KEY_ESC];
     const bool padConnected = padCount() >= 1;
-    int result = 0;
     if (escPressed || (!settingsWaiting && padConnected && padPressed(padStop) == 1)) {
-        result = leave();
+        leave();
     } else if (settingsWaiting) {
         if (const int key = newKeyDown(physical)) {
             bindKeyWithSwap(draft.keys, settingsCursor - ROW_FIRST_KEY, key);
@@ -241,9 +239,10 @@ int settingsScreenFrame() {
             confirm();
     }
     std::memcpy(physicalBefore, physical, sizeof physicalBefore);
-    if (result == 0 && gameState == STATE_SETTINGS)
-        drawScreen();
-    return gameState == STATE_SETTINGS ? 0 : -1;
+    if (gameState != STATE_SETTINGS)
+        return -1;
+    drawScreen();
+    return 0;
 }
 
 void resetSettingsScreen() {
