@@ -261,7 +261,7 @@ TEST_F(Sim, InputScripts) {
     EXPECT_TRUE(mortal.input[1].mortal);
     EXPECT_EQ(mortal.input[1].scanCodes, (std::vector<int>{44}));
 
-    const char *bad[] = {"0 z\n", "5-3 z\n", "x z\n", "4 q\n", "4 pad0\n", "4 pad25\n", "4\n", "4- z\n"};
+    const char *bad[] = {"0 z\n", "5-3 z\n", "x z\n", "4 qq\n", "4 pad0\n", "4 pad25\n", "4\n", "4- z\n"};
     for (const char *text : bad) {
         SCOPED_TRACE(text);
         SimOptions o;

@@ -15,6 +15,7 @@ struct StartOptions {
     long maxPasses = -1;                // stop after this many passes (-1: until the program ends)
     const char *replayPath = nullptr;   // watch this replay first (then the title, as usual)
     const char *replayFolder = nullptr; // where finished games are kept as replays (nullptr: nowhere)
+    int startOnSettings = 0;            // open the settings screen at once (it then leaves to the title)
 };
 int gameMain(const StartOptions &options); // 0, -1 when the kit fails, 2 for a replay it cannot play
 // Start-up steps up to the loop (question, window, kit, assets, font, new game); -1 when the kit

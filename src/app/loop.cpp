@@ -2,10 +2,12 @@
 // frame, the screen of the current gameState, the play frame's fixed order and the frame pacing.
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/settings_screen.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "assets/settings.h"
 #include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -163,6 +165,8 @@ int runOnePass() {
     }
     if (gameState == STATE_CONFIG)
         configScreenFrame();
+    if (gameState == STATE_SETTINGS)
+        settingsScreenFrame();
     if (gameState == STATE_ENDING)
         endingFrame();
     const bool played = gameState == STATE_PLAY;
@@ -185,6 +189,7 @@ int runOnePass() {
 }
 
 int startGame(const StartOptions &options) {
+    loadSettings(); // first: the player's language and keys hold from the very start
     int windowed = options.windowed;
     if (options.askFullScreen)
         windowed = askYesNo("フルスクリーンで起動しますか？", "Veskaria：起動") == 1 ? 0 : 1;
@@ -203,6 +208,8 @@ int startGame(const StartOptions &options) {
     setFontThickness(4);
     setFontFace("梅明朝S3", 0);
     newGameReset();
+    if (options.startOnSettings)
+        enterSettingsScreen();
     return 0;
 }
 

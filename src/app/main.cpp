@@ -150,6 +150,9 @@ int main(int argc, char **argv) {
     }
     if (!chooseFolders())
         return 1;
+    // For looking at the settings screen straight away (its usual way in is the extras screen).
+    if (const char *screen = std::getenv("VESKARIA_SCREEN"); screen && std::strcmp(screen, "settings") == 0)
+        options.startOnSettings = 1;
     options.replayFolder = "replays";
     // Two games are never the same; a replay keeps the generator's state at its start.
     struct timespec now;

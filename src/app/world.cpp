@@ -3,7 +3,9 @@
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/screens.h"
+#include "app/settings_screen.h"
 #include "assets/assets.h"
+#include "assets/settings.h"
 #include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -20,4 +22,6 @@ void resetWorld() {
     resetStageGlobals();
     resetScreenGlobals();
     resetReplayGlobals();
+    resetSettingsGlobals();
+    resetSettingsScreen();
 }

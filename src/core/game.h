@@ -10,6 +10,7 @@ enum GameState : int {
     STATE_MUSIC_ROOM = 5,
     STATE_CONFIG = 6,
     STATE_ENDING = 8,
+    STATE_SETTINGS = 21, // the player's volumes, language and keys (extras)
 };
 enum PlayHalt : int { HALT_NONE = 0, HALT_PAUSE = 1, HALT_CONTINUE = 2 };
 

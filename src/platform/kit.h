@@ -134,6 +134,42 @@ constexpr int PAD_KEY = 0x1000;
 int readPad(int selector); // PAD_1: joypad 1 alone; PAD_KEY | PAD_1 (4097): joypad 1 with the keyboard
 int padCount();
 
+// ---------------------------------------------------------------- key binding
+// The player's keys are bound here, at the kit's edge: each action's game key (the scan code every
+// rule reads) is driven by a physical key of the player's choice. keyDown, readAllKeys, readPad and
+// readDeviceInput all answer in game keys, so the rules and the replays see the same input whatever
+// the binding. A physical key bound to an action gives only that action's key; one bound to nothing
+// gives its own key, unless it is an action's default key taken over by another key (then nothing).
+enum KeyAction : int {
+    ACTION_UP,
+    ACTION_DOWN,
+    ACTION_LEFT,
+    ACTION_RIGHT,
+    ACTION_SHOT,
+    ACTION_STRONG,
+    ACTION_MAGIC,
+    ACTION_SLOW,
+    ACTION_PAUSE,
+    KEY_ACTION_COUNT
+};
+// The game key of each action, which is also its default physical key.
+constexpr int ACTION_KEYS[KEY_ACTION_COUNT] = {KEY_UP, KEY_DOWN, KEY_LEFT,   KEY_RIGHT, KEY_Z,
+                                               KEY_X,  KEY_C,    KEY_LSHIFT, KEY_ESC};
+void setKeyBinding(const int physical[KEY_ACTION_COUNT]); // scan codes 1..255; others keep the default
+void readKeyBinding(int physical[KEY_ACTION_COUNT]);
+void readPhysicalKeys(char keys[256]); // the keyboard itself, before the binding (and any replay)
+// A key by the name SDL gives it ("Z", "Left Shift", "Up"); nullptr for a key without a name.
+const char *keyName(int scanCode);
+int keyOfName(const char *name);       // letters in either case; -1 for no key of that name
+int keyOfDriverName(const char *name); // veskaria-sim's script names ("z", "lshift", "space"); -1 if none
+
+// ---------------------------------------------------------------- volume buses
+// The player's volumes, 0..100, over everything the game sets per sound: music (sounds loaded while
+// setSoundLoadMode(3) is in force) on one bus, effects on the other. 0 is silence.
+enum : int { BUS_MUSIC = 0, BUS_EFFECTS = 1 };
+void setBusVolume(int bus, int percent);
+int busVolume(int bus);
+
 // ---------------------------------------------------------------- recorded input
 // Everything one pass can read from the devices: the keys the game knows by name (bit i for
 // INPUT_KEYS[i]), joypad 1's own state word and how many pads are connected. A replay is one of

@@ -109,6 +109,34 @@ TEST_F(KitSound, Volume140IsClearlyQuieterThanFull) {
     EXPECT_EQ(silent, 0.0f);
 }
 
+// The player's volumes sit over the sounds' own: a sound loaded to stream is on the music bus, any
+// other on the effects bus, and 0 silences one bus and leaves the other as it was.
+TEST_F(KitSound, BusVolumesScaleMusicAndEffectsApart) {
+    setSoundLoadMode(3);
+    int music = load(writeWav("music-level.wav", RATE, 1, RATE, [](int) { return 4000; }));
+    setSoundLoadMode(0);
+    int effect = load(writeWav("effect-level.wav", RATE, 1, RATE, [](int) { return 8000; }));
+    ASSERT_GE(music, 0);
+    ASSERT_GE(effect, 0);
+    playSound(music, PLAY_LOOP);
+    playSound(effect, PLAY_LOOP);
+    struct Case {
+        int musicPercent, effectsPercent;
+        float expected; // in 16-bit steps
+    };
+    const Case cases[] = {
+        {100, 100, 12000}, {0, 100, 8000}, {100, 0, 4000}, {50, 100, 4000 * 0.25f + 8000}, {0, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.musicPercent) + " / " + std::to_string(c.effectsPercent));
+        setBusVolume(BUS_MUSIC, c.musicPercent);
+        setBusVolume(BUS_EFFECTS, c.effectsPercent);
+        EXPECT_EQ(busVolume(BUS_MUSIC), c.musicPercent);
+        EXPECT_NEAR(mix(256)[200] * 32768.0f, c.expected, 2.0f);
+    }
+    setBusVolume(BUS_MUSIC, 100);
+    setBusVolume(BUS_EFFECTS, 100);
+}
+
 TEST_F(KitSound, StopThenResumeContinuesWhereItStopped) {
     // Sample k holds k / 2, so the output tells the playing position.
     int h = load(writeWav("ramp.wav", RATE, 2, 40000, [](int k) { return k / 2; }));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace {
 
@@ -71,6 +72,57 @@ TEST_F(KitWindow, KeysArriveInTheGameNumberingAndOnTheJoypadWord) {
         EXPECT_EQ(readPad(PAD_1) & (1 << 4), 0); // the joypad alone knows nothing of the keyboard
         ASSERT_TRUE(xkey("keyup", c.key, c.scanCode, 0));
     }
+}
+
+TEST_F(KitWindow, AReboundKeyArrivesAsItsActionsKey) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool not installed";
+    int keys[KEY_ACTION_COUNT];
+    readKeyBinding(keys);
+    keys[ACTION_SHOT] = KEY_A;
+    setKeyBinding(keys);
+    ASSERT_TRUE(xkey("keydown", "a", KEY_Z, 1));
+    EXPECT_EQ(keyDown(KEY_A), 0);
+    EXPECT_EQ(readPad(PAD_KEY | PAD_1), 1 << 4); // the shot's button, not A's own
+    char physical[256];
+    readPhysicalKeys(physical);
+    EXPECT_EQ(physical[KEY_A], 1);
+    EXPECT_EQ(physical[KEY_Z], 0);
+    ASSERT_TRUE(xkey("keyup", "a", KEY_Z, 0));
+    // Z now stands for nothing: the kit sees it go down and hands the game no key at all.
+    ASSERT_EQ(std::system((std::string("xdotool search --name '") + TITLE +
+                           "' windowfocus --sync keydown z >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    for (int i = 0; i < 200 && !physical[KEY_Z]; ++i) {
+        pumpMessages();
+        readPhysicalKeys(physical);
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(physical[KEY_Z], 1);
+    char game[256];
+    readAllKeys(game);
+    for (int k = 0; k < 256; ++k)
+        EXPECT_EQ(game[k], 0) << k;
+    EXPECT_EQ(readPad(PAD_KEY | PAD_1), 0);
+    setKeyBinding(ACTION_KEYS);
+    ASSERT_TRUE(xkey("keyup", "z", KEY_Z, 0));
+}
+
+// settings.txt names keys as SDL does, so a player can take the names from any SDL tool.
+TEST(KitKeyNames, EveryNamedKeyIsNamedAsSdlNamesIt) {
+    int named = 0;
+    for (int k = 0; k < 256; ++k) {
+        const char *name = keyName(k);
+        const int sdl = sdlScancodeOfKey(k);
+        if (!name)
+            continue;
+        ++named;
+        ASSERT_NE(sdl, SDL_SCANCODE_UNKNOWN) << k;
+        EXPECT_STREQ(name, SDL_GetScancodeName(static_cast<SDL_Scancode>(sdl))) << k;
+        EXPECT_EQ(keyOfName(name), k);
+    }
+    EXPECT_GT(named, 100);
 }
 
 TEST_F(KitWindow, JoypadComesAndGoesAndFillsTheStateWord) {

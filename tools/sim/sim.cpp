@@ -4,11 +4,13 @@
 
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/settings_screen.h"
 #include "app/world.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"
@@ -26,15 +28,6 @@
 #include <utility>
 
 namespace {
-struct KeyName {
-    const char *name;
-    int scanCode;
-};
-constexpr KeyName keyNames[] = {
-    {"up", 200}, {"down", 208},  {"left", 203},  {"right", 205}, {"z", 44},     {"x", 45},
-    {"c", 46},   {"lshift", 42}, {"rshift", 54}, {"esc", 1},     {"lctrl", 29}, {"e", 18},
-};
-
 bool parseLong(const std::string &text, long *value) {
     if (text.empty())
         return false;
@@ -48,10 +41,11 @@ bool parseLong(const std::string &text, long *value) {
 }
 
 // Keys named on this pass are down, every other scripted key is up; a `mortal` rule over this pass
-// lifts --invulnerable.
+// lifts --invulnerable. The keys are physical ones: the player's binding in settings.txt applies.
 void applyInput(const SimOptions &options, long pass) {
-    for (const KeyName &k : keyNames)
-        headlessSetKey(k.scanCode, 0);
+    for (const SimInputRule &rule : options.input)
+        for (int code : rule.scanCodes)
+            headlessSetKey(code, 0);
     uint32_t pad = 0;
     bool mortal = false;
     for (const SimInputRule &rule : options.input) {
@@ -249,6 +243,14 @@ void simStateJson(std::string &out, long passes) {
     j.field("lasers", lasers);
     j.close();
 
+    j.open("settings");
+    j.field("musicVolume", busVolume(BUS_MUSIC));
+    j.field("effectsVolume", busVolume(BUS_EFFECTS));
+    j.field("language", gameLanguage);
+    j.field("cursor", settingsCursor);
+    j.field("waiting", settingsWaiting);
+    j.close();
+
     j.field("musicTrack", musicTrack);
     j.field("musicPlaying", musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0);
     // Every bit of what decides the game, as a replay's checkpoints hash it: two runs that end with
@@ -265,14 +267,18 @@ namespace {
 void usage() {
     std::fprintf(
         stderr,
-        "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable]\n"
+        "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable] [--screen settings]\n"
         "                    [--stage N [--weapon W]] [--state FILE|-] [--trace FILE [--trace-every K]]\n"
         "                    [--record FILE] | --replay FILE [--state FILE|-]\n"
         "  --frames N        stop after N passes of the loop (default: run until the program would end)\n"
         "  --input FILE      scripted input, one rule a line: FROM[-TO] KEY [KEY...]; the word\n"
-        "                    'mortal' among the keys lets the witch be hit over those passes\n"
+        "                    'mortal' among the keys lets the witch be hit over those passes.\n"
+        "                    Keys are physical ones (the binding in settings.txt applies): a..z,\n"
+        "                    0..9, up, down, left, right, space, return, tab, backspace, esc,\n"
+        "                    lshift, rshift, lctrl, rctrl, lalt, ralt; pad1..pad24 are pad buttons\n"
         "  --seed N          seed of randomUpTo\n"
         "  --invulnerable    the player is never hit (except over 'mortal' passes)\n"
+        "  --screen settings start on the settings screen (it leaves to the title)\n"
         "  --stage N         after start-up, begin a fresh game at stage N (1..5, 6 = extra stage)\n"
         "  --weapon W        weapon of that game, 1..3 (default 1)\n"
         "  --state FILE      at the end write the state as one JSON object ('-' = stdout)\n"
@@ -315,11 +321,9 @@ bool parseSimInput(const std::string &text, SimOptions *options, std::string *er
                 rule.mortal = true;
                 continue;
             }
-            for (const KeyName &k : keyNames) {
-                if (key == k.name) {
-                    rule.scanCodes.push_back(k.scanCode);
-                    known = true;
-                }
+            if (const int code = keyOfDriverName(key.c_str()); code > 0) {
+                rule.scanCodes.push_back(code);
+                known = true;
             }
             long button = 0;
             if (!known && key.size() > 3 && key.compare(0, 3, "pad") == 0 &&
@@ -361,6 +365,7 @@ int runSim(const SimOptions &options, std::string *json) {
     StartOptions start;
     start.askFullScreen = 0;
     start.windowed = 1;
+    start.startOnSettings = options.screen == "settings" ? 1 : 0;
     if (startGame(start) != 0) {
         std::fprintf(stderr, "veskaria-sim: the kit could not be initialised\n");
         if (trace && !traceToStdout)
@@ -486,6 +491,8 @@ int simMain(int argc, char **argv) {
             options.recordPath = argv[++i];
         } else if (arg == "--replay" && hasValue) {
             replayPath = argv[++i];
+        } else if (arg == "--screen" && hasValue && std::strcmp(argv[i + 1], "settings") == 0) {
+            options.screen = argv[++i];
         } else if (arg == "--invulnerable") {
             options.invulnerable = true;
         } else if (arg == "--stage" && hasValue && parseLong(argv[i + 1], &value) && value >= 1 &&

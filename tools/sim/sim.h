@@ -22,6 +22,7 @@ struct SimOptions {
     bool invulnerable = false;
     int stage = 0;         // 1..6: after start-up, begin a fresh game at this stage (6 = the extra stage)
     int weapon = 1;        // 1..3, with `stage`
+    std::string screen;    // "settings": start on the settings screen
     std::string tracePath; // when set, the state as one JSON line every `traceEvery` passes
     long traceEvery = 1;
     std::string recordPath;   // when set, the run's first game is written here as a replay

@@ -9,7 +9,7 @@
 void headlessReset(int keepHandles = 0);
 
 // ---------------------------------------------------------------- input
-void headlessSetKey(int scanCode, int down); // scan codes as in kit.h
+void headlessSetKey(int scanCode, int down); // the physical key (scan codes as in kit.h)
 void headlessReleaseAllKeys();
 void headlessSetPadButtons(uint32_t word); // joypad 1's own state word (bits as in kit.h)
 void headlessSetPadConnected(int count);   // padCount(); 0 by default
@@ -67,6 +67,7 @@ struct SoundState {
     double positionMs; // where playback is (or stopped)
     double lengthMs;   // real length of the file
     int streamed;      // loaded while setSoundLoadMode(3) was in force
+    int bus;           // BUS_MUSIC for a streamed sound, else BUS_EFFECTS (busVolume scales it)
     int playCount;     // playSound calls on this handle
     char file[128];
 };

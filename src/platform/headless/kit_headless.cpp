@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/inputframe.h"
+#include "platform/keybinding.h"
 #include "platform/kit.h"
 #include "platform/mqo/mqo.h"
 #include "platform/padmap.h"
@@ -59,6 +60,7 @@ int quitRequested = 0;
 int initFails = 0;
 char keys[256];
 uint32_t padWord = 0;
+int busVolumes[2] = {100, 100};
 int padConnected = 0;
 
 int blendMode = 0, blendParam = 255;
@@ -259,6 +261,8 @@ void headlessReset(int keepHandles) {
     padWord = 0;
     padConnected = 0;
     overrideInput(nullptr);
+    resetKeyBinding();
+    busVolumes[BUS_MUSIC] = busVolumes[BUS_EFFECTS] = 100;
     blendMode = 0, blendParam = 255;
     clipX1 = 0, clipY1 = 0, clipX2 = 640, clipY2 = 480;
     fontSize = 16;
@@ -486,6 +490,7 @@ int loadSound(const char *name, int) {
     s.s.loopPointMs = -1;
     s.s.lengthMs = length;
     s.s.streamed = soundLoadMode == 3;
+    s.s.bus = s.s.streamed ? BUS_MUSIC : BUS_EFFECTS;
     copyName(s.s.file, sizeof s.s.file, file);
     return SOUND_BASE + soundCount++;
 }
@@ -494,6 +499,11 @@ void setSoundVolume(int handle, int volume) {
         s->s.volume = std::clamp(volume, 0, 255);
 }
 void setSoundLoadMode(int mode) { soundLoadMode = mode; }
+void setBusVolume(int bus, int percent) {
+    if (bus == BUS_MUSIC || bus == BUS_EFFECTS)
+        busVolumes[bus] = std::clamp(percent, 0, 100);
+}
+int busVolume(int bus) { return bus == BUS_MUSIC || bus == BUS_EFFECTS ? busVolumes[bus] : 0; }
 void setSoundLoopPoint(int handle, int ms) {
     if (Sound *s = soundOf(handle))
         s->s.loopPointMs = ms;
@@ -602,22 +612,27 @@ int keyDown(int scanCode) {
         return 0;
     if (const InputFrame *held = heldInput())
         return keyOfFrame(*held, scanCode);
-    return keys[scanCode] ? 1 : 0;
+    const int from = gameKeySource(scanCode);
+    return from >= 0 && keys[from] ? 1 : 0;
 }
 void readAllKeys(char out[256]) {
     if (const InputFrame *held = heldInput())
         keysOfFrame(*held, out);
     else
-        std::memcpy(out, keys, 256);
+        bindKeys(keys, out);
 }
+void readPhysicalKeys(char out[256]) { std::memcpy(out, keys, 256); }
 int readPad(int selector) {
     if (const InputFrame *held = heldInput())
         return padOfFrame(*held, selector);
     uint32_t word = 0;
     if ((selector & 0xFFF) == PAD_1 && padConnected > 0)
         word |= padWord;
-    if (selector & PAD_KEY)
-        word |= padBitsFromKeys(keys);
+    if (selector & PAD_KEY) {
+        char game[256];
+        bindKeys(keys, game);
+        word |= padBitsFromKeys(game);
+    }
     return static_cast<int>(word & 0x0fffffff);
 }
 int padCount() {
@@ -625,7 +640,9 @@ int padCount() {
     return held ? held->pads : padConnected;
 }
 void readDeviceInput(InputFrame *frame) {
-    *frame = frameOfDevices(keys, padConnected > 0 ? padWord : 0, padConnected);
+    char game[256];
+    bindKeys(keys, game);
+    *frame = frameOfDevices(game, padConnected > 0 ? padWord : 0, padConnected);
 }
 
 // ======================================================================== time

@@ -57,6 +57,7 @@ struct Voice {
 struct Sound {
     bool used;
     bool streamed;
+    int bus;                  // BUS_MUSIC or BUS_EFFECTS
     std::vector<int16_t> pcm; // stereo frames for decoded sounds
     int64_t frames;           // length in output frames
     int64_t loopStart;        // output frame a loop returns to
@@ -77,6 +78,9 @@ struct Sound {
 };
 
 Sound sounds[MAX_SOUNDS];
+// The player's volume of each bus as a gain; the callback reads it without taking any lock.
+std::atomic<float> busGain[2] = {1.0f, 1.0f};
+int busPercent[2] = {100, 100};
 uint32_t startCounter = 0;
 int loadMode = 0;
 SDL_AudioDeviceID device = 0;
@@ -318,9 +322,12 @@ void feederLoop() {
 void mixInto(float *out, int frames) {
     std::memset(out, 0, sizeof(float) * 2 * size_t(frames));
     const double now = steadyMs();
+    const float buses[2] = {busGain[BUS_MUSIC].load(std::memory_order_relaxed),
+                            busGain[BUS_EFFECTS].load(std::memory_order_relaxed)};
     for (Sound &s : sounds) {
         if (!s.used)
             continue;
+        const float gain = s.gain * buses[s.bus];
         if (s.streamed) {
             Voice &v = s.voice[0];
             if (!v.on)
@@ -343,8 +350,8 @@ void mixInto(float *out, int frames) {
                         break; // the feeder is behind: a moment of silence, position kept
                 }
                 uint32_t slot = r & (RING - 1);
-                out[2 * i] += st.ring[2 * slot] * s.gain;
-                out[2 * i + 1] += st.ring[2 * slot + 1] * s.gain;
+                out[2 * i] += st.ring[2 * slot] * gain;
+                out[2 * i + 1] += st.ring[2 * slot + 1] * gain;
                 v.pos = st.ringPos[slot] + 1;
                 ++r;
             }
@@ -366,8 +373,8 @@ void mixInto(float *out, int frames) {
                     }
                 }
                 const int16_t *f = &s.pcm[size_t(v.pos) * 2];
-                out[2 * i] += f[0] * (s.gain / 32768.0f);
-                out[2 * i + 1] += f[1] * (s.gain / 32768.0f);
+                out[2 * i] += f[0] * (gain / 32768.0f);
+                out[2 * i + 1] += f[1] * (gain / 32768.0f);
                 ++v.pos;
             }
         }
@@ -564,6 +571,18 @@ int sdlSoundVoices(int handle) {
 
 void setSoundLoadMode(int mode) { loadMode = mode; }
 
+// The same square law as a sound's own volume, so ten steps of the setting sound even.
+void setBusVolume(int bus, int percent) {
+    if (bus != BUS_MUSIC && bus != BUS_EFFECTS)
+        return;
+    percent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    busPercent[bus] = percent;
+    const float v = percent / 100.0f;
+    busGain[bus].store(v * v, std::memory_order_relaxed);
+}
+
+int busVolume(int bus) { return bus == BUS_MUSIC || bus == BUS_EFFECTS ? busPercent[bus] : 0; }
+
 int loadSound(const char *name, int) {
     char resolved[4096];
     const char *file = assetPath(name, resolved, sizeof resolved);
@@ -579,6 +598,7 @@ int loadSound(const char *name, int) {
     }
     Sound &s = sounds[slot];
     s.streamed = false;
+    s.bus = loadMode == 3 ? BUS_MUSIC : BUS_EFFECTS;
     s.stream = nullptr;
     s.loopStart = 0;
     s.loopMs = -1;

@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "platform/inputframe.h"
+#include "platform/keybinding.h"
 #include "platform/padmap.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {
 namespace {
@@ -242,6 +244,7 @@ void handlePadEvent(const void *event) {
 using namespace sdlkit;
 
 namespace {
+// The keyboard as it is: physical keys, before the binding.
 void deviceKeys(char keys[256]) {
     std::memset(keys, 0, 256);
     const Uint8 *state = SDL_GetKeyboardState(nullptr);
@@ -250,27 +253,43 @@ void deviceKeys(char keys[256]) {
             keys[k.pc] = 1;
 }
 
+// What the game sees: the keyboard through the player's binding.
+void gameKeys(char keys[256]) {
+    char physical[256];
+    deviceKeys(physical);
+    bindKeys(physical, keys);
+}
+
 int devicePads() { return SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0; }
 } // namespace
+
+int sdlScancodeOfKey(int scanCode) {
+    for (const KeyPair &k : keyPairs)
+        if (k.pc == scanCode)
+            return k.sdl;
+    return SDL_SCANCODE_UNKNOWN;
+}
 
 int keyDown(int scanCode) {
     if (scanCode < 0 || scanCode > 255)
         return 0;
     if (const InputFrame *held = heldInput())
         return keyOfFrame(*held, scanCode);
-    const Uint8 *state = SDL_GetKeyboardState(nullptr);
-    for (const KeyPair &k : keyPairs)
-        if (k.pc == scanCode)
-            return state[k.sdl] ? 1 : 0;
-    return 0;
+    const int from = gameKeySource(scanCode);
+    if (from < 0)
+        return 0;
+    const SDL_Scancode sdl = static_cast<SDL_Scancode>(sdlScancodeOfKey(from));
+    return sdl != SDL_SCANCODE_UNKNOWN && SDL_GetKeyboardState(nullptr)[sdl] ? 1 : 0;
 }
 
 void readAllKeys(char keys[256]) {
     if (const InputFrame *held = heldInput())
         keysOfFrame(*held, keys);
     else
-        deviceKeys(keys);
+        gameKeys(keys);
 }
+
+void readPhysicalKeys(char keys[256]) { deviceKeys(keys); }
 
 int readPad(int selector) {
     if (const InputFrame *held = heldInput())
@@ -280,7 +299,7 @@ int readPad(int selector) {
         word |= padWord();
     if (selector & PAD_KEY) {
         char keys[256];
-        deviceKeys(keys);
+        gameKeys(keys);
         word |= padBitsFromKeys(keys);
     }
     return int(word & 0x0FFFFFFF);
@@ -293,6 +312,6 @@ int padCount() {
 
 void readDeviceInput(InputFrame *frame) {
     char keys[256];
-    deviceKeys(keys);
+    gameKeys(keys);
     *frame = frameOfDevices(keys, padWord(), devicePads());
 }

@@ -41,3 +41,6 @@ int sdlPicturesInUse();
 int sdlSoundsInUse();
 int sdlModelsInUse();
 void sdlGlObjectsAlive(int *textures, int *buffers, int *vertexArrays);
+
+// The SDL scancode behind one of the game's scan codes (SDL_SCANCODE_UNKNOWN for none).
+int sdlScancodeOfKey(int scanCode);

@@ -1,0 +1,255 @@
+// The settings screen: music and effect volumes (heard as they change), the language, and the
+// keyboard key of each action. Save writes settings.txt; Esc leaves without saving whatever the
+// keys are bound to, so a player can always back out of a binding gone wrong.
+#include "app/settings_screen.h"
+
+#include "app/game.h"
+#include "assets/assets.h"
+#include "assets/config.h"
+#include "assets/settings.h"
+#include "core/input.h"
+#include "core/language.h"
+#include "platform/kit.h"
+
+#include <cstring>
+
+int settingsReturnState = STATE_TITLE;
+int settingsCursor = 0;
+int settingsWaiting = 0;
+
+namespace {
+int settingsDelay = 0;
+Settings draft;             // what the screen shows and Save writes
+char physicalBefore[256]{}; // the keyboard on the previous frame, to see a key go down
+
+struct Text {
+    const char *ja, *en;
+};
+enum : int {
+    TEXT_TITLE,
+    TEXT_MUSIC,
+    TEXT_EFFECTS,
+    TEXT_LANGUAGE,
+    TEXT_DEFAULT_KEYS,
+    TEXT_SAVE,
+    TEXT_HELP_VOLUME,
+    TEXT_HELP_LANGUAGE,
+    TEXT_HELP_KEY,
+    TEXT_HELP_WAITING,
+    TEXT_HELP_DEFAULT_KEYS,
+    TEXT_HELP_SAVE,
+    TEXT_LEAVE,
+    TEXT_COUNT
+};
+constexpr Text texts[TEXT_COUNT] = {
+    {"設定", "Settings"},
+    {"音楽の音量", "Music volume"},
+    {"効果音の音量", "Effects volume"},
+    {"言語 / Language", "Language / 言語"},
+    {"キーを初期設定に戻す", "Default keys"},
+    {"保存して戻る", "Save and leave"},
+    {"←→ 10ずつ変更します", "Left / Right: change by 10"},
+    {"←→ 表示する言語を選びます", "Left / Right: choose the language"},
+    {"ショットで決定し、新しいキーを押します", "Shot, then press the new key"},
+    {"新しいキーを押してください", "Press the new key"},
+    {"上下左右 Z X C Shift ESC に戻します", "Back to the arrows, Z, X, C, Shift and Esc"},
+    {"settings.txt に記録して戻ります", "Write settings.txt and leave"},
+    {"ESC 保存せずに戻る", "Esc: leave without saving"},
+};
+constexpr Text actionNames[KEY_ACTION_COUNT] = {
+    {"上", "Up"},      {"下", "Down"},       {"左", "Left"},
+    {"右", "Right"},   {"ショット", "Shot"}, {"強ショット", "Strong shot"},
+    {"魔撃", "Magic"}, {"低速", "Slow"},     {"停止", "Pause"},
+};
+
+const char *say(const Text &t) { return gameLanguage == LANG_EN ? t.en : t.ja; }
+
+// Volumes move on a grid of 10, whatever value the file held.
+int stepVolume(int volume, int direction) {
+    const int stepped = direction > 0 ? volume / 10 * 10 + 10 : (volume + 9) / 10 * 10 - 10;
+    return stepped < 0 ? 0 : (stepped > 100 ? 100 : stepped);
+}
+
+void leave() {
+    // Unsaved changes go: what the player heard and saw while trying them is put back.
+    applySettings(playerSettings);
+    gameState = settingsReturnState;
+    settingsCursor = 0;
+    settingsWaiting = 0;
+}
+
+// The first key that went down this frame and can serve an action; 0 for none.
+int newKeyDown(const char physical[256]) {
+    for (int k = 1; k < 256; ++k)
+        if (physical[k] && !physicalBefore[k] && k != KEY_ESC && keyName(k))
+            return k;
+    return 0;
+}
+
+void moveCursor(int pad) {
+    if (settingsDelay != 0)
+        return;
+    if (keyDown(KEY_UP) || (pad & PAD_UP)) {
+        settingsCursor = settingsCursor == 0 ? SETTINGS_ROWS - 1 : settingsCursor - 1;
+        settingsDelay = 10;
+    } else if (keyDown(KEY_DOWN) || (pad & PAD_DOWN)) {
+        settingsCursor = settingsCursor == SETTINGS_ROWS - 1 ? 0 : settingsCursor + 1;
+        settingsDelay = 10;
+    }
+}
+
+// Left and right on the volume and language rows; the change is heard (and seen) at once.
+void changeValue(int pad) {
+    if (settingsDelay != 0 || settingsCursor > ROW_LANGUAGE)
+        return;
+    const int direction =
+        keyDown(KEY_RIGHT) || (pad & PAD_RIGHT) ? 1 : (keyDown(KEY_LEFT) || (pad & PAD_LEFT) ? -1 : 0);
+    if (direction == 0)
+        return;
+    settingsDelay = 10;
+    if (settingsCursor == ROW_MUSIC) {
+        draft.musicVolume = stepVolume(draft.musicVolume, direction);
+    } else if (settingsCursor == ROW_EFFECTS) {
+        draft.effectsVolume = stepVolume(draft.effectsVolume, direction);
+    } else {
+        draft.language = draft.language == LANG_EN ? LANG_JA : LANG_EN;
+    }
+    setBusVolume(BUS_MUSIC, draft.musicVolume);
+    setBusVolume(BUS_EFFECTS, draft.effectsVolume);
+    gameLanguage = draft.language;
+    if (settingsCursor == ROW_EFFECTS)
+        playSound(se.pickup, PLAY_BACK);
+}
+
+void confirm() {
+    if (settingsCursor >= ROW_FIRST_KEY && settingsCursor < ROW_DEFAULT_KEYS) {
+        settingsWaiting = 1;
+    } else if (settingsCursor == ROW_DEFAULT_KEYS) {
+        std::memcpy(draft.keys, ACTION_KEYS, sizeof draft.keys);
+    } else if (settingsCursor == ROW_SAVE_SETTINGS) {
+        playerSettings = draft;
+        saveSettings(playerSettings); // a failed write keeps the old file and says so on stderr
+        leave();
+        return;
+    } else {
+        return;
+    }
+    playSound(se.confirm, PLAY_BACK);
+}
+
+void drawValue(int row, int y, unsigned colour) {
+    if (row == ROW_MUSIC || row == ROW_EFFECTS) {
+        const int volume = row == ROW_MUSIC ? draft.musicVolume : draft.effectsVolume;
+        drawTextFormatted(330, y, colour, "%3d", volume);
+        for (int cell = 0; cell < 10; ++cell)
+            drawRect(390 + 16 * cell, y + 4, 402 + 16 * cell, y + 18, colour, cell < (volume + 5) / 10);
+    } else if (row == ROW_LANGUAGE) {
+        drawText(330, y, draft.language == LANG_EN ? "English" : "日本語", colour);
+    } else if (row >= ROW_FIRST_KEY && row < ROW_DEFAULT_KEYS) {
+        const bool waiting = settingsWaiting && row == settingsCursor;
+        drawText(330, y, waiting ? "…" : keyName(draft.keys[row - ROW_FIRST_KEY]), colour);
+    }
+}
+
+const char *rowLabel(int row) {
+    switch (row) {
+    case ROW_MUSIC:
+        return say(texts[TEXT_MUSIC]);
+    case ROW_EFFECTS:
+        return say(texts[TEXT_EFFECTS]);
+    case ROW_LANGUAGE:
+        return say(texts[TEXT_LANGUAGE]);
+    case ROW_DEFAULT_KEYS:
+        return say(texts[TEXT_DEFAULT_KEYS]);
+    case ROW_SAVE_SETTINGS:
+        return say(texts[TEXT_SAVE]);
+    default:
+        return say(actionNames[row - ROW_FIRST_KEY]);
+    }
+}
+
+const Text &helpFor(int row) {
+    if (row <= ROW_EFFECTS)
+        return texts[TEXT_HELP_VOLUME];
+    if (row == ROW_LANGUAGE)
+        return texts[TEXT_HELP_LANGUAGE];
+    if (row == ROW_DEFAULT_KEYS)
+        return texts[TEXT_HELP_DEFAULT_KEYS];
+    if (row == ROW_SAVE_SETTINGS)
+        return texts[TEXT_HELP_SAVE];
+    return texts[settingsWaiting ? TEXT_HELP_WAITING : TEXT_HELP_KEY];
+}
+
+void drawScreen() {
+    const unsigned white = makeColor(255, 255, 255);
+    const unsigned frame = makeColor(200, 170, 110);
+    drawRect(0, 0, 640, 480, makeColor(14, 12, 36), 1);
+    setFontSize(28);
+    drawText(40, 18, say(texts[TEXT_TITLE]), white);
+    setFontSize(20);
+    drawRect(40, 60, 600, 384, frame, 0);
+    drawRect(20, 396, 620, 474, frame, 0);
+    for (int row = 0; row < SETTINGS_ROWS; ++row) {
+        const int y = 66 + 22 * row;
+        if (row != settingsCursor)
+            setBlend(BLEND_ADD, 155);
+        drawText(70, y, rowLabel(row), white);
+        drawValue(row, y, white);
+        setBlend(BLEND_NONE, 0);
+    }
+    drawText(40, 66 + 22 * settingsCursor, "▶", white);
+    drawText(36, 404, say(helpFor(settingsCursor)), white);
+    drawText(36, 446, say(texts[TEXT_LEAVE]), white);
+}
+} // namespace
+
+void enterSettingsScreen() {
+    if (gameState != STATE_SETTINGS)
+        settingsReturnState = gameState;
+    gameState = STATE_SETTINGS;
+    draft = playerSettings;
+    settingsCursor = 0;
+    settingsWaiting = 0;
+    settingsDelay = 0;
+    // Keys already down as the screen opens (the one that opened it) are not new keys.
+    readPhysicalKeys(physicalBefore);
+}
+
+int settingsScreenFrame() {
+    pollInput();
+    const int pad = readPad(PAD_1);
+    char physical[256];
+    readPhysicalKeys(physical);
+    const bool escPressed = physical[KEY_ESC] && !physicalBefore[KEY_ESC];
+    const bool padConnected = padCount() >= 1;
+    if (escPressed || (!settingsWaiting && padConnected && padPressed(padStop) == 1)) {
+        leave();
+    } else if (settingsWaiting) {
+        if (const int key = newKeyDown(physical)) {
+            bindKeyWithSwap(draft.keys, settingsCursor - ROW_FIRST_KEY, key);
+            settingsWaiting = 0;
+            playSound(se.confirm, PLAY_BACK);
+        }
+    } else {
+        moveCursor(pad);
+        changeValue(pad);
+        if (settingsDelay > 0)
+            settingsDelay -= 1;
+        if (keyHold[KEY_Z] == 1 || (padConnected && padPressed(padShot) == 1))
+            confirm();
+    }
+    std::memcpy(physicalBefore, physical, sizeof physicalBefore);
+    if (gameState != STATE_SETTINGS)
+        return -1;
+    drawScreen();
+    return 0;
+}
+
+void resetSettingsScreen() {
+    settingsReturnState = STATE_TITLE;
+    settingsCursor = 0;
+    settingsWaiting = 0;
+    settingsDelay = 0;
+    draft = Settings{};
+    std::memset(physicalBefore, 0, sizeof physicalBefore);
+}

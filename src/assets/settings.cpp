@@ -1,0 +1,174 @@
+// settings.txt: read by names, so people can edit it and later versions can add names; anything it
+// does not know is carried over untouched, and a value it cannot use falls back to its default.
+#include "assets/settings.h"
+
+#include "assets/savefile.h"
+#include "core/language.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace {
+constexpr const char *settingsFile = "settings.txt";
+// The first line the game writes; read back, it is neither a setting nor a line to keep.
+constexpr const char *heading = "# Veskaria settings 1: name = value, one a line";
+
+std::string trimmed(const std::string &text) {
+    size_t from = 0, to = text.size();
+    while (from < to && (text[from] == ' ' || text[from] == '\t'))
+        ++from;
+    while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t' || text[to - 1] == '\r'))
+        --to;
+    return text.substr(from, to - from);
+}
+
+// 0..100 written as plain digits.
+bool volumeOf(const std::string &value, int *out) {
+    if (value.empty() || value.size() > 3)
+        return false;
+    int v = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > 100)
+        return false;
+    *out = v;
+    return true;
+}
+
+void complain(std::string *messages, int lineNo, const std::string &name, const std::string &value,
+              const char *expected, const std::string &fallback) {
+    if (!messages)
+        return;
+    *messages += "line " + std::to_string(lineNo) + ": " + name + " = '" + value + "' is not " + expected +
+                 "; using " + fallback + "\n";
+}
+
+// One known line; false when the name is not one of ours.
+bool readSetting(const std::string &name, const std::string &value, int lineNo, Settings *out,
+                 std::string *messages) {
+    const Settings defaults;
+    if (name == "music_volume" || name == "effects_volume") {
+        int &into = name == "music_volume" ? out->musicVolume : out->effectsVolume;
+        if (!volumeOf(value, &into)) {
+            into = 100;
+            complain(messages, lineNo, name, value, "a volume from 0 to 100", "100");
+        }
+        return true;
+    }
+    if (name == "language") {
+        if (strcasecmp(value.c_str(), "ja") == 0) {
+            out->language = LANG_JA;
+        } else if (strcasecmp(value.c_str(), "en") == 0) {
+            out->language = LANG_EN;
+        } else {
+            out->language = LANG_JA;
+            complain(messages, lineNo, name, value, "ja or en", "ja");
+        }
+        return true;
+    }
+    for (int a = 0; a < KEY_ACTION_COUNT; ++a) {
+        if (name != settingsKeyNames[a])
+            continue;
+        const int key = keyOfName(value.c_str());
+        if (key > 0) {
+            out->keys[a] = key;
+        } else {
+            out->keys[a] = defaults.keys[a];
+            complain(messages, lineNo, name, value, "a key's name", keyName(defaults.keys[a]));
+        }
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+const char *const settingsKeyNames[KEY_ACTION_COUNT] = {"key.up",    "key.down", "key.left",
+                                                        "key.right", "key.shot", "key.strong",
+                                                        "key.magic", "key.slow", "key.pause"};
+
+bool operator==(const Settings &a, const Settings &b) {
+    return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.language == b.language &&
+           std::memcmp(a.keys, b.keys, sizeof a.keys) == 0 && a.otherLines == b.otherLines;
+}
+
+void parseSettings(const char *text, size_t size, Settings *out, std::string *messages) {
+    *out = Settings{};
+    size_t at = 0;
+    for (int lineNo = 1; at < size; ++lineNo) {
+        const char *end = static_cast<const char *>(std::memchr(text + at, '\n', size - at));
+        const size_t length = end ? static_cast<size_t>(end - (text + at)) : size - at;
+        const std::string line(text + at, length);
+        at += length + 1;
+        const std::string whole = trimmed(line);
+        if (whole.empty() || whole == heading)
+            continue;
+        const size_t equals = whole.find('=');
+        if (whole[0] != '#' && equals != std::string::npos &&
+            readSetting(trimmed(whole.substr(0, equals)), trimmed(whole.substr(equals + 1)), lineNo, out,
+                        messages))
+            continue;
+        out->otherLines += line + "\n"; // byte for byte, for whatever wrote it
+    }
+}
+
+std::string settingsText(const Settings &s) {
+    std::string text = std::string(heading) + "\n";
+    text += "music_volume = " + std::to_string(s.musicVolume) + "\n";
+    text += "effects_volume = " + std::to_string(s.effectsVolume) + "\n";
+    text += std::string("language = ") + (s.language == LANG_EN ? "en" : "ja") + "\n";
+    for (int a = 0; a < KEY_ACTION_COUNT; ++a) {
+        const char *name = keyName(s.keys[a]);
+        text += std::string(settingsKeyNames[a]) + " = " + (name ? name : keyName(ACTION_KEYS[a])) + "\n";
+    }
+    return text + s.otherLines;
+}
+
+Settings playerSettings;
+
+void applySettings(const Settings &s) {
+    setBusVolume(BUS_MUSIC, s.musicVolume);
+    setBusVolume(BUS_EFFECTS, s.effectsVolume);
+    setKeyBinding(s.keys);
+    gameLanguage = s.language == LANG_EN ? LANG_EN : LANG_JA;
+}
+
+void loadSettings() {
+    playerSettings = Settings{};
+    std::ifstream in(settingsFile, std::ios::binary);
+    if (in) {
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string text = bytes.str();
+        std::string messages;
+        parseSettings(text.data(), text.size(), &playerSettings, &messages);
+        size_t from = 0;
+        for (size_t nl; (nl = messages.find('\n', from)) != std::string::npos; from = nl + 1)
+            std::fprintf(stderr, "veskaria: %s %s\n", settingsFile, messages.substr(from, nl - from).c_str());
+    }
+    applySettings(playerSettings);
+}
+
+int saveSettings(const Settings &s) {
+    const std::string text = settingsText(s);
+    return replaceFile(settingsFile, text.data(), text.size());
+}
+
+void bindKeyWithSwap(int keys[KEY_ACTION_COUNT], int action, int key) {
+    if (action < 0 || action >= KEY_ACTION_COUNT)
+        return;
+    for (int a = 0; a < KEY_ACTION_COUNT; ++a)
+        if (a != action && keys[a] == key)
+            keys[a] = keys[action];
+    keys[action] = key;
+}
+
+void resetSettingsGlobals() {
+    playerSettings = Settings{};
+    gameLanguage = LANG_JA;
+}
