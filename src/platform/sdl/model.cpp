@@ -284,6 +284,16 @@ const Model *liveModelOf(const char *file) {
     return nullptr;
 }
 
+// Depth tested and written, premultiplied alpha over what is there.
+void sceneryDrawState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // Position, normal and texture corner of each vertex, from the bound buffer into the bound array.
 void setVertexLayout() {
     const GLsizei stride = 8 * sizeof(float);
@@ -439,12 +449,7 @@ void warmModelPaths() {
     glUniform3fv(uLighting, 1, zero);
     glUniform1i(uFog, 0);
     glUniform1i(uTextured, 1);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    sceneryDrawState();
     for (GLuint t : {texture, GLuint(pageTexture)}) {
         glBindTexture(GL_TEXTURE_2D, t);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -503,12 +508,7 @@ void playModelDraw(const ModelDrawState &s) {
     glUniform1i(uFog, s.fogEnabled);
     glUniform3fv(uFogColour, 1, s.fogColour);
     glUniform2f(uFogRange, s.fogNear, s.fogFar);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    sceneryDrawState();
     glBindVertexArray(m->vao);
     glActiveTexture(GL_TEXTURE0);
     for (const Part &p : m->parts) {
