@@ -5,10 +5,8 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -161,52 +159,6 @@ TEST_F(KitDraw, RotationsMirroringAndStretching) {
     EXPECT_TRUE(isBlue(at(88, 320)));
     EXPECT_TRUE(isBlack(at(91, 320)));
     EXPECT_TRUE(isBlack(at(30, 341)));
-}
-
-// A small blended sprite goes to GL by another road than an unblended one (a single point whose
-// pixels are mapped back into the picture, against two triangles). With a picture that has no
-// transparent texel the two must give the same pixels, whatever the turn, scale, mirror, sampling
-// and sub-pixel place.
-TEST_F(KitDraw, SmallBlendedSpritesCoverTheSamePixelsAsUnblendedOnes) {
-    // 12 x 10, a colour ramp across and down so a wrong texel shows.
-    static const int ramp =
-        loadImage(writePicture("ramp.png", 12, 10, [](int x, int y) {
-                      return 0xFF000000u | unsigned(x * 20) << 16 | unsigned(y * 25) << 8 | 90u;
-                  }).c_str());
-    ASSERT_GT(ramp, 0);
-    struct Case {
-        double x, y, scale, angle;
-        int mirror, filter;
-    };
-    const Case cases[] = {
-        {100, 100, 1, 0, 0, 0},        {100.5, 100.25, 1, 0, 0, 1},    {200.3, 150.7, 1, 0.3, 0, 1},
-        {300, 200, 1, 0.785398, 1, 0}, {150.2, 300.6, 1.5, 2.0, 0, 1}, {400.7, 350.1, 0.75, -1.2, 1, 1},
-        {20, 460, 2, 3.141592, 0, 0},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << " scale " << c.scale << " angle "
-                                        << c.angle << " mirror " << c.mirror << " filter " << c.filter);
-        std::vector<unsigned char> frames[2];
-        for (int transparent = 0; transparent < 2; ++transparent) {
-            clearScreen();
-            setDrawMode(c.filter);
-            drawImageRotated(c.x, c.y, c.scale, c.angle, ramp, transparent, c.mirror);
-            frames[transparent].resize(640 * 480 * 4);
-            ASSERT_EQ(sdlReadPixels(frames[transparent].data()), 0);
-        }
-        int covered = 0, differing = 0;
-        for (size_t i = 0; i < frames[0].size(); i += 4) {
-            int most = 0;
-            for (int k = 0; k < 3; ++k)
-                most = std::max(most, std::abs(frames[0][i + k] - frames[1][i + k]));
-            covered += frames[0][i] + frames[0][i + 1] + frames[0][i + 2] > 0;
-            differing += most > 2;
-        }
-        EXPECT_GT(covered, int(60 * c.scale * c.scale));
-        // At an exact 45-degree turn with nearest sampling some pixel centres fall exactly on a
-        // texel edge, where the two roads may round to either texel: a few such pixels, no more.
-        EXPECT_LE(differing, 4);
-    }
 }
 
 TEST_F(KitDraw, LinesAndRectangles) {

@@ -5,7 +5,6 @@
 //
 // Pixels are premultiplied, so opaque, alpha, additive and brightened additive drawing all use the
 // same blend function and only subtraction and unblended pictures need their own blend state.
-#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
@@ -19,21 +18,19 @@ namespace {
 constexpr int MAX_SEGMENTS = 16384;
 constexpr int MAX_MODEL_DRAWS = 256;
 
-enum SegmentKind : uint8_t { SEG_QUADS, SEG_CLEAR, SEG_MODEL, SEG_POINTS };
+enum SegmentKind : uint8_t { SEG_QUADS, SEG_CLEAR, SEG_MODEL };
 enum BlendState : uint8_t { BS_OVER, BS_OPAQUE, BS_SUBTRACT };
 
 struct Segment {
     uint8_t kind, blend, filter;
     int16_t page;
     int16_t clip[4];
-    int first, count; // quads, or points
+    int first, count; // quads
     int modelDraw;
 };
 
 Vertex vertices[MAX_QUADS * 4];
 int quadCount = 0;
-PointSprite points[MAX_QUADS];
-int pointCount = 0;
 Segment segments[MAX_SEGMENTS];
 int segmentCount = 0;
 ModelDrawState modelDraws[MAX_MODEL_DRAWS];
@@ -54,8 +51,8 @@ double threadCpuMs() {
 Segment &segmentFor(uint8_t kind, int page, uint8_t blend) {
     if (segmentCount > 0) {
         Segment &s = segments[segmentCount - 1];
-        if (s.kind == kind && (kind == SEG_QUADS || kind == SEG_POINTS) && s.page == page &&
-            s.blend == blend && s.filter == filterMode && std::memcmp(s.clip, clipRect, sizeof clipRect) == 0)
+        if (s.kind == kind && kind == SEG_QUADS && s.page == page && s.blend == blend &&
+            s.filter == filterMode && std::memcmp(s.clip, clipRect, sizeof clipRect) == 0)
             return s;
     }
     if (segmentCount == MAX_SEGMENTS)
@@ -66,74 +63,10 @@ Segment &segmentFor(uint8_t kind, int page, uint8_t blend) {
     s.filter = uint8_t(filterMode);
     s.page = int16_t(page);
     std::memcpy(s.clip, clipRect, sizeof clipRect);
-    s.first = kind == SEG_POINTS ? pointCount : quadCount;
+    s.first = quadCount;
     s.count = 0;
     s.modelDraw = -1;
     return s;
-}
-
-// The vertex colour of the current blend for an untinted picture.
-void currentTint(uint16_t *rgba) {
-    rgba[0] = whiteTint[0];
-    rgba[1] = whiteTint[1];
-    rgba[2] = whiteTint[2];
-    rgba[3] = drawOpaque ? uint16_t(16384) : whiteTint[3];
-}
-
-// Sprites up to this side (their turned square) go as points: on a software GL a point's set-up
-// costs less than two triangles', and for larger sprites the extra pixels of the square cost more.
-constexpr double POINT_SIDE_MAX = 40;
-
-// The picture as one point when it is small, blended and whole on screen (a point whose centre
-// leaves the screen may be dropped whole); false to draw it as a quad. screen = M * local + t.
-bool emitPoint(const Image &im, double a, double b, double c, double d, double tx, double ty, bool mirror) {
-    if (drawOpaque) // the point's corners would be drawn too
-        return false;
-    if (mirror) { // local x runs from the right edge
-        tx += a * im.w;
-        ty += c * im.w;
-        a = -a;
-        c = -c;
-    }
-    const double det = a * d - b * c;
-    const double hx = 0.5 * (std::fabs(a) * im.tw + std::fabs(b) * im.th);
-    const double hy = 0.5 * (std::fabs(c) * im.tw + std::fabs(d) * im.th);
-    const double side = std::ceil(2 * (hx > hy ? hx : hy)) + 2;
-    if (std::fabs(det) < 1e-9 || side > POINT_SIDE_MAX || side > largestPoint)
-        return false;
-    const double lx = im.ox + 0.5 * im.tw, ly = im.oy + 0.5 * im.th;
-    const double cx = a * lx + b * ly + tx, cy = c * lx + d * ly + ty;
-    if (cx - side * 0.5 < 0 || cy - side * 0.5 < 0 || cx + side * 0.5 > SCREEN_W ||
-        cy + side * 0.5 > SCREEN_H)
-        return false;
-    if (pointCount == MAX_QUADS)
-        flushFrame();
-    uint8_t blend = blendMode == BLEND_SUB ? BS_SUBTRACT : BS_OVER;
-    Segment &s = segmentFor(SEG_POINTS, im.page, blend);
-    PointSprite &p = points[pointCount++];
-    ++s.count;
-    // uv per screen pixel: the picture's uv per local pixel times the inverse of M.
-    const double su = (im.u1 - im.u0) / im.tw, sv = (im.v1 - im.v0) / im.th;
-    p.x = float(cx);
-    p.y = float(cy);
-    p.size = float(side);
-    p.n[0] = float(su * d / det);
-    p.n[1] = float(sv * -c / det);
-    p.n[2] = float(su * -b / det);
-    p.n[3] = float(sv * a / det);
-    p.uc = 0.5f * (im.u0 + im.u1);
-    p.vc = 0.5f * (im.v0 + im.v1);
-    p.u0 = im.u0;
-    p.v0 = im.v0;
-    p.u1 = im.u1;
-    p.v1 = im.v1;
-    uint16_t rgba[4];
-    currentTint(rgba);
-    p.r = rgba[0];
-    p.g = rgba[1];
-    p.b = rgba[2];
-    p.a = rgba[3];
-    return true;
 }
 
 void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
@@ -141,23 +74,27 @@ void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
         flushFrame();
     uint8_t blend = blendMode == BLEND_SUB ? BS_SUBTRACT : (drawOpaque ? BS_OPAQUE : BS_OVER);
     Segment &s = segmentFor(SEG_QUADS, page, blend);
-    uint16_t rgba[4];
-    currentTint(rgba);
-    if (colour != 0xFFFFFF) {
-        rgba[0] = packTint(tint[0] * ((colour >> 16) & 255) / 255.0f);
-        rgba[1] = packTint(tint[1] * ((colour >> 8) & 255) / 255.0f);
-        rgba[2] = packTint(tint[2] * (colour & 255) / 255.0f);
+    uint16_t r, g, b, a;
+    if (colour == 0xFFFFFF) {
+        r = whiteTint[0];
+        g = whiteTint[1];
+        b = whiteTint[2];
+    } else {
+        r = packTint(tint[0] * ((colour >> 16) & 255) / 255.0f);
+        g = packTint(tint[1] * ((colour >> 8) & 255) / 255.0f);
+        b = packTint(tint[2] * (colour & 255) / 255.0f);
     }
+    a = drawOpaque ? uint16_t(16384) : whiteTint[3];
     Vertex *v = &vertices[quadCount * 4];
     for (int i = 0; i < 4; ++i) {
         v[i].x = xy[2 * i];
         v[i].y = xy[2 * i + 1];
         v[i].u = uv[2 * i];
         v[i].v = uv[2 * i + 1];
-        v[i].r = rgba[0];
-        v[i].g = rgba[1];
-        v[i].b = rgba[2];
-        v[i].a = rgba[3];
+        v[i].r = r;
+        v[i].g = g;
+        v[i].b = b;
+        v[i].a = a;
     }
     ++quadCount;
     ++s.count;
@@ -196,20 +133,16 @@ void applyBlend(uint8_t blend) {
 // scenery). The first frames after start-up each draw one combination the game uses, two pixels
 // large, before their own clear wipes it: a few slow frames on the title instead of hitches in play,
 // and no longer a start-up.
-enum WarmPass : int8_t { WARM_QUADS, WARM_POINTS, WARM_SCENERY };
 struct WarmCase {
-    int8_t pass;
     int8_t shape;   // 0: a page (sides powers of two); 1: neither side one, like the ending's scroll
-    int8_t blend;   // of quads and points
+    int8_t blend;   // -1: the scenery's pass
     int8_t sampler; // -1: the texture's own sampling; else which of ours
 };
 // Only what the game draws: bilinear sampling (set every frame), every blend on pages, the one
 // large picture with and without alpha, and the scenery with its own textures' sampling or the
 // sprites' (when a rectangle was filled before it in the same frame).
-constexpr WarmCase warmCases[] = {
-    {WARM_QUADS, 0, BS_OVER, 1},     {WARM_POINTS, 0, BS_OVER, 1},     {WARM_QUADS, 0, BS_OPAQUE, 1},
-    {WARM_QUADS, 0, BS_SUBTRACT, 1}, {WARM_POINTS, 0, BS_SUBTRACT, 1}, {WARM_QUADS, 1, BS_OVER, 1},
-    {WARM_QUADS, 1, BS_OPAQUE, 1},   {WARM_SCENERY, 0, 0, -1},         {WARM_SCENERY, 0, 0, 1}};
+constexpr WarmCase warmCases[] = {{0, BS_OVER, 1},   {0, BS_OPAQUE, 1}, {0, BS_SUBTRACT, 1}, {1, BS_OVER, 1},
+                                  {1, BS_OPAQUE, 1}, {0, -1, -1},       {0, -1, 1}};
 constexpr int WARM_CASES = int(sizeof warmCases / sizeof warmCases[0]);
 int warmNext = WARM_CASES;
 
@@ -222,31 +155,8 @@ void warmStep(const WarmCase &c) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     if (c.sampler >= 0)
         glBindSampler(0, samplers[c.sampler]);
-    glScissor(0, 0, SCREEN_W, SCREEN_H);
-    if (c.pass == WARM_SCENERY) {
+    if (c.blend < 0) {
         warmModelPaths();
-    } else if (c.pass == WARM_POINTS) {
-        const PointSprite point{.x = 2,
-                                .y = 2,
-                                .size = 2,
-                                .n = {1, 0, 0, 1},
-                                .uc = 0.5f,
-                                .vc = 0.5f,
-                                .u0 = 0,
-                                .v0 = 0,
-                                .u1 = 1,
-                                .v1 = 1,
-                                .r = 0,
-                                .g = 0,
-                                .b = 0,
-                                .a = 0};
-        glBindBuffer(GL_ARRAY_BUFFER, pointVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof point, &point, GL_STREAM_DRAW);
-        glUseProgram(pointProgram);
-        glBindVertexArray(pointVao);
-        applyBlend(uint8_t(c.blend));
-        glDrawArrays(GL_POINTS, 0, 1);
-        glBindVertexArray(0);
     } else {
         const Vertex quad[4] = {{0, 0, 0, 0, 0, 0, 0, 0},
                                 {2, 0, 1, 0, 0, 0, 0, 0},
@@ -257,6 +167,7 @@ void warmStep(const WarmCase &c) {
         glUseProgram(quadProgram);
         glBindVertexArray(quadVao);
         applyBlend(uint8_t(c.blend));
+        glScissor(0, 0, SCREEN_W, SCREEN_H);
         glDrawElementsBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, 0);
         glBindVertexArray(0);
     }
@@ -271,9 +182,6 @@ void restartWarmUp() { warmNext = 0; }
 void emitImage(const Image &im, double a, double b, double c, double d, double tx, double ty, bool mirror) {
     if (im.page < 0)
         return;
-    lastPage = im.page;
-    if (emitPoint(im, a, b, c, d, tx, ty, mirror))
-        return;
     double x0 = im.ox, x1 = im.ox + im.tw, y0 = im.oy, y1 = im.oy + im.th;
     if (mirror) {
         x0 = im.w - x0;
@@ -286,6 +194,7 @@ void emitImage(const Image &im, double a, double b, double c, double d, double t
         xy[2 * i + 1] = float(c * lx[i] + d * ly[i] + ty);
     }
     const float uv[8] = {im.u0, im.v0, im.u1, im.v0, im.u1, im.v1, im.u0, im.v1};
+    lastPage = im.page;
     emitQuad(im.page, xy, uv, 0xFFFFFF);
 }
 
@@ -312,7 +221,7 @@ void pushSolidQuad(const float xy[8], unsigned colour) {
 
 void flushFrame() {
     if (!glReady) {
-        quadCount = pointCount = segmentCount = modelDrawCount = 0;
+        quadCount = segmentCount = modelDrawCount = 0;
         releaseRetiredModels();
         return;
     }
@@ -324,21 +233,13 @@ void flushFrame() {
     glEnable(GL_SCISSOR_TEST);
     if (warmNext < WARM_CASES && segmentCount > 0 && segments[0].kind == SEG_CLEAR)
         warmStep(warmCases[warmNext++]);
-    if (quadCount > 0 || pointCount > 0) {
+    if (quadCount > 0) {
         const double start = threadCpuMs();
-        if (quadCount > 0) {
-            glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCount) * 4 * sizeof(Vertex), vertices,
-                         GL_STREAM_DRAW);
-        }
-        if (pointCount > 0) {
-            glBindBuffer(GL_ARRAY_BUFFER, pointVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pointCount) * sizeof(PointSprite), points,
-                         GL_STREAM_DRAW);
-        }
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
         lastUploadMs = threadCpuMs() - start;
     }
-    int boundKind = -1; // the program and vertex array of quads or points
+    bool quadStateBound = false;
     int boundPage = -1, boundFilter = -1, boundBlend = -1;
     int16_t boundClip[4] = {-1, -1, -1, -1};
     for (int i = 0; i < segmentCount; ++i) {
@@ -359,18 +260,18 @@ void flushFrame() {
         if (s.kind == SEG_MODEL) {
             playModelDraw(modelDraws[s.modelDraw]);
             ++drawCallsThisFrame;
-            boundKind = -1;
+            quadStateBound = false;
             boundPage = boundFilter = boundBlend = -1;
             glDisable(GL_DEPTH_TEST);
             continue;
         }
         if (s.count == 0)
             continue;
-        if (boundKind != s.kind) {
-            glUseProgram(s.kind == SEG_POINTS ? pointProgram : quadProgram);
-            glBindVertexArray(s.kind == SEG_POINTS ? pointVao : quadVao);
+        if (!quadStateBound) {
+            glUseProgram(quadProgram);
+            glBindVertexArray(quadVao);
             glActiveTexture(GL_TEXTURE0);
-            boundKind = s.kind;
+            quadStateBound = true;
         }
         if (s.page != boundPage) {
             glBindTexture(GL_TEXTURE_2D, pages[s.page].texture);
@@ -388,17 +289,14 @@ void flushFrame() {
         // rasterising one slice while it is still setting up the next.
         for (int done = 0; done < s.count; done += FLUSH_SLICE) {
             int n = s.count - done < FLUSH_SLICE ? s.count - done : FLUSH_SLICE;
-            if (s.kind == SEG_POINTS)
-                glDrawArrays(GL_POINTS, s.first + done, n);
-            else
-                glDrawElementsBaseVertex(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, nullptr, (s.first + done) * 4);
+            glDrawElementsBaseVertex(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, nullptr, (s.first + done) * 4);
             ++drawCallsThisFrame;
             if (s.count > FLUSH_SLICE)
                 glFlush();
         }
     }
     glBindSampler(0, 0);
-    quadCount = pointCount = segmentCount = modelDrawCount = 0;
+    quadCount = segmentCount = modelDrawCount = 0;
     releaseRetiredModels();
 }
 
@@ -427,7 +325,7 @@ void recordClear() {
 }
 
 void discardFrame() {
-    quadCount = pointCount = segmentCount = modelDrawCount = 0;
+    quadCount = segmentCount = modelDrawCount = 0;
     releaseRetiredModels();
 }
 

@@ -62,16 +62,6 @@ struct Vertex {
     float x, y, u, v;
     uint16_t r, g, b, a; // 0..65535 stands for 0..4 so the brightened additive mode fits
 };
-// A small sprite goes to GL as one point, a square that holds it whatever its turn: the fragment
-// stage maps each pixel back into the picture, so the point needs no second triangle. uv = uvCentre
-// + N * (pixel - centre); pixels whose uv falls outside the picture's rectangle draw nothing.
-struct PointSprite {
-    float x, y, size;
-    float n[4]; // column-major 2 x 2
-    float uc, vc;
-    float u0, v0, u1, v1;
-    uint16_t r, g, b, a;
-};
 constexpr int MAX_QUADS = 1 << 17;
 // Quads go to GL in draws of at most this many, each from its own base vertex, so one small index
 // buffer serves them all.
@@ -104,8 +94,6 @@ inline uint16_t packTint(float f) {
 
 // ---------------------------------------------------------------- GL objects (gl_setup.cpp)
 extern GLuint quadProgram, quadVao, quadVbo;
-extern GLuint pointProgram, pointVao, pointVbo;
-extern float largestPoint; // the largest point side this GL draws, in pixels
 extern GLuint samplers[2]; // nearest, linear
 GLuint drawTarget();       // the window's back buffer or the offscreen target
 

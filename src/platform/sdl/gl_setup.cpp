@@ -13,8 +13,6 @@ namespace sdlkit {
 
 GLuint quadProgram = 0, quadVao = 0, quadVbo = 0;
 GLuint samplers[2] = {0, 0};
-GLuint pointProgram = 0, pointVao = 0, pointVbo = 0;
-float largestPoint = 1;
 
 namespace {
 
@@ -42,42 +40,6 @@ flat in vec4 vCol;
 uniform sampler2D uTex;
 out vec4 outColour;
 void main() { outColour = texture(uTex, vUV) * vCol; }
-)";
-
-const char *pointVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPoint; // centre x, y and side
-layout(location = 1) in vec4 aN;
-layout(location = 2) in vec2 aUVCentre;
-layout(location = 3) in vec4 aRect;
-layout(location = 4) in vec4 aCol;
-flat out vec2 vCentre;
-flat out mat2 vN;
-flat out vec2 vUVCentre;
-flat out vec4 vRect;
-flat out vec4 vCol;
-void main() {
-    vCentre = aPoint.xy;
-    vN = mat2(aN.xy, aN.zw);
-    vUVCentre = aUVCentre;
-    vRect = aRect;
-    vCol = aCol * 4.0;
-    gl_PointSize = aPoint.z;
-    gl_Position = vec4(aPoint.x / 320.0 - 1.0, 1.0 - aPoint.y / 240.0, 0.0, 1.0);
-}
-)";
-const char *pointFragmentShader = R"(#version 330 core
-flat in vec2 vCentre;
-flat in mat2 vN;
-flat in vec2 vUVCentre;
-flat in vec4 vRect;
-flat in vec4 vCol;
-uniform sampler2D uTex;
-out vec4 outColour;
-void main() {
-    vec2 uv = vUVCentre + vN * (vec2(gl_FragCoord.x, 480.0 - gl_FragCoord.y) - vCentre);
-    bool inside = all(greaterThanEqual(uv, vRect.xy)) && all(lessThan(uv, vRect.zw));
-    outColour = inside ? texture(uTex, uv) * vCol : vec4(0.0);
-}
 )";
 
 GLuint compile(GLenum type, const char *source) {
@@ -139,22 +101,17 @@ void makeOffscreen() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// A program that samples texture unit 0, with its vertex array and buffer bound for their layout.
-GLuint spriteProgram(const char *vs, const char *fs, GLuint *vao, GLuint *vbo) {
-    GLuint p = linkProgram(vs, fs);
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-    glGenVertexArrays(1, vao);
-    glBindVertexArray(*vao);
-    glGenBuffers(1, vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, *vbo);
-    return p;
-}
-
 } // namespace
 
 void initDrawResources() {
-    quadProgram = spriteProgram(quadVertexShader, quadFragmentShader, &quadVao, &quadVbo);
+    quadProgram = linkProgram(quadVertexShader, quadFragmentShader);
+    glUseProgram(quadProgram);
+    glUniform1i(glGetUniformLocation(quadProgram, "uTex"), 0);
+
+    glGenVertexArrays(1, &quadVao);
+    glBindVertexArray(quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void *>(offsetof(Vertex, x)));
@@ -180,28 +137,6 @@ void initDrawResources() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLuint) * 6 * FLUSH_SLICE, indices, GL_STATIC_DRAW);
     std::free(indices);
     glBindVertexArray(0);
-
-    pointProgram = spriteProgram(pointVertexShader, pointFragmentShader, &pointVao, &pointVbo);
-    const struct {
-        GLint size;
-        GLenum type;
-        size_t offset;
-    } pointAttributes[] = {{3, GL_FLOAT, offsetof(PointSprite, x)},
-                           {4, GL_FLOAT, offsetof(PointSprite, n)},
-                           {2, GL_FLOAT, offsetof(PointSprite, uc)},
-                           {4, GL_FLOAT, offsetof(PointSprite, u0)},
-                           {4, GL_UNSIGNED_SHORT, offsetof(PointSprite, r)}};
-    for (GLuint i = 0; i < 5; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, pointAttributes[i].size, pointAttributes[i].type,
-                              pointAttributes[i].type == GL_UNSIGNED_SHORT, sizeof(PointSprite),
-                              reinterpret_cast<void *>(pointAttributes[i].offset));
-    }
-    glBindVertexArray(0);
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    GLfloat range[2] = {1, 1};
-    glGetFloatv(GL_POINT_SIZE_RANGE, range);
-    largestPoint = range[1];
 
     glGenSamplers(2, samplers);
     for (int i = 0; i < 2; ++i) {
@@ -233,10 +168,6 @@ void releaseDrawResources() {
     glDeleteBuffers(1, &quadIbo);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteProgram(quadProgram);
-    glDeleteBuffers(1, &pointVbo);
-    glDeleteVertexArrays(1, &pointVao);
-    glDeleteProgram(pointProgram);
-    pointVbo = pointVao = pointProgram = 0;
     offscreenFbo = offscreenDepth = offscreenColour = quadVbo = quadIbo = quadVao = quadProgram = 0;
     discardFrame();
 }
