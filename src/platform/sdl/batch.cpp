@@ -132,7 +132,7 @@ void applyBlend(uint8_t blend) {
 // a hitch the first time the game shows something new (the first subtractive flash, the first
 // scenery). The first frames after start-up each draw one combination the game uses, two pixels
 // large, before their own clear wipes it: a few slow frames on the title instead of hitches in play,
-// and no longer a start-up.
+// and nothing added to the start-up.
 struct WarmCase {
     int8_t shape;   // 0: a page (sides powers of two); 1: neither side one, like the ending's scroll
     int8_t blend;   // -1: the scenery's pass
