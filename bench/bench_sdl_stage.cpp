@@ -115,9 +115,12 @@ struct Watch {
 
 void printSpread(const char *name, const std::vector<double> &v) {
     const long over = std::count_if(v.begin(), v.end(), [](double x) { return x > 16.7; });
-    std::printf("%-22s median %6.2f  p1 %6.2f  p99 %6.2f  worst %7.2f ms  over 16.7 ms: %ld of %zu\n", name,
-                percentile(v, 0.5), percentile(v, 0.01), percentile(v, 0.99), percentile(v, 1.0), over,
-                v.size());
+    const long hitches = std::count_if(v.begin(), v.end(), [](double x) { return x > 25.0; });
+    std::printf(
+        "%-22s median %6.2f  p1 %6.2f  p99 %6.2f  worst %7.2f ms  over 16.7 ms: %ld of %zu, over 25 ms: "
+        "%ld\n",
+        name, percentile(v, 0.5), percentile(v, 0.01), percentile(v, 0.99), percentile(v, 1.0), over,
+        v.size(), hitches);
 }
 
 void printRate(const char *name, double firstPresent, double lastPresent, size_t intervals) {
@@ -275,7 +278,7 @@ int main(int argc, char **argv) {
     if (!frames.empty())
         std::printf("the stage's first frame: %.2f ms (%.2f before the present, %.2f in it)\n",
                     frames[0].workMs, frames[0].workMs - frames[0].presentMs, frames[0].presentMs);
-    if (pacingSeconds <= 0) {
+    {
         // The slowest frames by all their work, and by the part before the present: the game's own
         // work (the stage, loads, recording the draws), without the driver's drawing.
         for (int ours = 0; ours < 2; ++ours) {

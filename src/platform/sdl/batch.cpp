@@ -7,6 +7,7 @@
 // same blend function and only subtraction and unblended pictures need their own blend state.
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "platform/sdl/draw_internal.h"
 #include "platform/sdl/sdl_test_hooks.h"
@@ -126,7 +127,57 @@ void applyBlend(uint8_t blend) {
     }
 }
 
+// A software GL (llvmpipe) builds machine code for each new combination of program, blend, sampler
+// and texture shape the first time it draws with it: 10 to 60 ms each (far more on a busy machine),
+// a hitch the first time the game shows something new (the first subtractive flash, the first
+// scenery). The first frames after start-up each draw one combination the game uses, two pixels
+// large, before their own clear wipes it: a few slow frames on the title instead of hitches in play,
+// and nothing added to the start-up.
+struct WarmCase {
+    int8_t shape;   // 0: a page (sides powers of two); 1: neither side one, like the ending's scroll
+    int8_t blend;   // -1: the scenery's pass
+    int8_t sampler; // -1: the texture's own sampling; else which of ours
+};
+// Only what the game draws: bilinear sampling (set every frame), every blend on pages, the one
+// large picture with and without alpha, and the scenery with its own textures' sampling or the
+// sprites' (when a rectangle was filled before it in the same frame).
+constexpr WarmCase warmCases[] = {{0, BS_OVER, 1},   {0, BS_OPAQUE, 1}, {0, BS_SUBTRACT, 1}, {1, BS_OVER, 1},
+                                  {1, BS_OPAQUE, 1}, {0, -1, -1},       {0, -1, 1}};
+constexpr int WARM_CASES = int(sizeof warmCases / sizeof warmCases[0]);
+int warmNext = WARM_CASES;
+
+void warmStep(const WarmCase &c) {
+    GLuint texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char texels[6 * 6 * 4] = {};
+    const int side = c.shape ? 6 : 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    if (c.sampler >= 0)
+        glBindSampler(0, samplers[c.sampler]);
+    if (c.blend < 0) {
+        warmModelPaths();
+    } else {
+        const Vertex quad[4] = {{0, 0, 0, 0, 0, 0, 0, 0},
+                                {2, 0, 1, 0, 0, 0, 0, 0},
+                                {2, 2, 1, 1, 0, 0, 0, 0},
+                                {0, 2, 0, 1, 0, 0, 0, 0}};
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glUseProgram(quadProgram);
+        glBindVertexArray(quadVao);
+        applyBlend(uint8_t(c.blend));
+        glScissor(0, 0, SCREEN_W, SCREEN_H);
+        glDrawElementsBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, 0);
+        glBindVertexArray(0);
+    }
+    glBindSampler(0, 0);
+    glDeleteTextures(1, &texture);
+}
+
 } // namespace
+
+void restartWarmUp() { warmNext = 0; }
 
 void emitImage(const Image &im, double a, double b, double c, double d, double tx, double ty, bool mirror) {
     if (im.page < 0)
@@ -180,6 +231,8 @@ void flushFrame() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
+    if (warmNext < WARM_CASES && segmentCount > 0 && segments[0].kind == SEG_CLEAR)
+        warmStep(warmCases[warmNext++]);
     if (quadCount > 0) {
         const double start = threadCpuMs();
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);

@@ -147,6 +147,7 @@ void initDrawResources() {
         glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
+    restartWarmUp();
     // Pages may have been filled before the context existed; they are created on first upload.
     for (int i = 0; i < MAX_PAGES; ++i)
         pages[i].texture = 0;
@@ -174,9 +175,18 @@ void releaseDrawResources() {
 GLuint offscreenFramebuffer() { return offscreenFbo; }
 
 void setDrawDirect(bool direct) {
-    if (!direct && !offscreenFbo)
+    const bool made = !direct && !offscreenFbo;
+    if (made)
         makeOffscreen();
     drawDirect = direct;
+    if (made) {
+        // A new target: its own code in a software GL. Its first frame is also the first one scaled
+        // into the window; that copy is made once here, into a window cleared before each copy.
+        restartWarmUp();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreenFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, 2, 2, 0, 0, 3, 3, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
 }
 bool drawingDirect() { return drawDirect; }
 

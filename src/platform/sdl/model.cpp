@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -284,6 +285,27 @@ const Model *liveModelOf(const char *file) {
     return nullptr;
 }
 
+// Depth tested and written, premultiplied alpha over what is there.
+void sceneryDrawState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Position, normal and texture corner of each vertex, from the bound buffer into the bound array.
+void setVertexLayout() {
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
+}
+
 void upload(Model &m) {
     if (m.vao)
         return;
@@ -306,13 +328,7 @@ void upload(Model &m) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(float)), m.vertices.data(),
                  GL_STATIC_DRAW);
     m.vertices = std::vector<float>(); // GL holds them now
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
+    setVertexLayout();
     glBindVertexArray(0);
 }
 
@@ -389,16 +405,6 @@ void initModelResources() {
     uFogRange = glGetUniformLocation(program, "uFogRange");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTex"), 0);
-    // A software GL builds its mipmap code the first time it is asked for mipmaps, which takes tens
-    // of milliseconds: better now than as the first stage's scenery is loaded.
-    GLuint warm;
-    const unsigned char texels[4 * 4 * 4] = {};
-    glGenTextures(1, &warm);
-    glBindTexture(GL_TEXTURE_2D, warm);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glFinish();
-    glDeleteTextures(1, &warm);
     if (!reader.joinable()) {
         readerStop = false;
         try {
@@ -407,6 +413,54 @@ void initModelResources() {
             // No thread to be had: every load reads its file itself.
         }
     }
+}
+
+// One small triangle through the scenery's program and state, over the texture bound now and over
+// a mipmapped one like a model's, in whatever sampler the caller has bound (see warmDrawPaths). The
+// mipmaps made here also build the software GL's mipmap code, tens of milliseconds on its first use.
+void warmModelPaths() {
+    GLint pageTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &pageTexture);
+    GLuint texture, vao, vbo;
+    const unsigned char texels[4 * 4 * 4] = {};
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Position, normal, texture corner: a sliver in the top-left corner of the frame.
+    const float triangle[3 * 8] = {-1, 1, 0.5f, 0, 0,  1,     0,    0, -0.99f, 1, 0.5f, 0,
+                                   0,  1, 1,    0, -1, 0.99f, 0.5f, 0, 0,      1, 0,    1};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+    setVertexLayout();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
+    glUseProgram(program);
+    glUniformMatrix4fv(uView, 1, GL_FALSE, identity);
+    glUniformMatrix4fv(uProj, 1, GL_FALSE, identity);
+    glUniform3fv(uPos, 1, zero);
+    glUniform3fv(uScale, 1, one);
+    glUniform4f(uColour, 0, 0, 0, 0);
+    glUniform3fv(uLighting, 1, zero);
+    glUniform1i(uFog, 0);
+    glUniform1i(uTextured, 1);
+    sceneryDrawState();
+    for (GLuint t : {texture, GLuint(pageTexture)}) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, GLuint(pageTexture));
 }
 
 void releaseModelResources() {
@@ -455,12 +509,7 @@ void playModelDraw(const ModelDrawState &s) {
     glUniform1i(uFog, s.fogEnabled);
     glUniform3fv(uFogColour, 1, s.fogColour);
     glUniform2f(uFogRange, s.fogNear, s.fogFar);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    sceneryDrawState();
     glBindVertexArray(m->vao);
     glActiveTexture(GL_TEXTURE0);
     for (const Part &p : m->parts) {

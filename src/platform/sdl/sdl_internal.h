@@ -58,6 +58,7 @@ bool captureModelDraw(int model, ModelDrawState *state); // false for an unknown
 void playModelDraw(const ModelDrawState &state);         // called while the frame is played
 void releaseRetiredModels(); // the frame's recorded draws are played or dropped: free deleted models
 void initModelResources();
+void warmModelPaths(); // the scenery's draw state once, over the bound texture and sampler
 void releaseModelResources();
 
 // ---------------------------------------------------------------- GL set-up (gl_setup.cpp)
@@ -66,6 +67,9 @@ void releaseDrawResources();
 GLuint offscreenFramebuffer();
 // Draw the next frames straight into the window (its drawable is exactly 640 x 480) or offscreen.
 void setDrawDirect(bool direct);
+// The next frames each draw one combination of draw state the game uses before their clear, so a
+// software GL builds its code for them now and not on the frame that first needs one (batch.cpp).
+void restartWarmUp();
 bool drawingDirect();
 // Read the offscreen picture, top row first, 640 x 480 RGBA.
 void readOffscreen(unsigned char *rgba);
