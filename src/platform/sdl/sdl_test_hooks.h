@@ -34,3 +34,5 @@ void sdlAtlasUse(int *pageCount, double *cpuMb, double *textureMb);
 // Ogg frames decoded anywhere but on the feeder thread (a whole track loaded without streaming,
 // or a stream fed by the caller): with a device open, the game's thread should decode none.
 long sdlFramesDecodedOffTheFeeder();
+// Width in pixels of a line of text in the named face at `size` pixels, as the kit would draw it.
+int sdlTextWidth(const char *text, int size, const char *face);

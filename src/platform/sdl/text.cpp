@@ -8,8 +8,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {
 namespace {
@@ -92,15 +94,11 @@ FT_Face openFace(const char *name) {
     return nullptr;
 }
 
-Face *faceForDrawing() {
-    if (currentFace >= 0)
-        return &faces[currentFace];
-    const char *name = currentName[0] ? currentName : DEFAULT_FACE;
+// The face of that name among those opened, opening it when it is new.
+Face *faceNamed(const char *name) {
     for (int i = 0; i < faceCount; ++i)
-        if (std::strcmp(faces[i].name, name) == 0) {
-            currentFace = i;
+        if (std::strcmp(faces[i].name, name) == 0)
             return &faces[i];
-        }
     int slot = faceCount < MAX_FACES ? faceCount++ : MAX_FACES - 1;
     if (slot == MAX_FACES - 1 && faces[slot].face) {
         FT_Done_Face(faces[slot].face);
@@ -110,8 +108,21 @@ Face *faceForDrawing() {
     std::snprintf(f.name, sizeof f.name, "%s", name);
     f.face = openFace(name);
     f.pixelSize = 0;
-    currentFace = slot;
     return &f;
+}
+
+// Opening a face when all slots are taken replaces the last one, which may be the current face.
+void forgetReplacedCurrentFace() {
+    if (currentFace >= 0 && std::strcmp(faces[currentFace].name, currentName[0] ? currentName : DEFAULT_FACE))
+        currentFace = -1;
+}
+
+Face *faceForDrawing() {
+    if (currentFace >= 0)
+        return &faces[currentFace];
+    Face *f = faceNamed(currentName[0] ? currentName : DEFAULT_FACE);
+    currentFace = int(f - faces);
+    return f;
 }
 
 uint32_t nextCodepoint(const unsigned char *&s) {
@@ -269,20 +280,32 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
 
 } // namespace
 
-bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb) {
-    Face *f = faceForDrawing();
+bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb,
+                   const char *faceName) {
+    // A face chosen for its Latin letters may lack the Japanese ones, which then come from the default.
+    Face *f = faceNamed(faceName ? faceName : currentName[0] ? currentName : DEFAULT_FACE);
+    Face *fallback = faceNamed(DEFAULT_FACE);
+    forgetReplacedCurrentFace();
     if (!f || !f->face)
         return false;
-    FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(size));
-    f->pixelSize = size;
-    int baseline = y + int((f->face->size->metrics.ascender + 32) >> 6);
+    int baseline = 0;
+    for (Face *face : {fallback, f}) {
+        if (!face->face)
+            continue;
+        FT_Set_Pixel_Sizes(face->face, 0, FT_UInt(size));
+        face->pixelSize = 0; // the next glyph for the game sets its own size again
+        baseline = y + int((face->face->size->metrics.ascender + 32) >> 6);
+    }
     int penX = x;
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     while (*s) {
         uint32_t cp = nextCodepoint(s);
-        if (FT_Load_Char(f->face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+        FT_Face face = f->face;
+        if (FT_Get_Char_Index(face, cp) == 0 && fallback->face)
+            face = fallback->face;
+        if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
             continue;
-        const FT_GlyphSlot g = f->face->glyph;
+        const FT_GlyphSlot g = face->glyph;
         const FT_Bitmap &bm = g->bitmap;
         for (int row = 0; row < int(bm.rows); ++row)
             for (int col = 0; col < int(bm.width); ++col) {
@@ -300,8 +323,29 @@ bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, i
             }
         penX += int((g->advance.x + 32) >> 6);
     }
-    f->pixelSize = 0; // the next glyph for the game sets its own size again
     return true;
+}
+
+int textWidth(const char *text, int size, const char *faceName) {
+    Face *f = faceNamed(faceName ? faceName : DEFAULT_FACE);
+    Face *fallback = faceNamed(DEFAULT_FACE);
+    forgetReplacedCurrentFace();
+    if (!f || !f->face)
+        return 0;
+    int width = 0;
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
+    while (*s) {
+        uint32_t cp = nextCodepoint(s);
+        FT_Face face = f->face;
+        if (FT_Get_Char_Index(face, cp) == 0 && fallback->face)
+            face = fallback->face;
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+        if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0)
+            width += int((face->glyph->advance.x + 32) >> 6);
+    }
+    f->pixelSize = 0;
+    fallback->pixelSize = 0;
+    return width;
 }
 
 void glyphPoolReset() {
@@ -360,3 +404,5 @@ void drawTextFormatted(int x, int y, unsigned colour, const char *format, ...) {
     va_end(args);
     drawText(x, y, buffer, colour, 0);
 }
+
+int sdlTextWidth(const char *text, int size, const char *face) { return sdlkit::textWidth(text, size, face); }

@@ -1,0 +1,3 @@
+#include "core/language.h"
+
+int gameLanguage = LANG_JA;
