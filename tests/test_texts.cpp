@@ -5,6 +5,7 @@
 #include "app/screens.h"
 #include "assets/texts.h"
 #include "core/language.h"
+#include "field/player.h"
 #include "stages/dialogue.h"
 #include "stages/stage.h"
 

@@ -8,10 +8,11 @@
 namespace {
 
 // The game reads its texts as Shift-JIS, where the backslash and the tilde are other signs: plain
-// printable ASCII without those two reads the same in both, and the game's tab stops keep their tab.
+// printable ASCII without those two reads the same in both. No tabs either: the English face draws a
+// tab as a missing letter's box (spaces line the tally up instead).
 bool plain(const std::string &text) {
     for (unsigned char ch : text)
-        if ((ch < 0x20 && ch != '\t') || ch > 0x7E || ch == '\\' || ch == '~')
+        if (ch < 0x20 || ch > 0x7E || ch == '\\' || ch == '~')
             return false;
     return true;
 }

@@ -257,12 +257,23 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
     }
     int baseline = y + int((f->face->size->metrics.ascender + 32) >> 6);
     int penX = x;
+    Face *fallback = std::strcmp(f->name, DEFAULT_FACE) == 0 ? f : nullptr;
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     while (*s) {
         uint32_t cp = nextCodepoint(s);
         if (cp == '\n' || cp == '\r')
             continue;
-        const Glyph *g = glyphFor(*f, faceIndex, cp, aa, edge);
+        // A face chosen for its Latin letters takes what it lacks (a tab, a Japanese sign) from the default.
+        Face *from = f;
+        if (f != fallback && FT_Get_Char_Index(f->face, cp) == 0) {
+            if (!fallback) {
+                fallback = faceNamed(DEFAULT_FACE);
+                forgetReplacedCurrentFace();
+            }
+            if (fallback->face)
+                from = fallback;
+        }
+        const Glyph *g = glyphFor(*from, int(from - faces), cp, aa, edge);
         if (!g)
             continue;
         if (g->page >= 0) {
