@@ -12,6 +12,7 @@
 #include "english.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,4 +164,42 @@ TEST_F(EnglishTest, theScreensDrawTheEnglishTexts) {
     auto has = [&](const std::string &s) { return std::find(room.begin(), room.end(), s) != room.end(); };
     EXPECT_TRUE(has("The Little Witch with the Crimson Ribbon")) << "a title on the wheel";
     EXPECT_TRUE(has("No.1 The Little Witch with the Crimson Ribbon")) << "the note read from txt/en/";
+}
+
+TEST(StartupLanguage, theFirstLocaleVariableSetDecidesWhetherTheDesktopIsJapanese) {
+    struct Case {
+        const char *all, *messages, *lang;
+        bool japanese;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", true},
+        {nullptr, nullptr, "en_GB.UTF-8", false},
+        {nullptr, nullptr, nullptr, false}, // nothing set: the C locale
+        {"", "", "ja_JP.eucJP", true},      // empty ones do not count
+        {"en_US.UTF-8", nullptr, "ja_JP.UTF-8", false},
+        {nullptr, "ja_JP.UTF-8", "de_DE.UTF-8", true},
+        {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", false},
+    };
+    for (const Case &c : cases) {
+        const char *names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+        const char *values[] = {c.all, c.messages, c.lang};
+        for (int k = 0; k < 3; ++k)
+            values[k] ? setenv(names[k], values[k], 1) : unsetenv(names[k]);
+        EXPECT_EQ(desktopIsJapanese(), c.japanese)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        unsetenv(name);
+
+    setenv("VESKARIA_LANGUAGE", "en", 1);
+    languageFromEnvironment();
+    EXPECT_EQ(gameLanguage, LANG_EN);
+    setenv("VESKARIA_LANGUAGE", "fr", 1);
+    languageFromEnvironment();
+    EXPECT_EQ(gameLanguage, LANG_EN) << "an unknown value leaves the language alone";
+    setenv("VESKARIA_LANGUAGE", "ja", 1);
+    languageFromEnvironment();
+    EXPECT_EQ(gameLanguage, LANG_JA);
+    unsetenv("VESKARIA_LANGUAGE");
 }

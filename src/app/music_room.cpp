@@ -104,10 +104,15 @@ void drawDescription() {
     if (musicSelected < 0 || musicSelected >= MUSIC_ROOM_TRACKS)
         return;
     char path[64];
-    std::snprintf(path, sizeof path,
-                  gameLanguage == LANG_EN ? "./txt/en/musicroom/%d.txt" : "./txt/musicroom/%d.txt",
-                  musicSelected + 1);
-    int file = openTextFile(path);
+    int file = 0;
+    if (gameLanguage == LANG_EN) {
+        std::snprintf(path, sizeof path, "./txt/en/musicroom/%d.txt", musicSelected + 1);
+        file = openTextFile(path);
+    }
+    if (file == 0) { // Japanese, or the English notes missing: the Japanese ones are better than none
+        std::snprintf(path, sizeof path, "./txt/musicroom/%d.txt", musicSelected + 1);
+        file = openTextFile(path);
+    }
     if (file == 0)
         return;
     char line[257];     // up to 256 bytes of Shift-JIS a line

@@ -4,9 +4,10 @@
 #include "assets/config.h"
 #include "assets/texts.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "platform/kit.h"
-
 #include "stages/stage.h"
+
 #include <cstdio>
 
 namespace {
@@ -281,6 +282,8 @@ void dialogueTextKey(int scene, int page, int field, char *out, int size) {
 
 const char *pageText(int scene, const DialoguePage &p, int field) {
     const char *japanese = field == 0 ? p.speaker : p.line[field - 1];
+    if (gameLanguage != LANG_EN)
+        return japanese;
     char key[40];
     dialogueTextKey(scene, p.page, field, key, sizeof key);
     return localText(key, japanese);
