@@ -3,7 +3,6 @@
 // with VESKARIA_SHOT_DIR set, saved as a PNG for a person to look at. Without the generated assets
 // (pictures and txt/en/) the tests skip.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "core/stage.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_test_hooks.h"
+#include "shot_png.h"
 #include "stages/dialogue.h"
 
 namespace fs = std::filesystem;
@@ -70,17 +70,18 @@ class EnglishScreens : public testing::Test {
         std::vector<unsigned char> rgba(640 * 480 * 4);
         EXPECT_EQ(sdlReadPixels(rgba.data()), 0);
         presentFrame();
-        if (const char *dir = std::getenv("VESKARIA_SHOT_DIR")) {
-            fs::create_directories(dir);
-            const std::string file = std::string(dir) + "/" + name + ".png";
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            image.width = 640;
-            image.height = 480;
-            image.format = PNG_FORMAT_RGBA;
-            EXPECT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr)) << file;
-        }
+        saveShotIfAsked(name, rgba.data());
         return rgba;
+    }
+
+    // The ending of a game finished with `continues` left, at its frame n.
+    static std::vector<unsigned char> endingAt(int continues, int n, const char *name) {
+        endingContinues = continues;
+        stageClock = 0;
+        gameState = STATE_ENDING;
+        while (stageClock < n - 1)
+            endingFrame();
+        return shoot(name, [] { endingFrame(); });
     }
 
     // Near-white pixels in a band of rows from x = from to x = to: the white lettering of a line.
@@ -97,12 +98,7 @@ class EnglishScreens : public testing::Test {
 };
 
 TEST_F(EnglishScreens, theLongEndingShowsElevenLinesAndItsClosing) {
-    endingContinues = 3;
-    stageClock = 0;
-    gameState = STATE_ENDING;
-    while (stageClock < 399)
-        endingFrame();
-    const std::vector<unsigned char> pic = shoot("english-ending-long", [] { endingFrame(); });
+    const std::vector<unsigned char> pic = endingAt(3, 400, "english-ending-long");
     for (int k = 1; k <= 11; ++k)
         EXPECT_GT(whiteIn(pic, 60 + 20 * k + 4, 12, 30, 600), 40) << "line " << k;
     EXPECT_GT(whiteIn(pic, 324, 12, 30, 600), 40) << "the closing line";
@@ -111,12 +107,7 @@ TEST_F(EnglishScreens, theLongEndingShowsElevenLinesAndItsClosing) {
 }
 
 TEST_F(EnglishScreens, theShortEndingShowsThreeLinesAndItsClosing) {
-    endingContinues = 1;
-    stageClock = 0;
-    gameState = STATE_ENDING;
-    while (stageClock < 119)
-        endingFrame();
-    const std::vector<unsigned char> pic = shoot("english-ending-short", [] { endingFrame(); });
+    const std::vector<unsigned char> pic = endingAt(1, 120, "english-ending-short");
     for (int k = 1; k <= 3; ++k)
         EXPECT_GT(whiteIn(pic, 60 + 20 * k + 4, 12, 30, 600), 40) << "line " << k;
     EXPECT_GT(whiteIn(pic, 324, 12, 30, 600), 40);

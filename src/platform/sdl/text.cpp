@@ -250,7 +250,6 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
     Face *f = faceForDrawing();
     if (!f || !f->face)
         return;
-    int faceIndex = int(f - faces);
     if (f->pixelSize != fontSize) {
         FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(fontSize));
         f->pixelSize = fontSize;
@@ -289,31 +288,38 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
     }
 }
 
+// Text drawn outside the game's frames (the start-up question): the named face (null: the current
+// one) at `size` pixels, and the default face for what a face chosen for its Latin letters lacks.
+struct OwnFaces {
+    FT_Face face, fallback;
+    FT_Face with(uint32_t cp) const { return fallback && FT_Get_Char_Index(face, cp) == 0 ? fallback : face; }
+};
+
+OwnFaces ownFaces(const char *name, int size) {
+    Face *f = faceNamed(name ? name : currentName[0] ? currentName : DEFAULT_FACE);
+    Face *fallback = faceNamed(DEFAULT_FACE);
+    forgetReplacedCurrentFace();
+    for (Face *face : {fallback, f})
+        if (face->face) {
+            FT_Set_Pixel_Sizes(face->face, 0, FT_UInt(size));
+            face->pixelSize = 0; // the next glyph for the game sets its own size again
+        }
+    return {f->face, fallback->face};
+}
+
 } // namespace
 
 bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb,
                    const char *faceName) {
-    // A face chosen for its Latin letters may lack the Japanese ones, which then come from the default.
-    Face *f = faceNamed(faceName ? faceName : currentName[0] ? currentName : DEFAULT_FACE);
-    Face *fallback = faceNamed(DEFAULT_FACE);
-    forgetReplacedCurrentFace();
-    if (!f || !f->face)
+    const OwnFaces own = ownFaces(faceName, size);
+    if (!own.face)
         return false;
-    int baseline = 0;
-    for (Face *face : {fallback, f}) {
-        if (!face->face)
-            continue;
-        FT_Set_Pixel_Sizes(face->face, 0, FT_UInt(size));
-        face->pixelSize = 0; // the next glyph for the game sets its own size again
-        baseline = y + int((face->face->size->metrics.ascender + 32) >> 6);
-    }
+    const int baseline = y + int((own.face->size->metrics.ascender + 32) >> 6);
     int penX = x;
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     while (*s) {
-        uint32_t cp = nextCodepoint(s);
-        FT_Face face = f->face;
-        if (FT_Get_Char_Index(face, cp) == 0 && fallback->face)
-            face = fallback->face;
+        const uint32_t cp = nextCodepoint(s);
+        const FT_Face face = own.with(cp);
         if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
             continue;
         const FT_GlyphSlot g = face->glyph;
@@ -338,24 +344,17 @@ bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, i
 }
 
 int textWidth(const char *text, int size, const char *faceName) {
-    Face *f = faceNamed(faceName ? faceName : DEFAULT_FACE);
-    Face *fallback = faceNamed(DEFAULT_FACE);
-    forgetReplacedCurrentFace();
-    if (!f || !f->face)
+    const OwnFaces own = ownFaces(faceName, size);
+    if (!own.face)
         return 0;
     int width = 0;
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     while (*s) {
-        uint32_t cp = nextCodepoint(s);
-        FT_Face face = f->face;
-        if (FT_Get_Char_Index(face, cp) == 0 && fallback->face)
-            face = fallback->face;
-        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+        const uint32_t cp = nextCodepoint(s);
+        const FT_Face face = own.with(cp);
         if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0)
             width += int((face->glyph->advance.x + 32) >> 6);
     }
-    f->pixelSize = 0;
-    fallback->pixelSize = 0;
     return width;
 }
 
