@@ -7,6 +7,7 @@ PACKAGES=(
     build-essential cmake pkg-config ninja-build
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
     libsdl2-ttf-dev libfreetype-dev libfontconfig-dev fonts-horai-umefont fonts-ipafont-mincho fonts-dejavu-core
+    fonts-linuxlibertine
     libpng-dev zlib1g-dev
     libvorbis-dev libogg-dev
     libcairo2-dev libpango1.0-dev libfluidsynth-dev fluid-soundfont-gm

@@ -3,6 +3,7 @@
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "assets/texts.h"
 #include "core/input.h"
 #include "field/player.h"
 #include "platform/kit.h"
@@ -78,25 +79,25 @@ void drawRow(int row) {
         setBlend(BLEND_ADD, 155);
     switch (row) {
     case 0:
-        drawTextFormatted(60, y, white, "残機数 %d", Player.lives);
+        drawTextFormatted(60, y, white, text(TEXT_CONFIG_LIVES), Player.lives);
         break;
     case 1:
-        drawTextFormatted(60, y, white, "通常ショットボタン\t %d", padShot);
+        drawTextFormatted(60, y, white, text(TEXT_CONFIG_SHOT), padShot);
         break;
     case 2:
-        drawTextFormatted(60, y, white, "強ショットボタン %d+%dor%d", padShot, padStrong, padStrong);
+        drawTextFormatted(60, y, white, text(TEXT_CONFIG_STRONG), padShot, padStrong, padStrong);
         break;
     case 3:
-        drawTextFormatted(60, y, white, "魔撃ボタン %d", padMagic);
+        drawTextFormatted(60, y, white, text(TEXT_CONFIG_MAGIC), padMagic);
         break;
     case 4:
-        drawTextFormatted(60, y, white, "低速ボタン %d", padSlow);
+        drawTextFormatted(60, y, white, text(TEXT_CONFIG_SLOW), padSlow);
         break;
     case 5:
-        drawTextFormatted(60, y, white, "停止ボタン %d", padStop);
+        drawTextFormatted(60, y, white, text(TEXT_CONFIG_STOP), padStop);
         break;
     case 6:
-        drawTextFormatted(60, y, white, "SAVE");
+        drawTextFormatted(60, y, white, "%s", text(TEXT_CONFIG_SAVE));
         break;
     }
     setBlend(BLEND_NONE, 0);
@@ -104,20 +105,20 @@ void drawRow(int row) {
 
 void drawTexts() {
     unsigned white = makeColor(255, 255, 255);
-    drawTextFormatted(20, 450, white, "ESC セーブせずタイトルへ");
+    drawTextFormatted(20, 450, white, "%s", text(TEXT_CONFIG_LEAVE));
     if (optionCursor >= 1 && optionCursor <= 5) {
-        drawTextFormatted(20, 350, white, "ゲームパッドを割り当てます");
-        drawTextFormatted(20, 370, white, "(キーボードは固定)");
+        drawTextFormatted(20, 350, white, "%s", text(TEXT_CONFIG_PAD_1));
+        drawTextFormatted(20, 370, white, "%s", text(TEXT_CONFIG_PAD_2));
     }
     for (int row = 0; row < ROWS; ++row)
         drawRow(row);
     if (optionCursor == ROW_LIVES) {
-        drawTextFormatted(20, 350, white, "ゲーム中の残機数を変更します");
-        drawTextFormatted(20, 370, white, "(EXstageは固定)");
-        drawTextFormatted(20, 390, white, "←減　増→");
+        drawTextFormatted(20, 350, white, "%s", text(TEXT_CONFIG_LIVES_1));
+        drawTextFormatted(20, 370, white, "%s", text(TEXT_CONFIG_LIVES_2));
+        drawTextFormatted(20, 390, white, "%s", text(TEXT_CONFIG_LIVES_3));
     }
     if (optionCursor == ROW_SAVE)
-        drawTextFormatted(20, 350, white, "設定を記録しタイトルに戻ります");
+        drawTextFormatted(20, 350, white, "%s", text(TEXT_CONFIG_SAVE_HELP));
 }
 
 } // namespace

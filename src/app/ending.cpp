@@ -4,32 +4,22 @@
 
 #include "assets/assets.h"
 #include "assets/record.h"
+#include "assets/texts.h"
 #include "platform/kit.h"
 
 namespace {
 
-// Line k stands at (30, 60 + 20k) from frame 30k on.
-const char *const longLines[11] = {
-    "星の門は、静かに閉じていった。",       "アズエルは空を見上げて、小さく笑った。",
-    "「あなたの光、ちゃんと星に届いたわ」", "輪になって飛んでいた妖精たちは",
-    "ひとり、またひとりと森へ帰っていく。", "エインの森にも、ローズの庭にも、",
-    "アルマナの塔にも、シューの霧にも、",   "いつもの静かな夜が戻ってきた。",
-    "クロエは箒にまたがり、東の空を見る。", "「……さすがに眠いわね。帰って寝よう」",
-    "夜明けの光が、山の頂を染めていった。",
+// Line k stands at (30, 60 + 20k) from frame 30k on (the long ending) or 20 + 20k on (the short one).
+constexpr TextId longLines[11] = {
+    TEXT_ENDING_LONG_1, TEXT_ENDING_LONG_2,  TEXT_ENDING_LONG_3,  TEXT_ENDING_LONG_4,
+    TEXT_ENDING_LONG_5, TEXT_ENDING_LONG_6,  TEXT_ENDING_LONG_7,  TEXT_ENDING_LONG_8,
+    TEXT_ENDING_LONG_9, TEXT_ENDING_LONG_10, TEXT_ENDING_LONG_11,
 };
-const char *const longClosing = "ノーコンクリアおめでとう！";
-
-// Line k stands at (30, 60 + 20k) from frame 20 + 20k on.
-const char *const shortLines[3] = {
-    "アズエルは妖精たちを空へ放した。",
-    "けれど、クロエの箒はもうふらふら。",
-    "星の夜は、まだ終わらないのかも……",
-};
-const char *const shortClosing = "ノーコンクリアを目指そう！";
+constexpr TextId shortLines[3] = {TEXT_ENDING_SHORT_1, TEXT_ENDING_SHORT_2, TEXT_ENDING_SHORT_3};
 
 constexpr int CREDITS_FROM = 560, CREDITS_UNTIL = 2320, LONG_END = 2600, SHORT_END = 200;
 
-void line(int y, const char *text) { drawTextFormatted(30, y, makeColor(255, 255, 255), "%s", text); }
+void line(int y, TextId id) { drawTextFormatted(30, y, makeColor(255, 255, 255), "%s", text(id)); }
 
 void startTrack(int track) {
     selectTrack(0);
@@ -55,7 +45,7 @@ void longEnding(int n) {
             if (n >= 30 * k)
                 line(60 + 20 * k, longLines[k - 1]);
         if (n >= 360)
-            line(320, longClosing);
+            line(320, TEXT_ENDING_LONG_CLOSING);
     }
     // The credits rise a pixel a frame and come to rest with their foot on the screen.
     if (n >= CREDITS_FROM)
@@ -79,7 +69,7 @@ void shortEnding(int n) {
         if (n >= 20 + 20 * k)
             line(60 + 20 * k, shortLines[k - 1]);
     if (n >= 100)
-        line(320, shortClosing);
+        line(320, TEXT_ENDING_SHORT_CLOSING);
     // Nothing is saved here: the unlock stage 5 wrote opens the extra stage at the next start.
     if (n >= SHORT_END) {
         newGameReset();

@@ -17,7 +17,14 @@ struct StartOptions {
     const char *replayFolder = nullptr; // where finished games are kept as replays (nullptr: nowhere)
     int startOnSettings = 0;            // open the settings screen at once (it then leaves to the title)
 };
-int gameMain(const StartOptions &options); // 0, -1 when the kit fails, 2 for a replay it cannot play
+int gameMain(const StartOptions &options);
+// Language: VESKARIA_LANGUAGE=en|ja (a developer's aid, read once at start-up); the full-screen
+// question in the player's language (in both when no settings.txt says which and the desktop is not
+// Japanese); the face and catalogue set again whenever gameLanguage has changed.
+void languageFromEnvironment();
+bool desktopIsJapanese();
+int askFullScreen();   // 1 = yes
+void followLanguage(); // 0, -1 when the kit fails, 2 for a replay it cannot play
 // Start-up steps up to the loop (question, window, kit, assets, font, new game); -1 when the kit
 // cannot be initialised. gameMain = startGame, runOnePass until it reports the end, kitShutdown.
 int startGame(const StartOptions &options);

@@ -132,6 +132,7 @@ void playFrameStep() {
 // new screen's first frame in this same pass.
 int runOnePass() {
     replayPassBegins();
+    followLanguage(); // the settings screen may have changed it
     setFontSize(20);
     readPad(PAD_1);
     setDrawMode(1);
@@ -191,8 +192,9 @@ int runOnePass() {
 int startGame(const StartOptions &options) {
     loadSettings(); // first: the player's language and keys hold from the very start
     int windowed = options.windowed;
+    languageFromEnvironment();
     if (options.askFullScreen)
-        windowed = askYesNo("フルスクリーンで起動しますか？", "Veskaria：起動") == 1 ? 0 : 1;
+        windowed = askFullScreen() == 1 ? 0 : 1;
     if (windowed) {
         setWindowed(1);
         setWindowIcon(103);
@@ -206,7 +208,7 @@ int startGame(const StartOptions &options) {
     loadAssets();
     setFontStyle(3);
     setFontThickness(4);
-    setFontFace("梅明朝S3", 0);
+    followLanguage();
     newGameReset();
     if (options.startOnSettings)
         enterSettingsScreen();

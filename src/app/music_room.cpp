@@ -4,8 +4,10 @@
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "assets/texts.h"
 #include "core/angles.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "platform/kit.h"
 
 #include <cmath>
@@ -33,6 +35,22 @@ const char *const musicRoomTitles[MUSIC_ROOM_TRACKS] = {
     "PARALLEL CLOSS",
     "CIVIZATION NIGHTBIRD",
 };
+
+const char *musicRoomTitleKey(int i) {
+    static char keys[MUSIC_ROOM_TRACKS][24];
+    if (i < 0 || i >= MUSIC_ROOM_TRACKS)
+        return "";
+    if (keys[i][0] == 0)
+        std::snprintf(keys[i], sizeof keys[i], "musicroom.title.%d",
+                      (12 - i + MUSIC_ROOM_TRACKS) % MUSIC_ROOM_TRACKS + 1);
+    return keys[i];
+}
+
+const char *musicRoomTitle(int i) {
+    if (i < 0 || i >= MUSIC_ROOM_TRACKS)
+        return "";
+    return localText(musicRoomTitleKey(i), musicRoomTitles[i]);
+}
 
 namespace {
 
@@ -77,7 +95,7 @@ void drawWheel() {
         int x = static_cast<int>(std::sin(a) * 400 + 570);
         int y = static_cast<int>(std::cos(a) * 320 + 250);
         drawImage(x, y, img.musicBar, 1);
-        drawTextFormatted(x + 5, y + 5, white, "%s", musicRoomTitles[i]);
+        drawTextFormatted(x + 5, y + 5, white, "%s", musicRoomTitle(i));
     }
 }
 
@@ -86,8 +104,15 @@ void drawDescription() {
     if (musicSelected < 0 || musicSelected >= MUSIC_ROOM_TRACKS)
         return;
     char path[64];
-    std::snprintf(path, sizeof path, "./txt/musicroom/%d.txt", musicSelected + 1);
-    int file = openTextFile(path);
+    int file = 0;
+    if (gameLanguage == LANG_EN) {
+        std::snprintf(path, sizeof path, "./txt/en/musicroom/%d.txt", musicSelected + 1);
+        file = openTextFile(path);
+    }
+    if (file == 0) { // Japanese, or the English notes missing: the Japanese ones are better than none
+        std::snprintf(path, sizeof path, "./txt/musicroom/%d.txt", musicSelected + 1);
+        file = openTextFile(path);
+    }
     if (file == 0)
         return;
     char line[257];     // up to 256 bytes of Shift-JIS a line

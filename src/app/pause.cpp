@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "assets/texts.h"
 #include "core/bosses.h"
 #include "core/input.h"
 #include "field/player.h"
@@ -47,9 +48,9 @@ void pauseScreenFrame() {
 
     stopSound(musicSlot);
     stageClockFrozen = 1;
-    drawTextFormatted(190, 200, makeColor(255, 255, 255), "一時停止");
-    drawTextFormatted(200, 225, itemColour(0), "解除");
-    drawTextFormatted(200, 250, itemColour(1), "ﾀｲﾄﾙへ");
+    drawTextFormatted(190, 200, makeColor(255, 255, 255), "%s", text(TEXT_PAUSE_TITLE));
+    drawTextFormatted(200, 225, itemColour(0), "%s", text(TEXT_PAUSE_RESUME));
+    drawTextFormatted(200, 250, itemColour(1), "%s", text(TEXT_PAUSE_TO_TITLE));
     shotDrawCount = 0;
 
     if (!confirmPressed())
@@ -79,9 +80,9 @@ int continueScreenFrame() {
     int pad = readPad(PAD_1);
     toggleCursor(keyDown(KEY_UP) || (pad & PAD_UP), keyDown(KEY_DOWN) || (pad & PAD_DOWN));
 
-    drawTextFormatted(120, 200, makeColor(255, 255, 255), "コンティニュー？残り%d回", Player.continuesLeft);
-    drawTextFormatted(150, 225, itemColour(0), "まだまだいける！");
-    drawTextFormatted(155, 250, itemColour(1), "もうむりです～");
+    drawTextFormatted(120, 200, makeColor(255, 255, 255), text(TEXT_CONTINUE_QUESTION), Player.continuesLeft);
+    drawTextFormatted(150, 225, itemColour(0), "%s", text(TEXT_CONTINUE_YES));
+    drawTextFormatted(155, 250, itemColour(1), "%s", text(TEXT_CONTINUE_NO));
     stopSound(musicSlot);
     shotDrawCount = 0;
 

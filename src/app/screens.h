@@ -16,5 +16,7 @@ extern int musicSelected; // track whose description the music room shows, -1 fo
 
 constexpr int MUSIC_ROOM_TRACKS = 16;
 extern const char *const musicRoomTitles[MUSIC_ROOM_TRACKS];
+const char *musicRoomTitleKey(int i); // catalogue key of wheel position i: named by its track number
+const char *musicRoomTitle(int i);    // the title at wheel position i in the player's language
 
 void resetScreenGlobals();

@@ -30,6 +30,9 @@ constexpr int DRAW_BACK_BUFFER = -2;
 
 // Operating-system services used by the start-up and the pacing.
 int askYesNo(const char *text, const char *caption); // 1 = yes
+// The same with its own button labels, in the named font face (null: the default); `text` may hold a
+// second line after a '\n'. Japanese the face lacks is drawn in the default face.
+int askYesNoWith(const char *text, const char *caption, const char *yes, const char *no, const char *face);
 void sleepMs(int ms);
 
 // ---------------------------------------------------------------- 2D drawing

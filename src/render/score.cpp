@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "assets/record.h"
+#include "assets/texts.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -67,12 +68,12 @@ static void drawTallyLines(const TallyBonus &t) {
     drawTextFormatted(100, 100, white, "Stage Clear Bonus!!");
     drawTextFormatted(70, 180, white, "Stage Bonus\t\t%d", t.stagePoints);
     if (Player.deaths == 0)
-        drawTextFormatted(100, 210, white, "＋ノーミスボーナス\t\t%d", t.noMissPoints);
+        drawTextFormatted(100, 210, white, text(TEXT_TALLY_NO_MISS), t.noMissPoints);
     drawTextFormatted(70, 240, white, "Boss point\t\t%d", t.bossPoints);
-    drawTextFormatted(100, 270, white, "合計\t\t%1.0f", t.base);
+    drawTextFormatted(100, 270, white, text(TEXT_TALLY_TOTAL), t.base);
     if (t.rateShown)
-        drawTextFormatted(100, 300, t.rateColour, "×初期残機レート\t\t%1.1f", t.rate);
-    drawTextFormatted(100, 330, white, "取得ポイント\t\t%1.0f", t.bonus);
+        drawTextFormatted(100, 300, t.rateColour, text(TEXT_TALLY_RATE), t.rate);
+    drawTextFormatted(100, 330, white, text(TEXT_TALLY_POINTS), t.bonus);
     setFontSize(18);
 }
 

@@ -2,9 +2,13 @@
 #include "stages/dialogue.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "assets/texts.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "platform/kit.h"
 #include "stages/stage.h"
+
+#include <cstdio>
 
 namespace {
 // Labels: Chloe in red, everyone else in blue. Lines start with an ideographic space as indentation.
@@ -269,6 +273,22 @@ void endScene(const DialogueScene &s) {
 }
 } // namespace
 
+void dialogueTextKey(int scene, int page, int field, char *out, int size) {
+    if (field == 0)
+        std::snprintf(out, size_t(size), "dialogue.%d.%d.speaker", scene, page);
+    else
+        std::snprintf(out, size_t(size), "dialogue.%d.%d.%d", scene, page, field);
+}
+
+const char *pageText(int scene, const DialoguePage &p, int field) {
+    const char *japanese = field == 0 ? p.speaker : p.line[field - 1];
+    if (gameLanguage != LANG_EN)
+        return japanese;
+    char key[40];
+    dialogueTextKey(scene, p.page, field, key, sizeof key);
+    return localText(key, japanese);
+}
+
 void drawSpeechWindow() { drawImage(0, 270, img.speechWindow, 1); }
 
 void runDialogue(int scene) {
@@ -290,10 +310,11 @@ void runDialogue(int scene) {
         if (p.page != dialoguePage)
             continue;
         const unsigned white = makeColor(255, 255, 255);
-        drawTextFormatted(30, 340, makeColor(p.r, p.g, p.b), "%s", p.speaker);
-        drawTextFormatted(30, 360, white, "%s", p.line[0]);
-        drawTextFormatted(30, 380, white, "%s", p.line[1]);
-        drawTextFormatted(30, 400, p.secondSpeaker ? makeColor(255, 0, 0) : white, "%s", p.line[2]);
+        drawTextFormatted(30, 340, makeColor(p.r, p.g, p.b), "%s", pageText(scene, p, 0));
+        drawTextFormatted(30, 360, white, "%s", pageText(scene, p, 1));
+        drawTextFormatted(30, 380, white, "%s", pageText(scene, p, 2));
+        drawTextFormatted(30, 400, p.secondSpeaker ? makeColor(255, 0, 0) : white, "%s",
+                          pageText(scene, p, 3));
     }
 
     if (dialoguePage == s.endPage)

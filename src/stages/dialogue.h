@@ -23,4 +23,7 @@ struct DialogueScene {
 extern const DialogueScene dialogueScene[DIALOGUE_SCENES + 1]; // 1..20
 
 void runDialogue(int scene);
-void drawSpeechWindow(); // the conversation window at (0, 270)
+// The catalogue key of one text of a page: field 0 is the speaker's label, 1..3 the lines.
+void dialogueTextKey(int scene, int page, int field, char *out, int size);
+const char *pageText(int scene, const DialoguePage &p, int field); // in the player's language
+void drawSpeechWindow();                                           // the conversation window at (0, 270)

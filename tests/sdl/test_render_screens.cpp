@@ -4,7 +4,6 @@
 // VESKARIA_SHOT_DIR set, each picture is also saved there as a PNG for a person to look at.
 // The pictures come from VESKARIA_ASSET_DIR (default: the game folder); without them the tests skip.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_test_hooks.h"
 #include "render/render.h"
+#include "shot_png.h"
 #include "stages/stage.h"
 
 namespace fs = std::filesystem;
@@ -132,17 +132,7 @@ class RenderScreens : public testing::Test {
         Picture pic;
         EXPECT_EQ(sdlReadPixels(pic.rgba.data()), 0);
         presentFrame();
-        if (const char *dir = std::getenv("VESKARIA_SHOT_DIR")) {
-            fs::create_directories(dir);
-            const std::string file = std::string(dir) + "/" + name + ".png";
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            image.width = 640;
-            image.height = 480;
-            image.format = PNG_FORMAT_RGBA;
-            EXPECT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pic.rgba.data(), 0, nullptr))
-                << file;
-        }
+        saveShotIfAsked(name, pic.rgba.data());
         return pic;
     }
 

@@ -1,9 +1,9 @@
 // veskaria-assetgen --out DIR [--only pictures|sounds|music|texts|models] [--contact-sheet FILE.png]
 //
-// Writes every picture, sound effect, music track, scenery model and music-room text the game loads
-// into DIR/media, DIR/se, DIR/music and DIR/txt/musicroom, the same bytes on every run. A full run
-// finishes by writing DIR/.assets-stamp, which the build watches; a partial run (--only) leaves the
-// stamp alone so the build still makes the whole set.
+// Writes every picture, sound effect, music track, scenery model and text the game loads into
+// DIR/media, DIR/se, DIR/music, DIR/txt/musicroom and DIR/txt/en (the English texts), the same bytes
+// on every run. A full run finishes by writing DIR/.assets-stamp, which the build watches; a partial
+// run (--only) leaves the stamp alone so the build still makes the whole set.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "audio.h"
+#include "english.h"
 #include "paint.h"
 #include "pictures.h"
 
@@ -24,7 +25,7 @@ void usage() {
 }
 
 bool makeDirs(const std::string &out) {
-    for (const char *sub : {"media", "se", "music", "txt/musicroom"}) {
+    for (const char *sub : {"media", "se", "music", "txt/musicroom", "txt/en/musicroom"}) {
         std::error_code ec;
         fs::create_directories(fs::path(out) / sub, ec);
         if (ec) {
@@ -118,6 +119,8 @@ int main(int argc, char **argv) {
         ok = timed("music", generateMusic, workDir) && ok;
     if (wanted("texts"))
         ok = timed("music-room texts", generateMusicRoomTexts, workDir) && ok;
+    if (wanted("texts"))
+        ok = timed("English texts", writeEnglishTexts, workDir) && ok;
 
     if (!sheet.empty() && !writeContactSheet(workDir + "/media", sheet))
         ok = false;

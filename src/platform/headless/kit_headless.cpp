@@ -340,6 +340,7 @@ void clearScreen() { record(DrawOp::Clear, -1); }
 void setDrawMode(int) {}
 void setRunInBackground(int) {}
 int askYesNo(const char *, const char *) { return 0; }
+int askYesNoWith(const char *, const char *, const char *, const char *, const char *) { return 0; }
 void sleepMs(int) {}
 
 // ======================================================================== 2D drawing

@@ -83,7 +83,11 @@ void initText();
 void releaseText();
 void glyphPoolReset();
 // Text straight into 0xAARRGGBB pixels (for windows of our own outside the GL frame).
-bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb);
+// Draws text into a pixel buffer in the named face (null: the current one), Japanese the face lacks
+// coming from the default face; textWidth measures the same way.
+bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb,
+                   const char *faceName = nullptr);
+int textWidth(const char *text, int size, const char *faceName);
 bool deleteModelHandle(int handle); // the glyph pages were dropped; forget the cached glyphs
 
 // ---------------------------------------------------------------- sound (audio.cpp)

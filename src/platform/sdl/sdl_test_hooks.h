@@ -44,3 +44,6 @@ void sdlGlObjectsAlive(int *textures, int *buffers, int *vertexArrays);
 
 // The SDL scancode behind one of the game's scan codes (SDL_SCANCODE_UNKNOWN for none).
 int sdlScancodeOfKey(int scanCode);
+
+// Width in pixels of a line of text in the named face at `size` pixels, as the kit would draw it.
+int sdlTextWidth(const char *text, int size, const char *face);

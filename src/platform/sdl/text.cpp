@@ -8,8 +8,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace sdlkit {
 namespace {
@@ -92,15 +94,11 @@ FT_Face openFace(const char *name) {
     return nullptr;
 }
 
-Face *faceForDrawing() {
-    if (currentFace >= 0)
-        return &faces[currentFace];
-    const char *name = currentName[0] ? currentName : DEFAULT_FACE;
+// The face of that name among those opened, opening it when it is new.
+Face *faceNamed(const char *name) {
     for (int i = 0; i < faceCount; ++i)
-        if (std::strcmp(faces[i].name, name) == 0) {
-            currentFace = i;
+        if (std::strcmp(faces[i].name, name) == 0)
             return &faces[i];
-        }
     int slot = faceCount < MAX_FACES ? faceCount++ : MAX_FACES - 1;
     if (slot == MAX_FACES - 1 && faces[slot].face) {
         FT_Done_Face(faces[slot].face);
@@ -110,8 +108,21 @@ Face *faceForDrawing() {
     std::snprintf(f.name, sizeof f.name, "%s", name);
     f.face = openFace(name);
     f.pixelSize = 0;
-    currentFace = slot;
     return &f;
+}
+
+// Opening a face when all slots are taken replaces the last one, which may be the current face.
+void forgetReplacedCurrentFace() {
+    if (currentFace >= 0 && std::strcmp(faces[currentFace].name, currentName[0] ? currentName : DEFAULT_FACE))
+        currentFace = -1;
+}
+
+Face *faceForDrawing() {
+    if (currentFace >= 0)
+        return &faces[currentFace];
+    Face *f = faceNamed(currentName[0] ? currentName : DEFAULT_FACE);
+    currentFace = int(f - faces);
+    return f;
 }
 
 uint32_t nextCodepoint(const unsigned char *&s) {
@@ -239,19 +250,29 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
     Face *f = faceForDrawing();
     if (!f || !f->face)
         return;
-    int faceIndex = int(f - faces);
     if (f->pixelSize != fontSize) {
         FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(fontSize));
         f->pixelSize = fontSize;
     }
     int baseline = y + int((f->face->size->metrics.ascender + 32) >> 6);
     int penX = x;
+    Face *fallback = std::strcmp(f->name, DEFAULT_FACE) == 0 ? f : nullptr;
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     while (*s) {
         uint32_t cp = nextCodepoint(s);
         if (cp == '\n' || cp == '\r')
             continue;
-        const Glyph *g = glyphFor(*f, faceIndex, cp, aa, edge);
+        // A face chosen for its Latin letters takes what it lacks (a tab, a Japanese sign) from the default.
+        Face *from = f;
+        if (f != fallback && FT_Get_Char_Index(f->face, cp) == 0) {
+            if (!fallback) {
+                fallback = faceNamed(DEFAULT_FACE);
+                forgetReplacedCurrentFace();
+            }
+            if (fallback->face)
+                from = fallback;
+        }
+        const Glyph *g = glyphFor(*from, int(from - faces), cp, aa, edge);
         if (!g)
             continue;
         if (g->page >= 0) {
@@ -267,22 +288,41 @@ void drawRun(int x, int y, const char *text, unsigned colour, bool edge, bool aa
     }
 }
 
+// Text drawn outside the game's frames (the start-up question): the named face (null: the current
+// one) at `size` pixels, and the default face for what a face chosen for its Latin letters lacks.
+struct OwnFaces {
+    FT_Face face, fallback;
+    FT_Face with(uint32_t cp) const { return fallback && FT_Get_Char_Index(face, cp) == 0 ? fallback : face; }
+};
+
+OwnFaces ownFaces(const char *name, int size) {
+    Face *f = faceNamed(name ? name : currentName[0] ? currentName : DEFAULT_FACE);
+    Face *fallback = faceNamed(DEFAULT_FACE);
+    forgetReplacedCurrentFace();
+    for (Face *face : {fallback, f})
+        if (face->face) {
+            FT_Set_Pixel_Sizes(face->face, 0, FT_UInt(size));
+            face->pixelSize = 0; // the next glyph for the game sets its own size again
+        }
+    return {f->face, fallback->face};
+}
+
 } // namespace
 
-bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb) {
-    Face *f = faceForDrawing();
-    if (!f || !f->face)
+bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, int x, int y, unsigned rgb,
+                   const char *faceName) {
+    const OwnFaces own = ownFaces(faceName, size);
+    if (!own.face)
         return false;
-    FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(size));
-    f->pixelSize = size;
-    int baseline = y + int((f->face->size->metrics.ascender + 32) >> 6);
+    const int baseline = y + int((own.face->size->metrics.ascender + 32) >> 6);
     int penX = x;
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     while (*s) {
-        uint32_t cp = nextCodepoint(s);
-        if (FT_Load_Char(f->face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+        const uint32_t cp = nextCodepoint(s);
+        const FT_Face face = own.with(cp);
+        if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
             continue;
-        const FT_GlyphSlot g = f->face->glyph;
+        const FT_GlyphSlot g = face->glyph;
         const FT_Bitmap &bm = g->bitmap;
         for (int row = 0; row < int(bm.rows); ++row)
             for (int col = 0; col < int(bm.width); ++col) {
@@ -300,8 +340,22 @@ bool rasteriseText(const char *text, int size, uint32_t *pixels, int w, int h, i
             }
         penX += int((g->advance.x + 32) >> 6);
     }
-    f->pixelSize = 0; // the next glyph for the game sets its own size again
     return true;
+}
+
+int textWidth(const char *text, int size, const char *faceName) {
+    const OwnFaces own = ownFaces(faceName, size);
+    if (!own.face)
+        return 0;
+    int width = 0;
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
+    while (*s) {
+        const uint32_t cp = nextCodepoint(s);
+        const FT_Face face = own.with(cp);
+        if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0)
+            width += int((face->glyph->advance.x + 32) >> 6);
+    }
+    return width;
 }
 
 void glyphPoolReset() {
@@ -360,3 +414,5 @@ void drawTextFormatted(int x, int y, unsigned colour, const char *format, ...) {
     va_end(args);
     drawText(x, y, buffer, colour, 0);
 }
+
+int sdlTextWidth(const char *text, int size, const char *face) { return sdlkit::textWidth(text, size, face); }

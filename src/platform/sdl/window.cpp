@@ -238,9 +238,11 @@ namespace {
 constexpr int BOX_W = 460, BOX_H = 150;
 struct Button {
     int x, y, w, h;
-    const char *label;
 };
-constexpr Button yesButton{110, 96, 100, 34, "はい"}, noButton{250, 96, 100, 34, "いいえ"};
+constexpr Button yesButton{110, 96, 100, 34}, noButton{250, 96, 100, 34};
+struct Question {
+    const char *text, *yes, *no, *face;
+};
 
 void fillBox(uint32_t *px, int x, int y, int w, int h, uint32_t colour) {
     for (int j = y; j < y + h; ++j)
@@ -248,17 +250,25 @@ void fillBox(uint32_t *px, int x, int y, int w, int h, uint32_t colour) {
             px[j * BOX_W + i] = colour;
 }
 
-void drawQuestion(SDL_Window *box, const char *text, int choice) {
+void drawQuestion(SDL_Window *box, const Question &q, int choice) {
     static uint32_t px[BOX_W * BOX_H];
     fillBox(px, 0, 0, BOX_W, BOX_H, 0xFFF0F0F0);
-    rasteriseText(text, 18, px, BOX_W, BOX_H, 24, 34, 0x101010);
+    // One line, or two (the question asked in two languages) a little higher.
+    char first[256];
+    const char *newline = std::strchr(q.text, '\n');
+    std::snprintf(first, sizeof first, "%.*s", newline ? int(newline - q.text) : int(std::strlen(q.text)),
+                  q.text);
+    rasteriseText(first, 18, px, BOX_W, BOX_H, 24, newline ? 18 : 34, 0x101010, q.face);
+    if (newline)
+        rasteriseText(newline + 1, 18, px, BOX_W, BOX_H, 24, 50, 0x101010, q.face);
     for (int k = 0; k < 2; ++k) {
         const Button &b = k == 0 ? yesButton : noButton;
+        const char *label = k == 0 ? q.yes : q.no;
         bool chosen = (k == 0) == (choice == 1);
         fillBox(px, b.x, b.y, b.w, b.h, chosen ? 0xFF3A6EA5 : 0xFF909090);
         fillBox(px, b.x + 2, b.y + 2, b.w - 4, b.h - 4, chosen ? 0xFFD6E6F8 : 0xFFFFFFFF);
-        int labelWidth = int(std::strlen(b.label) / 3) * 16;
-        rasteriseText(b.label, 16, px, BOX_W, BOX_H, b.x + (b.w - labelWidth) / 2, b.y + 8, 0x101010);
+        int labelWidth = textWidth(label, 16, q.face);
+        rasteriseText(label, 16, px, BOX_W, BOX_H, b.x + (b.w - labelWidth) / 2, b.y + 8, 0x101010, q.face);
     }
     SDL_Surface *from =
         SDL_CreateRGBSurfaceWithFormatFrom(px, BOX_W, BOX_H, 32, BOX_W * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -275,6 +285,11 @@ bool inside(const Button &b, int x, int y) { return x >= b.x && x < b.x + b.w &&
 } // namespace
 
 int askYesNo(const char *text, const char *caption) {
+    return askYesNoWith(text, caption, "はい", "いいえ", nullptr);
+}
+
+int askYesNoWith(const char *text, const char *caption, const char *yes, const char *no, const char *face) {
+    const Question question{text, yes, no, face};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "veskaria: cannot ask \"%s\" (%s); answering no\n", text, SDL_GetError());
         return 0;
@@ -294,7 +309,7 @@ int askYesNo(const char *text, const char *caption) {
     }
     int choice = 1, answer = -1;
     const Uint32 boxId = SDL_GetWindowID(box);
-    drawQuestion(box, text, choice);
+    drawQuestion(box, question, choice);
     SDL_Event e;
     while (answer < 0 && SDL_WaitEvent(&e)) {
         switch (e.type) {
@@ -345,7 +360,7 @@ int askYesNo(const char *text, const char *caption) {
                 choice = 0;
             break;
         }
-        drawQuestion(box, text, choice);
+        drawQuestion(box, question, choice);
     }
     SDL_DestroyWindow(box);
     if (window && context)
