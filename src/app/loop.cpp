@@ -190,9 +190,11 @@ int runOnePass() {
 }
 
 int startGame(const StartOptions &options) {
-    loadSettings(); // first: the player's language and keys hold from the very start
-    int windowed = options.windowed;
+    // First: the player's language and keys hold from the very start. The developers' language
+    // variable only stands where no settings.txt says otherwise.
     languageFromEnvironment();
+    loadSettings();
+    int windowed = options.windowed;
     if (options.askFullScreen)
         windowed = askFullScreen() == 1 ? 0 : 1;
     if (windowed) {

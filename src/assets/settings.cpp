@@ -151,6 +151,8 @@ void loadSettings() {
         for (size_t nl; (nl = messages.find('\n', from)) != std::string::npos; from = nl + 1)
             std::fprintf(stderr, "veskaria: %s %s\n", settingsFile, messages.substr(from, nl - from).c_str());
     }
+    else
+        playerSettings.language = gameLanguage; // no file yet: keep the language the run started with
     applySettings(playerSettings);
 }
 
