@@ -150,9 +150,9 @@ void loadSettings() {
         size_t from = 0;
         for (size_t nl; (nl = messages.find('\n', from)) != std::string::npos; from = nl + 1)
             std::fprintf(stderr, "veskaria: %s %s\n", settingsFile, messages.substr(from, nl - from).c_str());
-    }
-    else
+    } else {
         playerSettings.language = gameLanguage; // no file yet: keep the language the run started with
+    }
     applySettings(playerSettings);
 }
 
