@@ -474,7 +474,8 @@ TEST_F(Sim, StartingAtAStagePlaysAsTheTitleStartsIt) {
         {1, "1 z\n14 z\n", "1 z\n", 1000},
         {EXTRA_STAGE, "1 z\n14 z e\n", "1 z e\n", 300},
     };
-    const std::regex bookkeeping(R"re("(passes|bossPhase|extraChosen)": -?[0-9]+, )re");
+    // The state hash (last) covers the phase too, so it goes with it.
+    const std::regex bookkeeping(R"re("(passes|bossPhase|extraChosen)": -?[0-9]+, |, "stateHash": [0-9]+)re");
     for (const Case &c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         SimOptions title = scripted(c.titleScript);

@@ -91,12 +91,6 @@ struct JsonWriter {
             std::snprintf(buf, sizeof buf, "null");
         out += buf;
     }
-    void text(const char *name, const char *v) {
-        key(name);
-        out += '"';
-        out += v;
-        out += '"';
-    }
     void open(const char *name) {
         key(name);
         out += '{';
@@ -253,12 +247,9 @@ void simStateJson(std::string &out, long passes) {
 
     j.field("musicTrack", musicTrack);
     j.field("musicPlaying", musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0);
-    // Every bit of what decides the game, as a replay's checkpoints hash it: two runs that end with
-    // the same counts can still differ in one bullet's last bit. Hex, as 64 bits do not fit a JSON
-    // number.
-    char hash[24];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(gameStateHash()));
-    j.text("stateHash", hash);
+    // What decides the game, as a replay's checkpoints hash it: two runs that end with the same counts
+    // can still differ in one bullet's last bit. The top 52 bits, so any JSON reader holds it exactly.
+    j.field("stateHash", static_cast<long>(gameStateHash() >> 12));
     out += '}';
 }
 
