@@ -32,6 +32,7 @@ int configScreenFrame(); // -1 on the frame it leaves
 void endingFrame();
 void pauseScreenFrame();
 int continueScreenFrame(); // 1 when the player gives up
+void extrasScreenFrame();
 
 // newGameReset (stages/stage.h) is run by the title and the weapon select on every frame.
 

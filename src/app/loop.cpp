@@ -1,11 +1,14 @@
 // The entry point, the start-up order and the one loop: a pass per displayed frame, the screen of
 // the current gameState, the play frame's fixed order and the frame pacing.
 #include "app/game.h"
+#include "app/practice.h"
 #include "app/replay.h"
+#include "app/screens.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "assets/progress.h"
 #include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -130,6 +133,7 @@ void playFrameStep() {
 // new screen's first frame in this same pass.
 int runOnePass() {
     replayPassBegins();
+    extrasPassBegins();
     setFontSize(20);
     readPad(PAD_1);
     setDrawMode(1);
@@ -165,9 +169,12 @@ int runOnePass() {
         configScreenFrame();
     if (gameState == STATE_ENDING)
         endingFrame();
+    if (gameState == STATE_EXTRAS)
+        extrasScreenFrame();
     const bool played = gameState == STATE_PLAY;
     if (played)
         playFrameStep();
+    practicePassEnds();
 
     drawReplayNotice();
 
@@ -199,6 +206,7 @@ int startGame(const StartOptions &options) {
     if (kitInit() != 0)
         return -1;
     loadAssets();
+    loadProgress();
     setFontStyle(3);
     setFontThickness(4);
     setFontFace("梅明朝S3", 0);

@@ -17,4 +17,12 @@ extern int musicSelected; // track whose description the music room shows, -1 fo
 constexpr int MUSIC_ROOM_TRACKS = 16;
 extern const char *const musicRoomTitles[MUSIC_ROOM_TRACKS];
 
+// The extras screen's menu, from any screen that goes back to it.
+void enterExtrasScreen();
+// A practice is over: the extras screen shows its result, then the list it was chosen from.
+void showPracticeResult();
+// At the start of a pass, before the screens: a cancelled practice or a finished replay goes back
+// to the extras screen's list it came from.
+void extrasPassBegins();
+
 void resetScreenGlobals();

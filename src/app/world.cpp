@@ -1,10 +1,12 @@
 #include "app/world.h"
 
+#include "app/extras.h"
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "core/input.h"
+#include "core/practice.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "render/render.h"
@@ -20,4 +22,6 @@ void resetWorld() {
     resetStageGlobals();
     resetScreenGlobals();
     resetReplayGlobals();
+    resetPracticeGlobals();
+    resetExtrasGlobals();
 }

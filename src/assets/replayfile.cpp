@@ -95,7 +95,12 @@ bool readHeader(const uint8_t *h, uint64_t fileSize, ReplayHeader *out, Sizes *s
     for (int i = 0; i < 4; ++i)
         r.random[i] = static_cast<uint32_t>(getLE(h + 52 + 4 * i, 4));
     r.startHash = getLE(h + 68, 8);
-    // h + 76: reserved, zero
+    // h + 76: what a practice practised (zero for a game: files from before practices read as games);
+    // h + 78: reserved, zero
+    r.practice = h[76];
+    r.practiceWhat = h[77];
+    if (r.practice > 2)
+        return fail(error, "damaged: an unknown kind of game");
     if (r.stateBytes > REPLAY_MAX_STATE || sizes->stateStored > REPLAY_MAX_STATE ||
         sizes->streamBytes > REPLAY_MAX_STREAM)
         return fail(error, "damaged: its sizes are out of range");
@@ -265,6 +270,8 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
     for (int i = 0; i < 4; ++i)
         putLE(h + 52 + 4 * i, header.random[i], 4);
     putLE(h + 68, header.startHash, 8);
+    h[76] = header.practice;
+    h[77] = header.practiceWhat;
     std::vector<uint8_t> out(REPLAY_HEADER_BYTES + stored + streamBytes + 4);
     std::memcpy(out.data(), h, sizeof h);
     std::memcpy(out.data() + sizeof h, deflated.data(), stored);
