@@ -3,6 +3,9 @@
 #include "test_support.h"
 
 #include "app/game.h"
+#include "app/world.h"
+#include "assets/assets.h"
+#include "core/bosses.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -12,7 +15,10 @@
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,7 +52,7 @@ class EinTest : public WorldTest {
     // One frame of the fight as the play frame runs it: script, frame counter, pool advance.
     void frame() {
         headlessClearDraws();
-        einFight();
+        bossFight(BOSS_EIN);
         playFrame += 1;
         advancePools();
     }
@@ -369,6 +375,106 @@ TEST(BossStartValues, everyBossAsANewGameHasIt) {
     }
     // Records that are never a boss keep what they had.
     EXPECT_EQ(Boss[6].hp, 55);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- a fight started at any phase
+
+namespace {
+
+constexpr int KEY_Z_CODE = 44;
+
+struct BossCase {
+    int boss, stage;
+    double gaugeFull;               // where the gauge fill stops
+    std::vector<double> thresholds; // phase by phase
+    std::vector<int> seconds;       // phase by phase
+};
+
+const BossCase bossCases[] = {
+    {BOSS_EIN, 1, 2401, {1000, 1}, {40, 40}},
+    {BOSS_ROSE, 2, 3001, {2000, 1000, 1}, {40, 40, 40}},
+    {BOSS_ALMANA, 3, 4401, {3500, 2400, 1000, 1}, {40, 40, 40, 40}},
+    {BOSS_SHU, 4, 3701, {2900, 1900, 700, 1}, {30, 50, 30, 99}},
+    {BOSS_AZEL, 5, 10001, {9400, 7200, 5200, 3700, 2000, 1}, {20, 50, 50, 40, 60, 99}},
+    {BOSS_JIN, EXTRA_STAGE, 7501, {6000, 4800, 2300, 1}, {50, 50, 50, 50}},
+    {BOSS_AZUSA, EXTRA_STAGE, 7501, {5800, 3700, 1800, 1}, {99, 99, 99, 99}},
+    {BOSS_MID_FIRST, 4, 1001, {0}, {30}},
+    {BOSS_MID_SECOND, 4, 1201, {0}, {30}},
+};
+
+class StartBossAtTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        for (const char *folder : {"media", "se", "music", "txt"})
+            linkGameAsset(folder);
+    }
+    // A game in play at `stage` on the real loop, the witch untouchable.
+    static void gameAt(int stage) {
+        headlessReset();
+        resetWorld();
+        StartOptions start;
+        start.askFullScreen = 0;
+        ASSERT_EQ(startGame(start), 0);
+        startAtStage(stage, 1);
+        simInvulnerable = 1;
+    }
+};
+
+// Each phase of each boss opens with the hit points the previous phase broke at (a full gauge for
+// the first), its full time and bonus, on an empty field of its stage; then, with the witch firing,
+// the stage script plays that phase on the real loop until its break, captured or timed out.
+TEST_F(StartBossAtTest, EveryPhaseOpensAsTheFightGivesItAndRunsToItsBreak) {
+    for (const BossCase &c : bossCases) {
+        ASSERT_EQ(bossPhaseCount(c.boss), static_cast<int>(c.seconds.size())) << "boss " << c.boss;
+        for (int phase = 1; phase <= bossPhaseCount(c.boss); ++phase) {
+            SCOPED_TRACE("boss " + std::to_string(c.boss) + " phase " + std::to_string(phase));
+            gameAt(c.stage == 1 ? 2 : 1); // a stage other than the boss's, so the change shows
+            fireBullet({.x = 100, .y = 100, .angle = 1, .speed = 1, .kind = 4, .colour = 0, .state = 1});
+            startBossAt(c.boss, phase);
+            const BossRecord &b = Boss[c.boss];
+            EXPECT_EQ(stageNo, c.stage);
+            EXPECT_EQ(bossPhase, phase);
+            EXPECT_EQ(b.hp, phase == 1 ? c.gaugeFull : c.thresholds[phase - 2]);
+            EXPECT_EQ(b.phaseTime[phase], c.seconds[phase - 1]);
+            EXPECT_EQ(b.fightState, FIGHT_OPEN);
+            EXPECT_GT(b.y, 0) << "the boss should stand on the field";
+            EXPECT_EQ(EnemyBullet[0].state + EnemyBullet[1].state, 0) << "the field should be empty";
+            EXPECT_NE(musicTrack, 0);
+            ASSERT_FALSE(bossPhaseOver(c.boss));
+
+            const double bonus = b.phaseBonus[phase];
+            const int limit = 60 * (c.seconds[phase - 1] + 2);
+            int passes = 0, patternFrames = 0;
+            headlessSetKey(KEY_Z_CODE, 1);
+            for (; passes < limit && !bossPhaseOver(c.boss); ++passes) {
+                ASSERT_EQ(runOnePass(), 0);
+                patternFrames = std::max(patternFrames, PatternClock[c.boss].frame);
+            }
+            headlessReleaseAllKeys();
+            EXPECT_TRUE(bossPhaseOver(c.boss)) << "still fighting after " << passes << " passes";
+            EXPECT_EQ(bossPhase, phase) << "the break should belong to the phase started";
+            EXPECT_LE(b.hp, c.thresholds[phase - 1]);
+            EXPECT_GT(patternFrames, 0) << "the phase's pattern never ran";
+            EXPECT_LT(b.phaseBonus[phase], bonus); // the bookkeeping ran on every attack frame
+            EXPECT_EQ(stageNo, c.stage);
+            EXPECT_EQ(gameState, STATE_PLAY);
+        }
+    }
+}
+
+TEST_F(StartBossAtTest, APhaseOrBossThatIsNotThereChangesNothing) {
+    gameAt(2);
+    const std::pair<int, int> absent[] = {{BOSS_EIN, 0}, {BOSS_EIN, 3}, {6, 1}, {BOSS_MID_FIRST, 2}};
+    for (const auto &[boss, phase] : absent) {
+        startBossAt(boss, phase);
+        EXPECT_EQ(stageNo, 2);
+        EXPECT_EQ(stageClock, 0);
+        EXPECT_EQ(bossPhase, 1);
+    }
+    EXPECT_EQ(bossPhaseCount(6), 0);
 }
 
 } // namespace

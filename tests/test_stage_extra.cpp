@@ -333,7 +333,7 @@ class JinTest : public ExtraPatternTest {
     }
     void frame() {
         headlessClearDraws();
-        jinFight();
+        bossFight(BOSS_JIN);
         playFrame += 1;
         advancePools();
     }
@@ -478,7 +478,7 @@ class AzusaTest : public ExtraPatternTest {
         magicOver = 1;
     }
     void frame() {
-        azusaFight();
+        bossFight(BOSS_AZUSA);
         playFrame += 1;
         advancePools();
     }
@@ -502,7 +502,7 @@ TEST_F(AzusaTest, healsOnlyWhileTheWitchsMagicRuns) {
         b.hp = c.hp;
         magicOver = c.magicOver;
         PatternClock[BOSS_AZUSA].frame = 700; // a quiet frame of the cycle
-        azusaFight();
+        bossFight(BOSS_AZUSA);
         EXPECT_EQ(b.hp, c.healed);
     }
 }
@@ -529,7 +529,7 @@ TEST_F(AzusaTest, breaksJumpHomeAndEndBySweepingTheWholeField) {
     const int bullet =
         fireExtra({.x = 100, .y = 100, .angle = 1, .speed = 0, .kind = 4, .colour = 0, .state = 4});
     PatternClock[30].aux = 5;
-    azusaFight();
+    bossFight(BOSS_AZUSA);
     EXPECT_EQ(breakTimer, 0);
     EXPECT_EQ(bossPhase, 2);
     EXPECT_EQ(b.fightState, FIGHT_OPEN);

@@ -447,7 +447,7 @@ class AzelTest : public PatternTest {
     // One frame of the fight as the play frame runs it: script, frame counter, pool advance.
     void frame() {
         headlessClearDraws();
-        azelFight();
+        bossFight(BOSS_AZEL);
         playFrame += 1;
         advancePools();
     }
@@ -526,7 +526,7 @@ TEST_F(AzelTest, eachPhaseFiresOnItsFrames) {
             startPhase(c.phase);
         while (static_cast<int>(f.size()) <= c.frame) {
             const size_t before = liveBullets().size();
-            azelFight();
+            bossFight(BOSS_AZEL);
             f.push_back(static_cast<int>(liveBullets().size() - before));
             advancePools();
         }
@@ -549,7 +549,7 @@ TEST_F(AzelTest, finaleGrowsDenserAsHerHitPointsRunOut) {
         int fired = 0;
         for (int n = 0; n < 40; ++n) {
             const size_t before = liveBullets().size();
-            azelFight();
+            bossFight(BOSS_AZEL);
             fired += static_cast<int>(liveBullets().size() - before);
             for (int i : liveBullets())
                 EnemyBullet[i].state = 0; // count each volley alone
@@ -583,7 +583,7 @@ TEST_F(AzelTest, rainLasersRunAlongTheTop) {
                 s.push_back(l.state);
             return s;
         }();
-        azelFight();
+        bossFight(BOSS_AZEL);
         for (int i = 0; i < LASER_COUNT; ++i)
             if (Laser[i].state == 1 && before[i] == 0) {
                 xs.push_back(Laser[i].x);
@@ -604,7 +604,7 @@ TEST_F(AzelTest, orbitEmittersUnfoldAndTheirLasersJoinThemToHer) {
     auto distance = [&](int k) { return std::hypot(EnemyBullet[k].x - azel.x, EnemyBullet[k].y - azel.y); };
     for (int f = 0; f < 100; ++f)
         frame();
-    azelFight(); // f = 100
+    bossFight(BOSS_AZEL); // f = 100
     for (int k = 0; k <= 7; ++k) {
         EXPECT_EQ(EnemyBullet[k].state, BULLET_PERSISTENT);
         EXPECT_EQ(EnemyBullet[k].mode, k);
@@ -614,7 +614,7 @@ TEST_F(AzelTest, orbitEmittersUnfoldAndTheirLasersJoinThemToHer) {
     advancePools();
     for (int f = 101; f < 200; ++f)
         frame();
-    azelFight(); // f = 200: short beams from each emitter to her
+    bossFight(BOSS_AZEL); // f = 200: short beams from each emitter to her
     for (int j = 0; j <= 7; ++j) {
         const LaserRecord &l = Laser[j];
         ASSERT_EQ(l.state, 1);
@@ -631,7 +631,7 @@ TEST_F(AzelTest, orbitEmittersUnfoldAndTheirLasersJoinThemToHer) {
             for (LaserRecord &l : Laser)
                 l.state = 0; // their 200 frames are over
     }
-    azelFight(); // f = 400: long beams shining outwards
+    bossFight(BOSS_AZEL); // f = 400: long beams shining outwards
     for (int j = 0; j <= 7; ++j) {
         EXPECT_EQ(Laser[j].length, 900);
         EXPECT_NEAR(distance(j), 200, 1e-9);
@@ -681,7 +681,7 @@ TEST_F(AzelTest, burstMovesHerToARandomSpotAndTheSweepingLasersMeetOnTheWitch) {
     startPhase(5);
     for (int f = 0; f < 240; ++f)
         frame();
-    azelFight(); // f = 240
+    bossFight(BOSS_AZEL); // f = 240
     std::vector<int> lasers;
     for (int i = 0; i < LASER_COUNT; ++i)
         if (Laser[i].state == 1)
@@ -692,7 +692,7 @@ TEST_F(AzelTest, burstMovesHerToARandomSpotAndTheSweepingLasersMeetOnTheWitch) {
     // The drawing counts a laser's frames; at 60 the pattern stops its turn.
     Laser[lasers[0]].frame = 59;
     Laser[lasers[1]].frame = 60;
-    azelFight();
+    bossFight(BOSS_AZEL);
     EXPECT_NE(Laser[lasers[0]].turnRate, 0);
     EXPECT_EQ(Laser[lasers[1]].turnRate, 0);
 }

@@ -596,7 +596,7 @@ class ShuTest : public StageFourTest {
             Effect[7 + i].kindImage = BOM_IMAGES[i];
     }
     void fight() {
-        shuFight();
+        bossFight(BOSS_SHU);
         playFrame += 1;
         advancePools();
     }

@@ -706,7 +706,7 @@ TEST_F(AlmanaTest, phasesThatRunOutOfTimeBreakInOrderAndTheLastEndsTheFight) {
         for (const ItemRecord &it : Item)
             items += it.active;
         headlessClearDraws();
-        almanaFight();
+        bossFight(BOSS_ALMANA);
         playFrame += 1;
         advancePools();
         int itemsAfter = 0;

@@ -418,7 +418,7 @@ class RoseTest : public PatternTest {
     static BossRecord &rose() { return Boss[BOSS_ROSE]; }
     void frame() {
         headlessClearDraws();
-        roseFight();
+        bossFight(BOSS_ROSE);
         playFrame += 1;
         advancePools();
         presentFrame(); // the sounds' clock

@@ -1,5 +1,5 @@
-// What every boss fight shares: the starting records, the phase bookkeeping, the break between
-// phases and the explosion after the last one.
+// What every boss fight shares: the starting records, the fight runner, the phase bookkeeping, the
+// break between phases, the explosion after the last one, and a fight started at any phase.
 #include "stages/boss.h"
 #include "assets/assets.h"
 #include "core/game.h"
@@ -12,130 +12,18 @@
 #include "stages/dialogue.h"
 #include "stages/stage.h"
 
-namespace {
-struct BossStart {
-    int record;
-    double x, y, drawX, drawY;
-    int width;
-    double maxHp;
-    int phases;
-    int phaseHp[6], phaseTime[6], phaseBonus[6];
-};
+#include <cstdio>
 
-// Phase lists run from phase 1.
-const BossStart bossStart[] = {
-    {.record = BOSS_EIN,
-     .x = 274,
-     .y = -25,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 2400,
-     .phases = 2,
-     .phaseHp = {1000, 1},
-     .phaseTime = {40, 40},
-     .phaseBonus = {200000, 350000}},
-    {.record = BOSS_ROSE,
-     .x = 270,
-     .y = -32,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 3000,
-     .phases = 3,
-     .phaseHp = {2000, 1000, 1},
-     .phaseTime = {40, 40, 40},
-     .phaseBonus = {350000, 350000, 350000}},
-    {.record = BOSS_ALMANA,
-     .x = 295,
-     .y = -20,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 4400,
-     .phases = 4,
-     .phaseHp = {3500, 2400, 1000, 1},
-     .phaseTime = {40, 40, 40, 40},
-     .phaseBonus = {400000, 400000, 400000, 400000}},
-    {.record = BOSS_SHU,
-     .x = 300,
-     .y = -30,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 40,
-     .maxHp = 3700,
-     .phases = 4,
-     .phaseHp = {2900, 1900, 700, 1},
-     .phaseTime = {30, 50, 30, 99},
-     .phaseBonus = {400000, 400000, 300000, 500000}},
-    {.record = BOSS_AZEL,
-     .x = 305,
-     .y = 10,
-     .drawX = 225,
-     .drawY = -40,
-     .width = 40,
-     .maxHp = 10000,
-     .phases = 6,
-     .phaseHp = {9400, 7200, 5200, 3700, 2000, 1},
-     .phaseTime = {20, 50, 50, 40, 60, 99},
-     .phaseBonus = {300000, 400000, 400000, 500000, 500000, 990000}},
-    {.record = BOSS_JIN,
-     .x = 220,
-     .y = -70,
-     .drawX = 70,
-     .drawY = -200,
-     .width = 50,
-     .maxHp = 7500,
-     .phases = 4,
-     .phaseHp = {6000, 4800, 2300, 1},
-     .phaseTime = {50, 50, 50, 50},
-     .phaseBonus = {750000, 750000, 750000, 750000}},
-    {.record = BOSS_AZUSA,
-     .x = 227,
-     .y = 39,
-     .drawX = 190,
-     .drawY = 0,
-     .width = 20,
-     .maxHp = 7500,
-     .phases = 4,
-     .phaseHp = {5800, 3700, 1800, 1},
-     .phaseTime = {99, 99, 99, 99},
-     .phaseBonus = {750000, 750000, 750000, 750000}},
-    {.record = BOSS_MID_FIRST,
-     .x = 230,
-     .y = -50,
-     .drawX = 200,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 1000,
-     .phases = 1,
-     .phaseHp = {0},
-     .phaseTime = {30},
-     .phaseBonus = {300000}},
-    {.record = BOSS_MID_SECOND,
-     .x = 230,
-     .y = -50,
-     .drawX = 200,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 1200,
-     .phases = 1,
-     .phaseHp = {0},
-     .phaseTime = {30},
-     .phaseBonus = {300000}},
-};
+namespace {
+// The phase startBossAt began, for bossPhaseOver.
+int phaseStarted = 0;
 } // namespace
 
-const BossBreakRule stageBossBreak[5] = {
-    {},
-    {.phases = 2, .goalX = 200, .goalY = 100, .clockEveryFrame = 1},
-    {.phases = 3, .goalX = 200, .goalY = 60, .hpFloor = 1, .zeroPatternAlways = 1, .clockAtEnd = 1},
-    {.phases = 4, .goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
-    {.phases = 4, .goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
-};
-
 void setBossStartValues() {
-    for (const BossStart &s : bossStart) {
+    int rows = 0;
+    const BossRow *table = bossRows(&rows);
+    for (int r = 0; r < rows; ++r) {
+        const BossRow &s = table[r];
         BossRecord &b = Boss[s.record];
         b.x = s.x;
         b.y = s.y;
@@ -162,6 +50,25 @@ void setBossStartValues() {
     }
 }
 
+void bossFight(int b) {
+    const BossRow *row = bossRow(b);
+    const int p = bossPhase;
+    if (row == nullptr || p < 1)
+        return;
+    BossRecord &boss = Boss[b];
+    if (p <= row->phases && boss.hp > boss.phaseHp[p]) {
+        if (row->beforePattern)
+            row->beforePattern(b);
+        row->pattern[p - 1]();
+        bossBookkeeping(b);
+        return;
+    }
+    if (row->breakStep)
+        row->breakStep(b);
+    else
+        bossBreak(b, row->breakRule, row->phases);
+}
+
 void bossBookkeeping(int b) {
     BossRecord &boss = Boss[b];
     const int p = bossPhase;
@@ -172,7 +79,7 @@ void bossBookkeeping(int b) {
         boss.hp = boss.phaseHp[p] - 1;
 }
 
-void bossBreak(int b, const BossBreakRule &rule) {
+void bossBreak(int b, const BossBreakRule &rule, int phases) {
     BossRecord &boss = Boss[b];
     const int p = bossPhase;
     if (breakTimer == 0) {
@@ -193,8 +100,11 @@ void bossBreak(int b, const BossBreakRule &rule) {
     if (boss.hp <= 1)
         bossExplosion(b);
     breakTimer += 1;
-    if (breakTimer == 200)
-        openNextPhase(b, rule.phases, rule.clockAtEnd != 0);
+    if (breakTimer == 200) {
+        if (rule.sweepAtEnd)
+            clearPlayfield();
+        openNextPhase(b, phases, rule.clockAtEnd != 0);
+    }
 }
 
 void openNextPhase(int b, int phases, bool restartGlide) {
@@ -272,9 +182,9 @@ void bossSequence(const BossSequence &s) {
             boss.fightState = FIGHT_OPEN;
         }
         break;
-    case 5:
+    case SEQUENCE_FIGHT_STEP:
         inDialogue = 0;
-        s.fight();
+        bossFight(s.boss);
         break;
     case 6:
         drawSpeechWindow();
@@ -301,4 +211,94 @@ void bossSequence(const BossSequence &s) {
     default:
         break;
     }
+}
+
+// ---------------------------------------------------------------- a fight started at any phase
+
+namespace {
+// Where the boss's set-up and fly-in leave it, with its gauge filled as the fill step fills it.
+void flyIn(const BossRow &row, BossRecord &b) {
+    b.clock = 1;
+    for (int t = 0; t < 100; ++t) {
+        if (row.dropIn == 0) {
+            moveBossDecelerated(200, 100, 100);
+        } else {
+            b.drawY += row.dropIn;
+            b.y += row.dropIn;
+        }
+    }
+    // From 1 in steps: the fill stops on the first value that reaches maxHp.
+    b.hp = 1;
+    while (b.hp < b.maxHp)
+        b.hp += row.gaugeStep;
+}
+
+// Where a break leaves the boss: the shared break's home glide played through, or its own place.
+void goHome(const BossRow &row, BossRecord &b) {
+    if (row.breakStep) {
+        if (row.home)
+            row.home();
+        b.clock = 1;
+        return;
+    }
+    const BossBreakRule &rule = row.breakRule;
+    b.clock = 1;
+    for (int t = 0; t < 200; ++t) {
+        if (rule.clockEveryFrame)
+            b.clock = 1;
+        moveBossDecelerated(rule.goalX, rule.goalY, 200);
+    }
+    if (rule.clockAtEnd)
+        b.clock = 1;
+}
+
+void startFightMusic(const BossRow &row) {
+    int track = row.track;
+    if (row.introScene > 0) {
+        // As the introduction's last page leaves it: its track playing, the page turned past it.
+        const DialogueScene &intro = dialogueScene[row.introScene];
+        track = intro.track;
+        dialoguePage = intro.endPage + 1;
+    }
+    setSoundLoadMode(3);
+    selectTrack(track);
+    playSound(musicSlot, PLAY_LOOP, 1);
+}
+} // namespace
+
+int bossPhaseCount(int boss) {
+    const BossRow *row = bossRow(boss);
+    return row ? row->phases : 0;
+}
+
+void startBossAt(int boss, int phase) {
+    const BossRow *row = bossRow(boss);
+    if (row == nullptr || phase < 1 || phase > row->phases) {
+        std::fprintf(stderr, "veskaria: boss %d has no phase %d to start at\n", boss, phase);
+        return;
+    }
+    beginStage(row->stage); // the field emptied and the stage's scenery loaded
+    setBossStartValues();
+    BossRecord &b = Boss[boss];
+    flyIn(*row, b);
+    if (phase > 1) {
+        goHome(*row, b);
+        b.hp = b.phaseHp[phase - 1];
+    }
+    startFightMusic(*row);
+    stageClock = row->fightClock;
+    stageClockFrozen = 1;
+    bossPhase = phase;
+    breakTimer = 0;
+    inDialogue = 0;
+    b.fightState = FIGHT_OPEN;
+    PatternClock[boss].frame = 0;
+    phaseStarted = phase;
+}
+
+bool bossPhaseOver(int boss) {
+    if (!isBossRecord(boss) || phaseStarted < 1)
+        return true;
+    const BossRecord &b = Boss[boss];
+    return bossPhase != phaseStarted || !(b.hp > b.phaseHp[phaseStarted]);
 }

@@ -1,38 +1,92 @@
-// What every boss fight shares: the starting records, the phase bookkeeping, the break between
-// phases, the explosion after the last one, and the sequence that closes a stage.
+// What every boss fight shares: the boss table (one row a boss), the fight runner that plays any
+// boss from its row, the break between phases, the explosion after the last one, and the sequence
+// that closes a stage.
 #pragma once
 
 #include "core/bosses.h"
 
 // How one boss's breaks differ from the others.
 struct BossBreakRule {
-    int phases = 0;
     double goalX = 0, goalY = 0; // where the home glide brings the sprite's corner
     int clockEveryFrame = 0;     // 1: restart the glide every frame (a smooth approach)
     int hpFloor = 0;             // 1: hp never drops below 1 during a break
     int zeroPatternAlways = 0;   // 1: the pattern clock is held at 0 on every break frame
     int clockAtEnd = 0;          // 1: clock = 1 when the break ends
+    int sweepAtEnd = 0;          // 1: the whole field is swept as the break ends, crystals included
 };
-extern const BossBreakRule stageBossBreak[5]; // bosses 1..4
+
+constexpr int BOSS_MAX_PHASES = 6;
+
+// One boss: its record as a new game sets it, its phases in order, how its breaks go, and where
+// its fight stands in its stage. Phase lists run from phase 1.
+struct BossRow {
+    int record; // BossId
+    double x, y, drawX, drawY;
+    int width;
+    double maxHp;
+    int phases;
+    int phaseHp[BOSS_MAX_PHASES], phaseTime[BOSS_MAX_PHASES], phaseBonus[BOSS_MAX_PHASES];
+    void (*pattern[BOSS_MAX_PHASES])();
+    BossBreakRule breakRule = {};         // the shared break, when breakStep is not given
+    void (*breakStep)(int) = nullptr;     // a break of its own, given the record
+    void (*beforePattern)(int) = nullptr; // on every attack frame, before the phase's pattern
+    // Where the fight stands in its stage, for starting it at a phase.
+    int stage = 0;
+    int fightClock = 0;       // the stage clock the stage script runs the fight at
+    double dropIn = 0;        // 0: it glides in to (200, 100); else it sinks this far a frame
+    int gaugeStep = 0;        // what the gauge fill adds a frame
+    int introScene = 0;       // the introduction whose end starts its music and turns the page
+    int track = 0;            // without an introduction: the music its fight plays to
+    void (*home)() = nullptr; // where a break of its own leaves it (nullptr: where it came in)
+};
+const BossRow *bossRow(int boss);    // nullptr for a record that is no boss
+const BossRow *bossRows(int *count); // the whole table
 
 void setBossStartValues(); // every boss record as a new game has it
+
+// One frame of boss b's fight, run by its stage script while the clock stands on the fight step:
+// phase p's pattern and the bookkeeping while 1 <= p <= its phase count and the boss holds more hit
+// points than the phase's threshold, else the break. Phase 0 is no phase at all (the mid-bosses'
+// break leaves it behind until the next set-up): the runner then does nothing.
+void bossFight(int b);
+
 void bossBookkeeping(int b);
-void bossBreak(int b, const BossBreakRule &rule);
+void bossBreak(int b, const BossBreakRule &rule, int phases);
 void bossExplosion(int b);
 // The last frame of a break: the next phase opens, its pattern clock at 0 (and the glide restarted
 // when asked); after the last phase the stage clock moves on and the boss is gone.
 void openNextPhase(int b, int phases, bool restartGlide);
 
+// Starting a fight at any phase (practice).
+//
+//   startAtStage(stage, weapon);  // or any game in play: the witch is the caller's to place
+//   startBossAt(BOSS_AZEL, 3);    // her stage, an empty field, phase 3 about to run
+//   while (!bossPhaseOver(BOSS_AZEL))
+//       runOnePass();             // the stage script runs the fight from phase 3 on
+//
+// startBossAt puts boss `boss` (a BossId) on an empty field of its stage (scenery loaded, stage clock
+// on the fight step and held there, its music playing) where its fight would stand when phase
+// `phase` (1..bossPhaseCount(boss)) opens: its fly-in done, its gauge full for phase 1, and for a
+// later phase at the place the breaks bring it to, with the hit points the previous phase broke at
+// (its threshold), that phase's full time and bonus, and its pattern clock at 0. Every other boss
+// record is as a new game has it. A boss or phase out of range is refused with a message on stderr
+// and changes nothing. The fight then runs on from that phase to its end as in a game.
+void startBossAt(int boss, int phase);
+int bossPhaseCount(int boss); // 0 for a record that is no boss
+// True from the first frame of the break that ends the phase startBossAt began (captured or timed
+// out), and after the fight has moved past it.
+bool bossPhaseOver(int boss);
+
 // The chain that ends stages 1-4: conversation, fly-in, introduction, gauge fill, fight, closing
 // conversation, tally and the change to the next stage, on consecutive clock values from `base`.
-// bossSequence({.base = 5098, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2,
-//               .closingScene = 3, .fight = einFight})
+// bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2,
+//               .closingScene = 3})
 struct BossSequence {
     int base;
     int boss;
     int openingScene, introScene, closingScene;
-    void (*fight)();
     int zeroPatternClockAtSetUp = 0; // 1: the set-up also puts the boss's pattern clock at 0
     int clockAfterChange = 0;        // the clock the change step leaves for the next stage's first frame
 };
+constexpr int SEQUENCE_FIGHT_STEP = 5; // base + 5: the clock value the fight runs at
 void bossSequence(const BossSequence &s);

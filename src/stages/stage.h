@@ -6,8 +6,9 @@
 //     spawns and bullets through the stage kit (stages/patterns.h) with designated initialisers;
 //  2. header: stages/stageN/stageN.h declaring the script, its patterns and the boss fight;
 //  3. dispatch: a row in the stage table of stages/dispatch.cpp;
-//  4. boss rows: the start values in stages/boss.cpp (already there for every boss) and, for a
-//     stage boss, its break rule in `stageBossBreak`; the fight in stages/stageN/<boss>.cpp;
+//  4. boss: one row in the boss table (stages/bosses.cpp: numbers, phase patterns, break rule or
+//     hooks, where its fight stands) and its pattern functions in stages/stageN/<boss>.cpp; the
+//     stage script calls bossFight(record) on its fight step (bossSequence does for stages 1-4);
 //  5. dialogue scenes: stages/dialogue.cpp holds all twenty; the boss sequence names them;
 //  6. scenery: assets/scenery.cpp (models) and render/scenery.cpp (drawing) by stage number;
 //  7. banner and tracks: the stage banner is drawn by the play frame from `stageNo`; the track

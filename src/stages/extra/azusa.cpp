@@ -20,7 +20,9 @@ BossRecord &azusa() { return Boss[BOSS_AZUSA]; }
 PatternClockRecord &clock8() { return PatternClock[BOSS_AZUSA]; }
 void charge() { spawnChargeEffect(BOSS_AZUSA); }
 
-void goHome() {
+} // namespace
+
+void azusaGoHome() {
     BossRecord &b = azusa();
     b.drawX = 190;
     b.drawY = 80;
@@ -28,7 +30,14 @@ void goHome() {
     b.y = 119;
 }
 
-void azusaBreak() {
+// She heals while the witch's magic runs.
+void azusaHeal(int) {
+    BossRecord &b = azusa();
+    if (magicOver == 0 && b.hp > 1 && b.hp <= b.maxHp)
+        b.hp += 6;
+}
+
+void azusaBreak(int) {
     BossRecord &b = azusa();
     const int p = bossPhase;
     const int t = breakTimer;
@@ -42,7 +51,7 @@ void azusaBreak() {
         b.hp = 1;
     b.fightState = FIGHT_BREAK;
     if (t == 1)
-        goHome();
+        azusaGoHome();
     clearForPhase();
     if (b.hp <= 1)
         bossExplosion(BOSS_AZUSA);
@@ -52,29 +61,6 @@ void azusaBreak() {
         clearPlayfield();
         openNextPhase(BOSS_AZUSA, 4, true);
     }
-}
-
-} // namespace
-
-void azusaFight() {
-    BossRecord &b = azusa();
-    const int p = bossPhase;
-    if (p <= 4 && b.hp > b.phaseHp[p]) {
-        // She heals while the witch's magic runs.
-        if (magicOver == 0 && b.hp > 1 && b.hp <= b.maxHp)
-            b.hp += 6;
-        if (p == 1)
-            azusaBlink();
-        if (p == 2)
-            azusaLotus();
-        if (p == 3)
-            azusaSnare();
-        if (p == 4)
-            azusaFinale();
-        bossBookkeeping(BOSS_AZUSA);
-        return;
-    }
-    azusaBreak();
 }
 
 // ---------------------------------------------------------------- phase 1
@@ -125,7 +111,7 @@ void azusaBlink() {
                 {.x = b.x, .y = b.y, .angle = k * 0.1570796, .speed = 3, .kind = 17, .colour = 9, .mode = 4});
     }
     if (f == 250)
-        goHome();
+        azusaGoHome();
     if (f >= 301 && f <= 349)
         charge();
     if (f >= 350 && f <= 600 && f % 4 == 0) {

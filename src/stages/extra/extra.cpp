@@ -19,6 +19,7 @@
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
+#include "stages/boss.h"
 #include "stages/dialogue.h"
 #include "stages/patterns.h"
 #include "stages/stage.h"
@@ -433,8 +434,8 @@ void bosses(int c) {
     case 16205:
         fillGauge(jin);
         break;
-    case 16206:
-        jinFight();
+    case JIN_FIGHT_CLOCK:
+        bossFight(BOSS_JIN);
         break;
     case 16207:
         jin.hp = 0;
@@ -469,8 +470,8 @@ void bosses(int c) {
     case 16705:
         fillGauge(azusa);
         break;
-    case 16706:
-        azusaFight();
+    case AZUSA_FIGHT_CLOCK:
+        bossFight(BOSS_AZUSA);
         break;
     case 16707:
         // The closing scene: the witch can move and shoot through it.

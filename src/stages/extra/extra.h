@@ -4,6 +4,9 @@
 #include "core/pools.h"
 #include "field/helpers.h"
 
+constexpr int JIN_FIGHT_CLOCK = 16206;   // the stage clock her fight runs at
+constexpr int AZUSA_FIGHT_CLOCK = 16706; // the stage clock her fight runs at
+
 void extraStageFrame();
 
 // ---------------------------------------------------------------- what the stage's patterns share
@@ -57,15 +60,17 @@ void loopShotsLate(int k);    // the swarm later: shots along its heading and sl
 void taperedTen(int k);       // lines: a short aimed line of six speeds
 
 // ---------------------------------------------------------------- Jin (boss record 7)
-void jinFight();
-void jinVortex(); // the last break's warp over a darkening field
+void jinBreak(int b); // out through the top and back, shots still counting
+void jinVortex();     // the last break's warp over a darkening field
 void jinCrosses();
 void jinStorm();
 void jinThunder();
 void jinCascade();
 
 // ---------------------------------------------------------------- Azusa (boss record 8)
-void azusaFight();
+void azusaBreak(int b); // a jump home on its second frame, the field swept at its end
+void azusaHeal(int b);  // before each attack frame's pattern
+void azusaGoHome();     // where each break puts her
 void azusaBlink();
 void azusaLotus();
 void azusaSnare();

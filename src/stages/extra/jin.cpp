@@ -24,7 +24,9 @@ double leftX() { return jin().x - 45; }
 double rightX() { return jin().x + 45; }
 double muzzleY() { return jin().y + 20; }
 
-void jinBreak() {
+} // namespace
+
+void jinBreak(int) {
     BossRecord &b = jin();
     const int p = bossPhase;
     const int t = breakTimer;
@@ -60,26 +62,6 @@ void jinBreak() {
     breakTimer += 1;
     if (breakTimer == 200)
         openNextPhase(BOSS_JIN, 4, true);
-}
-
-} // namespace
-
-void jinFight() {
-    BossRecord &b = jin();
-    const int p = bossPhase;
-    if (p <= 4 && b.hp > b.phaseHp[p]) {
-        if (p == 1)
-            jinCrosses();
-        if (p == 2)
-            jinStorm();
-        if (p == 3)
-            jinThunder();
-        if (p == 4)
-            jinCascade();
-        bossBookkeeping(BOSS_JIN);
-        return;
-    }
-    jinBreak();
 }
 
 void jinVortex() {

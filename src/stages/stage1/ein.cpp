@@ -7,20 +7,6 @@
 #include "stages/patterns.h"
 #include "stages/stage1/stage1.h"
 
-void einFight() {
-    BossRecord &ein = Boss[1];
-    const int p = bossPhase;
-    if (p <= 2 && ein.hp > ein.phaseHp[p]) {
-        if (p == 1)
-            einRings();
-        if (p == 2)
-            einEmitters();
-        bossBookkeeping(1);
-        return;
-    }
-    bossBreak(1, stageBossBreak[1]);
-}
-
 void einRings() {
     PatternClockRecord &pc = PatternClock[1];
     const BossRecord &ein = Boss[1];

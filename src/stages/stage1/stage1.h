@@ -1,8 +1,9 @@
 // Stage 1: the forest, and Ein.
 #pragma once
 
+constexpr int EIN_ENTRY = 5098; // the stage clock her sequence begins at
+
 void stage1Frame();
 void sentinelVolley();
-void einFight();
 void einRings();
 void einEmitters();

@@ -20,22 +20,6 @@ void shotSoundUnlessPlaying() {
 }
 } // namespace
 
-void roseFight() {
-    BossRecord &rose = Boss[BOSS_ROSE];
-    const int p = bossPhase;
-    if (p <= 3 && rose.hp > rose.phaseHp[p]) {
-        if (p == 1)
-            roseRings();
-        if (p == 2)
-            roseOrbit();
-        if (p == 3)
-            roseBloom();
-        bossBookkeeping(BOSS_ROSE);
-        return;
-    }
-    bossBreak(BOSS_ROSE, stageBossBreak[BOSS_ROSE]);
-}
-
 void roseRings() {
     PatternClockRecord &pc = PatternClock[BOSS_ROSE];
     BossRecord &rose = Boss[BOSS_ROSE];

@@ -189,12 +189,8 @@ void stage2Frame() {
     if (c >= 4350)
         divers(c);
 
-    bossSequence({.base = 4998,
-                  .boss = BOSS_ROSE,
-                  .openingScene = 4,
-                  .introScene = 5,
-                  .closingScene = 6,
-                  .fight = roseFight});
+    bossSequence(
+        {.base = ROSE_ENTRY, .boss = BOSS_ROSE, .openingScene = 4, .introScene = 5, .closingScene = 6});
 }
 
 // ---------------------------------------------------------------- attack patterns

@@ -1,6 +1,8 @@
 // Stage 2 and its boss, Rose.
 #pragma once
 
+constexpr int ROSE_ENTRY = 4998; // the stage clock her sequence begins at
+
 void stage2Frame();
 
 // The enemies' patterns, each for enemy index n.
@@ -10,7 +12,6 @@ void risingPair(int n);    // braking wave B: pairs that speed up volley by voll
 void seedTrail(int n);     // the swaying column: resting seeds that wake and fly off
 void randomScatter(int n); // the large enemy: four shots in random directions
 
-void roseFight();
 void roseRings();
 void roseOrbit();
 void roseBloom();

@@ -17,30 +17,6 @@ constexpr double DEGREES_5 = 0.08726644444444445; // Random(64) steps of it reac
 
 } // namespace
 
-void almanaFight() {
-    BossRecord &a = Boss[ALMANA];
-    const int p = bossPhase;
-    if (p <= 4 && a.hp > a.phaseHp[p]) {
-        switch (p) {
-        case 1:
-            almanaGarden();
-            break;
-        case 2:
-            almanaGate();
-            break;
-        case 3:
-            almanaSpiral();
-            break;
-        default:
-            almanaMines();
-            break;
-        }
-        bossBookkeeping(ALMANA);
-        return;
-    }
-    bossBreak(ALMANA, stageBossBreak[ALMANA]);
-}
-
 void almanaGarden() {
     PatternClockRecord &pc = PatternClock[ALMANA];
     const BossRecord &a = Boss[ALMANA];

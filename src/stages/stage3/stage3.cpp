@@ -124,12 +124,11 @@ void stage3Frame() {
     if (during(stageClock, 3700, 3797))
         clearForPhase();
 
-    bossSequence({.base = 3798,
+    bossSequence({.base = ALMANA_ENTRY,
                   .boss = BOSS_ALMANA,
                   .openingScene = 7,
                   .introScene = 8,
                   .closingScene = 9,
-                  .fight = almanaFight,
                   .zeroPatternClockAtSetUp = 1,
                   .clockAfterChange = -1});
 }

@@ -1,11 +1,12 @@
 // Stage 3: the lake, and Almana.
 #pragma once
 
+constexpr int ALMANA_ENTRY = 3798; // the stage clock her sequence begins at
+
 void stage3Frame();
 void aimedDrip(int n);
 void aimedTwin(int n);
 void spinFan(int n);
-void almanaFight();
 void almanaGarden();
 void almanaGate();
 void almanaSpiral();

@@ -9,17 +9,10 @@
 #include "stages/patterns.h"
 #include "stages/stage4/stage4.h"
 
-namespace {
-
-// One frame of mid-boss b's fight: its pattern while it has hit points, else the 21-frame break that
-// ends with the record emptied and the stage clock moved on.
-void midBossFight(int b, void (*pattern)()) {
+// The 21-frame break that ends mid-boss b's fight with the record emptied and the stage clock moved
+// on. A time-out leaves it at -1.
+void midBossBreak(int b) {
     BossRecord &boss = Boss[b];
-    if (boss.hp > boss.phaseHp[1] && bossPhase <= 1) {
-        pattern();
-        bossBookkeeping(b); // a time-out leaves it at -1
-        return;
-    }
     if (breakTimer == 0 && boss.hp <= 0)
         dropItems(b, lastHitShot);
     if (boss.hp <= 0)
@@ -41,12 +34,6 @@ void midBossFight(int b, void (*pattern)()) {
     }
     breakTimer += 1; // left at 1: the stage's next step clears it
 }
-
-} // namespace
-
-void firstMidBossFight() { midBossFight(BOSS_MID_FIRST, fanSpiral); }
-
-void secondMidBossFight() { midBossFight(BOSS_MID_SECOND, laserStar); }
 
 void fanSpiral() {
     PatternClockRecord &pc = PatternClock[BOSS_MID_FIRST];

@@ -13,24 +13,6 @@
 
 #include <cmath>
 
-void shuFight() {
-    BossRecord &shu = Boss[BOSS_SHU];
-    const int p = bossPhase;
-    if (p >= 1 && p <= 4 && shu.hp > shu.phaseHp[p]) {
-        if (p == 1)
-            shuCrossfire();
-        if (p == 2)
-            shuCurtain();
-        if (p == 3)
-            shuSwords();
-        if (p == 4)
-            shuLightOrb();
-        bossBookkeeping(BOSS_SHU);
-        return;
-    }
-    bossBreak(BOSS_SHU, stageBossBreak[BOSS_SHU]);
-}
-
 void shuCrossfire() {
     PatternClockRecord &pc = PatternClock[BOSS_SHU];
     BossRecord &shu = Boss[BOSS_SHU];

@@ -103,7 +103,7 @@ void waves(int c) {
 
 // A mid-boss comes down from above, fills its gauge and fights, on five clock steps from `base`.
 // No music change and no conversation: the witch moves and fires all the while.
-void midBoss(int c, int base, int b, void (*fight)()) {
+void midBoss(int c, int base, int b) {
     BossRecord &boss = Boss[b];
     switch (c - base) {
     case 0:
@@ -134,8 +134,8 @@ void midBoss(int c, int base, int b, void (*fight)()) {
             boss.fightState = FIGHT_OPEN;
         }
         break;
-    case 3:
-        fight(); // it moves the clock on once the mid-boss is gone
+    case MID_BOSS_FIGHT_STEP:
+        bossFight(b); // it moves the clock on once the mid-boss is gone
         break;
     case 4:
         stageClockFrozen = 0;
@@ -183,7 +183,7 @@ void stage4Frame() {
     const int c = stageClock;
 
     if (c == 10)
-        startStageMusic(8);
+        startStageMusic(STAGE4_TRACK);
     if (c >= 400)
         openingPair(c);
     if (c >= 900)
@@ -192,10 +192,10 @@ void stage4Frame() {
         trio(c);
     if (c >= 1700)
         waves(c);
-    if (during(c, 2800, 2804))
-        midBoss(c, 2800, BOSS_MID_FIRST, firstMidBossFight);
-    if (during(c, 2870, 2874))
-        midBoss(c, 2870, BOSS_MID_SECOND, secondMidBossFight);
+    if (during(c, FIRST_MID_BOSS_ENTRY, FIRST_MID_BOSS_ENTRY + 4))
+        midBoss(c, FIRST_MID_BOSS_ENTRY, BOSS_MID_FIRST);
+    if (during(c, SECOND_MID_BOSS_ENTRY, SECOND_MID_BOSS_ENTRY + 4))
+        midBoss(c, SECOND_MID_BOSS_ENTRY, BOSS_MID_SECOND);
     if (c >= 2900)
         column(c);
     if (c >= 3300)
@@ -211,12 +211,8 @@ void stage4Frame() {
         drawImage(0, 0, img.continueOverlay, 1);
         score += stageNo * 110000;
     }
-    bossSequence({.base = 3798,
-                  .boss = BOSS_SHU,
-                  .openingScene = 10,
-                  .introScene = 11,
-                  .closingScene = 12,
-                  .fight = shuFight});
+    bossSequence(
+        {.base = SHU_ENTRY, .boss = BOSS_SHU, .openingScene = 10, .introScene = 11, .closingScene = 12});
 }
 
 // ---------------------------------------------------------------- attack patterns

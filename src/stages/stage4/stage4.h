@@ -3,6 +3,12 @@
 
 extern int waveNo; // the wave of the five-wave section now running, 0..4
 
+constexpr int STAGE4_TRACK = 8;
+constexpr int FIRST_MID_BOSS_ENTRY = 2800;  // the stage clock its set-up runs at
+constexpr int SECOND_MID_BOSS_ENTRY = 2870; // the stage clock its set-up runs at
+constexpr int MID_BOSS_FIGHT_STEP = 3;      // entry + 3: the clock value its fight runs at
+constexpr int SHU_ENTRY = 3798;             // the stage clock her sequence begins at
+
 void stage4Frame();
 
 // The heavy fairies' patterns, each for enemy n (the fork belongs to enemy 8 alone). Every one fires
@@ -13,14 +19,12 @@ void wideningFork();
 void risingRings(int n);
 void risingRingsOffset(int n);
 
-// The mid-bosses, records 10 and 11: one frame of each fight, and their patterns.
-void firstMidBossFight();
-void secondMidBossFight();
+// The mid-bosses, records 10 and 11: their patterns and the short break both share.
+void midBossBreak(int b);
 void fanSpiral();
 void laserStar();
 
-// Shu, record 4: one frame of the fight and her four phases.
-void shuFight();
+// Shu, record 4: her four phases.
 void shuCrossfire();
 void shuCurtain();
 void shuSwords();

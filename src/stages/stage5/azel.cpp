@@ -1,5 +1,5 @@
 // Azel, the boss of stage 5 and the last of a game: six phases, each break ending with the whole
-// field swept, so every phase starts from an empty pool.
+// field swept (the boss table says so), so every phase starts from an empty pool.
 #include "core/angles.h"
 #include "field/helpers.h"
 #include "field/player.h"
@@ -23,46 +23,7 @@ PatternClockRecord &azelClock() {
     return PatternClock[AZEL];
 }
 
-// The break between phases. Unlike the other bosses she glides to (200, 60) from a fresh start, the
-// floor keeps her hit points at 1, and the end of every break sweeps the field clean: crystals the
-// witch has not picked up by then are lost.
-void azelBreak() {
-    BossRecord &azel = Boss[AZEL];
-    const int p = bossPhase;
-    if (breakTimer == 0) {
-        azel.bonusShown = azel.phaseBonus[p];
-        azel.clock = 1;
-        if (azel.hp <= azel.phaseHp[p])
-            dropItems(AZEL, lastHitShot);
-    }
-    if (azel.hp <= 0)
-        azel.hp = 1;
-    azel.fightState = FIGHT_BREAK;
-    moveBossDecelerated(200, 60, 200);
-    clearForPhase();
-    if (azel.hp <= 1)
-        bossExplosion(AZEL);
-    breakTimer += 1;
-    if (breakTimer == 200) {
-        clearPlayfield();
-        openNextPhase(AZEL, 6, true); // after the sixth, on to the clear bonus
-    }
-}
-
 } // namespace
-
-void azelFight() {
-    const BossRecord &azel = Boss[AZEL];
-    const int p = bossPhase;
-    if (p <= 6 && azel.hp > azel.phaseHp[p]) {
-        static void (*const pattern[7])() = {nullptr,   azelRebound, azelRain,  azelOrbit,
-                                             azelBurst, azelTurn,    azelFinale};
-        pattern[p]();
-        bossBookkeeping(AZEL);
-        return;
-    }
-    azelBreak();
-}
 
 // Phase 1: turning fans of large bullets that come back from the top as small aimed ones, over two
 // twin spirals turning at different rates.

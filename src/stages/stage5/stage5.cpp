@@ -11,6 +11,7 @@
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
+#include "stages/boss.h"
 #include "stages/dialogue.h"
 #include "stages/patterns.h"
 
@@ -191,8 +192,6 @@ bool laserGrids(int c) {
 
 // ---------------------------------------------------------------- Azel and the end of the game
 
-constexpr int BOSS_BASE = 5446;
-
 // Stage 5 has no closing conversation and no tally: the clear bonus, then the ending.
 void endOfGame() {
     gameCleared = 1;
@@ -214,7 +213,7 @@ void endOfGame() {
 
 void bossSequence5(int c) {
     BossRecord &azel = Boss[BOSS_AZEL];
-    switch (c - BOSS_BASE) {
+    switch (c - AZEL_ENTRY) {
     case 0:
         dialoguePage = 0;
         break;
@@ -253,8 +252,8 @@ void bossSequence5(int c) {
             azel.fightState = FIGHT_OPEN;
         }
         break;
-    case 7:
-        azelFight();
+    case AZEL_FIGHT_CLOCK - AZEL_ENTRY:
+        bossFight(BOSS_AZEL);
         break;
     case 8: // the clear bonus, in place of the tally panel
         Player.state = 3;

@@ -2,6 +2,9 @@
 // two steps a frame, and beating Azel ends the game and opens the ending.
 #pragma once
 
+constexpr int AZEL_ENTRY = 5446;                 // the stage clock her sequence begins at
+constexpr int AZEL_FIGHT_CLOCK = AZEL_ENTRY + 7; // the step her fight runs on
+
 void stage5Frame();
 
 // The enemies' patterns, each for enemy k.
@@ -14,7 +17,6 @@ void sentryLaser(int k);   // a beam straight down, then beams at the witch (sen
 void holdFan(int k);       // aimed fans that stand still, then fly (crossers)
 
 // Azel, boss record 5: six phases.
-void azelFight();
 void azelRebound(); // phase 1
 void azelRain();    // phase 2
 void azelOrbit();   // phase 3
