@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/practice.h"
 #include "app/replay.h"
+#include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/progress.h"
 #include "assets/record.h"
@@ -16,6 +17,7 @@
 #include "field/player.h"
 #include "field/pools.h"
 #include "sim.h"
+#include "stages/boss.h"
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -329,4 +331,95 @@ TEST_F(ReplayList, GoodDamagedAndForeignFilesNewestFirst) {
     // A missing folder is an empty list.
     listReplays("no-such-folder");
     EXPECT_TRUE(replayListings.empty());
+}
+
+// ---------------------------------------------------------------- boss practice
+
+TEST_F(Practice, BossStartsAloneAtItsPhaseOnAnEmptyField) {
+    struct Case {
+        const char *boss;
+        int record, phase;
+        double hp; // the previous phase's threshold, or where the gauge fill stops
+    };
+    for (const Case c : {Case{"azel", BOSS_AZEL, 3, 7200}, Case{"ein", BOSS_EIN, 1, 2401},
+                         Case{"mid2", BOSS_MID_SECOND, 1, 1201}, Case{"jin", BOSS_JIN, 4, 2300}}) {
+        SCOPED_TRACE(std::string(c.boss) + " " + std::to_string(c.phase));
+        const int entry = practicePhaseIndexByKey(c.boss, c.phase);
+        ASSERT_GE(entry, 0);
+        const std::string json = run(PRACTICE_BOSS, entry, 2, "", 0, false);
+        EXPECT_EQ(gameState, STATE_PLAY);
+        EXPECT_EQ(stageNo, practicePhases[entry].stage);
+        EXPECT_EQ(bossPhase, c.phase);
+        EXPECT_EQ(Boss[c.record].hp, c.hp);
+        EXPECT_EQ(Boss[c.record].fightState, FIGHT_OPEN);
+        EXPECT_EQ(Boss[c.record].phaseTime[c.phase],
+                  bossRow(c.record)->phaseTime[c.phase - 1]); // its full time
+        for (int b = 0; b < BOSS_COUNT; ++b) {
+            if (b != c.record) {
+                EXPECT_EQ(Boss[b].hp, 0) << "boss record " << b;
+            }
+        }
+        long live = 0;
+        for (const EnemyBulletRecord &b : EnemyBullet)
+            live += b.state != 0;
+        for (const EnemyRecord &e : Enemy)
+            live += e.state != 0;
+        EXPECT_EQ(live, 0);
+        EXPECT_EQ(Player.mana, 2000.0);
+        EXPECT_EQ(Player.weapon, 2);
+        EXPECT_EQ(score, 0);
+        EXPECT_NE(musicTrack, 0);
+        EXPECT_TRUE(has(json, "\"practice\": {\"kind\": \"boss\", \"boss\": \"" + std::string(c.boss) +
+                                  "\", \"phase\": " + std::to_string(c.phase)))
+            << json;
+    }
+}
+
+// Each way an attempt ends, counted in progress.dat, the record untouched.
+TEST_F(Practice, BossAttemptEndsAtTheBreakOrTheWitchsLastLife) {
+    struct Case {
+        const char *boss;
+        int phase;
+        const char *script;
+        bool invulnerable;
+        int lives;
+        int result;
+        long frames;
+    };
+    // With the shot held Ein's first phase breaks at about pass 1290 and the first guardian's at about
+    // 1270; the attempt's end is on the extras screen however soon a held Z leaves the result.
+    const Case cases[] = {
+        {"ein", 1, "1-1400 z\n", true, 4, PRACTICE_CAPTURED, 1450},
+        {"ein", 2, "", true, 4, PRACTICE_TIMED_OUT, 2500}, // its 40 seconds run out
+        {"shu", 4, "", false, 1, PRACTICE_LOST, 500},      // hit at about pass 260
+        {"mid1", 1, "1-1400 z\n", true, 4, PRACTICE_CAPTURED, 1450},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.boss) + " " + std::to_string(c.phase));
+        ASSERT_EQ(writeConfig(c.lives, 4, 5, 6, 9, 13), 0);
+        std::remove("progress.dat");
+        const int entry = practicePhaseIndexByKey(c.boss, c.phase);
+        const std::string json = run(PRACTICE_BOSS, entry, 1, c.script, c.frames, c.invulnerable);
+        EXPECT_EQ(practiceResult, c.result) << json;
+        EXPECT_EQ(gameState, STATE_EXTRAS);
+        ProgressData saved{};
+        const std::string bytes = readFile("progress.dat");
+        std::string error;
+        ASSERT_TRUE(
+            parseProgress(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &saved, &error))
+            << error;
+        EXPECT_EQ(saved.phase[entry].attempts, 1u);
+        EXPECT_EQ(saved.phase[entry].captures, c.result == PRACTICE_CAPTURED ? 1u : 0u);
+        EXPECT_EQ(saved.phase[entry].met, 0); // met only in a game
+        EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
+    }
+}
+
+TEST_F(Practice, RecordedBossAttemptVerifies) {
+    const int entry = practicePhaseIndexByKey("azel", 3);
+    run(PRACTICE_BOSS, entry, 3, "1-1500 z\n", 1700, true, "azel3.vkr");
+    ASSERT_EQ(practiceResult, PRACTICE_CAPTURED);
+    std::string json;
+    EXPECT_EQ(verifyReplay("azel3.vkr", &json), 0);
+    EXPECT_TRUE(has(json, "\"result\": \"captured\"")) << json;
 }

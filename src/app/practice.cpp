@@ -14,7 +14,8 @@
 #include "core/stage.h"
 #include "field/player.h"
 #include "platform/kit.h"
-#include "stages/boss_start.h"
+#include "stages/boss.h"
+#include "stages/dialogue.h"
 
 namespace {
 int chosenKind = PRACTICE_NONE;
@@ -81,10 +82,13 @@ int bossPracticeResult() {
     if (Player.lives == 0)
         return PRACTICE_LOST;
     const PracticePhase &p = practicePhases[practiceEntry];
-    if (!bossPhaseOver(p.boss))
+    const BossRecord &b = Boss[p.boss];
+    // As bossPhaseOver tells it, but from the practice's own phase: a recorded practice played back
+    // starts from its saved records, not through startBossAt.
+    if (bossPhase == p.phase && b.hp > b.phaseHp[p.phase])
         return PRACTICE_RUNNING;
     // Running out of time breaks a phase as surely as running out of hit points.
-    if (Boss[p.boss].phaseTime[p.phase] < 0)
+    if (b.phaseTime[p.phase] < 0)
         return PRACTICE_TIMED_OUT;
     return Player.deaths == practiceDeathsAtStart ? PRACTICE_CAPTURED : PRACTICE_BROKEN;
 }
@@ -196,12 +200,17 @@ void practicePassEnds() {
 }
 
 void practiceFromReplay(int kind, int what) {
+    practiceKind = PRACTICE_NONE;
     if (kind == PRACTICE_STAGE)
         beginPractice(PRACTICE_STAGE, what, -1);
-    else if (kind == PRACTICE_BOSS && what < PRACTICE_PHASES)
+    if (kind == PRACTICE_BOSS && what < PRACTICE_PHASES) {
         beginPractice(PRACTICE_BOSS, practicePhases[what].stage, what);
-    else
-        practiceKind = PRACTICE_NONE;
+        // The fight's music, which the saved records cannot start: the track its introduction plays.
+        const BossRow *row = bossRow(practicePhases[what].boss);
+        setSoundLoadMode(3);
+        selectTrack(row->introScene > 0 ? dialogueScene[row->introScene].track : row->track);
+        playSound(musicSlot, PLAY_LOOP, 1);
+    }
     practiceDeathsAtStart = Player.deaths;
 }
 
