@@ -324,7 +324,7 @@ TEST_F(ReplayList, GoodDamagedAndForeignFilesNewestFirst) {
     // Each row says what it is: the game's details, or the file and its reason.
     char text[256];
     describeReplay(a, text, sizeof text);
-    EXPECT_NE(std::string(text).find("本編  Obr  ステージ2"), std::string::npos) << text;
+    EXPECT_NE(std::string(text).find("本編  Obelisk  ステージ2"), std::string::npos) << text;
     describeReplay(f, text, sizeof text);
     EXPECT_NE(std::string(text).find("c-foreign.vkr: not a Veskaria replay"), std::string::npos) << text;
 

@@ -42,4 +42,7 @@ void extrasScreenFrame();
 // need a later stage without playing through the earlier ones.
 void startAtStage(int stage, int weapon);
 
+// Leaving play for a menu: scenery and music released, nothing halted, the menu cursor at rest.
+void leavePlay();
+
 void resetAppGlobals();

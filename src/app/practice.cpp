@@ -114,14 +114,7 @@ void endPractice() {
     if (!replayPlaying())
         notePracticeResult();
     newGameReset();
-    loadStageScenery(0);
-    setSoundLoadMode(3);
-    selectTrack(0);
-    extraChosen = 0;
-    playHalt = HALT_NONE;
-    continueFade = 0;
-    menuCursor = 0;
-    menuDelay = 10;
+    leavePlay();
     showPracticeResult();
 }
 

@@ -225,15 +225,7 @@ void stopPlayback() {
     simInvulnerable = 0;
     replayShowing = 0;
     if (watched && gameState != STATE_TITLE) {
-        // As leaving a game from the pause menu does.
-        loadStageScenery(0);
-        setSoundLoadMode(3);
-        selectTrack(0);
-        extraChosen = 0;
-        playHalt = HALT_NONE;
-        continueFade = 0;
-        menuCursor = 0;
-        menuDelay = 10;
+        leavePlay();
         titleFrames = 0;
         gameState = STATE_TITLE;
     }
@@ -270,6 +262,18 @@ bool shotWanted(long pass) {
 }
 
 } // namespace
+
+void leavePlay() {
+    // As leaving a game from the pause menu does.
+    loadStageScenery(0);
+    setSoundLoadMode(3);
+    selectTrack(0);
+    extraChosen = 0;
+    playHalt = HALT_NONE;
+    continueFade = 0;
+    menuCursor = 0;
+    menuDelay = 10;
+}
 
 uint64_t gameStateHash() {
     Hasher h;

@@ -92,7 +92,7 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
         return;
     }
     static const char *const kinds[] = {"本編", "エクストラ", "ステージ練習", "ボス練習"};
-    static const char *const weapons[] = {"?", "Wing", "Obr", "Star"};
+    static const char *const weapons[] = {"?", "Feather", "Obelisk", "Star"};
     char reached[64];
     if (r.phaseEntry >= 0)
         std::snprintf(reached, sizeof reached, "%s %d", practicePhases[r.phaseEntry].bossName,
@@ -115,10 +115,13 @@ void replayPageFrame(int pad) {
     setFontSize(15);
     if (rows == 0)
         drawExtrasRow(60, 100, "記録されたリプレイはありません", false);
+    // A long reason is cut at the screen's edge rather than run off it.
+    setClipArea(0, 0, 620, 480);
     for (int row = extrasTop; row < extrasTop + LIST_ROWS && row < rows; ++row) {
         describeReplay(replayListings[static_cast<size_t>(row)], text, sizeof text);
         drawExtrasRow(30, 96 + 28 * (row - extrasTop), text, row == extrasCursor);
     }
+    setClipArea(0, 0, 640, 480);
     if (rows > LIST_ROWS) {
         std::snprintf(text, sizeof text, "%d / %d", extrasCursor + 1, rows);
         drawExtrasRow(540, 76, text, false);
