@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/practice.h"
 #include "app/replay.h"
+#include "app/world.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/progress.h"
@@ -16,6 +17,8 @@
 #include "core/score.h"
 #include "field/player.h"
 #include "field/pools.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
 #include "sim.h"
 #include "stages/boss.h"
 
@@ -24,6 +27,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -422,4 +426,59 @@ TEST_F(Practice, RecordedBossAttemptVerifies) {
     std::string json;
     EXPECT_EQ(verifyReplay("azel3.vkr", &json), 0);
     EXPECT_TRUE(has(json, "\"result\": \"captured\"")) << json;
+}
+
+// A recording chosen in the theatre plays in the loop and comes back to the list; C and Z delete it.
+TEST_F(Practice, TheatreWatchesARecordingAndDeletesOne) {
+    mkdir("replays", 0755);
+    run(PRACTICE_STAGE, 2, 1, "", 300, false, "replays/short.vkr");
+    ASSERT_TRUE(fileExists("replays/short.vkr"));
+
+    headlessReset();
+    resetWorld();
+    StartOptions start;
+    start.askFullScreen = 0;
+    ASSERT_EQ(startGame(start), 0);
+    setReplayFolder("replays");
+    auto pass = [](std::initializer_list<int> keys) {
+        headlessReleaseAllKeys();
+        for (int k : keys)
+            headlessSetKey(k, 1);
+        runOnePass();
+    };
+    pass({KEY_RIGHT});
+    ASSERT_EQ(gameState, STATE_EXTRAS);
+    pass({});
+    extrasCursor = 2; // Replays
+    pass({KEY_Z});
+    ASSERT_EQ(extrasPage, PAGE_REPLAYS);
+    ASSERT_EQ(replayListings.size(), 1u);
+    pass({});
+    pass({KEY_Z});
+    pass({}); // it starts with the next pass
+    EXPECT_TRUE(replayPlaying());
+    EXPECT_EQ(practiceKind, PRACTICE_STAGE);
+    int passes = 0;
+    while (replayPlaying() && passes++ < 1000)
+        pass({});
+    // Played to its end, pass for pass as it was recorded.
+    ReplayData data;
+    std::string error;
+    ASSERT_TRUE(readReplayFile("replays/short.vkr", &data, &error)) << error;
+    EXPECT_TRUE(replayOutcome().finished);
+    EXPECT_EQ(replayOutcome().passes, static_cast<long>(data.end.passes));
+    EXPECT_EQ(replayOutcome().checksMatched, static_cast<int>(data.checks.size()));
+    pass({});
+    EXPECT_EQ(gameState, STATE_EXTRAS);
+    EXPECT_EQ(extrasPage, PAGE_REPLAYS);
+
+    pass({KEY_C});
+    EXPECT_EQ(extrasPage, PAGE_DELETE);
+    for (int i = 0; i < 10; ++i)
+        pass({}); // the question waits a moment before it takes an answer
+    pass({KEY_Z});
+    EXPECT_EQ(extrasPage, PAGE_REPLAYS);
+    EXPECT_FALSE(fileExists("replays/short.vkr"));
+    EXPECT_TRUE(replayListings.empty());
+    EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
 }

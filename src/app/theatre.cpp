@@ -24,6 +24,7 @@ std::vector<ReplayListing> replayListings;
 
 namespace {
 bool watching = false; // a replay chosen here is playing
+int rowToWatch = -1;   // chosen on this pass, started at the start of the next
 
 ReplayListing listingOf(const std::string &folder, const char *name) {
     ReplayListing r;
@@ -50,7 +51,11 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     return r;
 }
 
-void watch(ReplayListing &r) {
+// A replay starts at the start of a pass, so its first pass reads its first recorded input, as it
+// does when the game is started with one.
+void startWatching() {
+    ReplayListing &r = replayListings[static_cast<size_t>(rowToWatch)];
+    rowToWatch = -1;
     std::string error;
     if (!startReplay(r.path.c_str(), true, &error)) {
         playSound(se.cursor, PLAY_BACK, 1);
@@ -60,6 +65,7 @@ void watch(ReplayListing &r) {
     }
     playSound(se.confirm, PLAY_BACK, 1);
     watching = true;
+    replayPassBegins(); // this pass's input is the recording's now
 }
 } // namespace
 
@@ -135,7 +141,7 @@ void replayPageFrame(int pad) {
     } else if (rows > 0 && extrasConfirmPressed()) {
         ReplayListing &r = replayListings[static_cast<size_t>(extrasCursor)];
         if (r.playable)
-            watch(r);
+            rowToWatch = extrasCursor;
         else
             playSound(se.cursor, PLAY_BACK, 1);
     } else if (rows > 0 && keyHold[KEY_C] == 1) {
@@ -178,6 +184,8 @@ void deletePageFrame() {
 }
 
 void theatrePassBegins() {
+    if (rowToWatch >= 0 && rowToWatch < static_cast<int>(replayListings.size()))
+        startWatching();
     if (!watching || replayPlaying())
         return;
     // Over, left with Esc, or stopped by a desync (whose notice stays on screen): back to the list.
@@ -189,4 +197,7 @@ void theatrePassBegins() {
     extrasTop = top;
 }
 
-void resetTheatreGlobals() { watching = false; }
+void resetTheatreGlobals() {
+    watching = false;
+    rowToWatch = -1;
+}
