@@ -125,7 +125,7 @@ TEST_F(ExtrasScreen, StageListOpensWhatWasReachedThroughTheWeaponSelect) {
     extrasCursor = 1; // stage 2
     holdKeys({KEY_Z});
     extrasScreenFrame();
-    EXPECT_EQ(gameState, STATE_WEAPON_SELECT_START);
+    EXPECT_EQ(gameState, STATE_WEAPON_SELECT);
     EXPECT_EQ(practiceChosenKind(), PRACTICE_STAGE);
 
     // X on the weapon select: the title's way out, which the next pass turns back to the list.
@@ -177,7 +177,7 @@ TEST_F(ExtrasScreen, BossListOpensOnlyPhasesMetInAGame) {
     extrasCursor = met;
     holdKeys({KEY_Z});
     extrasScreenFrame();
-    EXPECT_EQ(gameState, STATE_WEAPON_SELECT_START);
+    EXPECT_EQ(gameState, STATE_WEAPON_SELECT);
     EXPECT_EQ(practiceChosenKind(), PRACTICE_BOSS);
     EXPECT_EQ(practiceChosenWhat(), met);
 }

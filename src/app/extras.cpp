@@ -97,7 +97,8 @@ void toWeaponSelect(int kind, int what) {
     choosePractice(kind, what);
     menuCursor = 0;
     menuDelay = 10;
-    gameState = STATE_WEAPON_SELECT_START;
+    wheelScroll = 0;
+    gameState = STATE_WEAPON_SELECT; // its first frame is the next pass's: no pass ends half-way in
 }
 
 // ---------------------------------------------------------------- stage practice
