@@ -24,11 +24,12 @@
 #include <vector>
 
 namespace {
-// Just enough JSON to read the driver's output back: objects, arrays, numbers, null. parse() fails
-// (returns null) on anything that is not one complete, valid value.
+// Just enough JSON to read the driver's output back: objects, arrays, numbers, plain strings, null.
+// parse() fails (returns null) on anything that is not one complete, valid value.
 struct Json {
-    enum Kind { NUMBER, NULLV, OBJECT, ARRAY } kind = NULLV;
+    enum Kind { NUMBER, STRING, NULLV, OBJECT, ARRAY } kind = NULLV;
     double number = 0;
+    std::string text;
     std::map<std::string, Json> members;
     std::vector<Json> items;
 
@@ -68,6 +69,10 @@ struct Json {
             at += 4;
             v.kind = NULLV;
             return true;
+        }
+        if (t[at] == '"') {
+            v.kind = STRING;
+            return readString(t, at, v.text);
         }
         const char open = t[at];
         if (open == '{' || open == '[') {
@@ -289,6 +294,15 @@ TEST_F(Sim, BadCommandLinesAreRefused) {
         {"--trace"},
         {"--trace", "t.jsonl", "--trace-every", "0"},
         {"--trace-every", "3"}, // no --trace
+        {"--practice"},
+        {"--practice", "stage:0"},
+        {"--practice", "stage:7"},
+        {"--practice", "stage:two"},
+        {"--practice", "boss:ein:3"}, // Ein has two phases
+        {"--practice", "boss:nobody:1"},
+        {"--practice", "boss:azel"},
+        {"--practice", "level:1"},
+        {"--practice", "stage:1", "--stage", "1"},
     };
     for (const auto &args : bad) {
         std::string joined;
@@ -459,6 +473,37 @@ TEST_F(Sim, StageAndWeaponFromTheCommandLine) {
     // Stage 1's script ran its first frame on the first pass.
     ASSERT_EQ(runArgs({"--stage", "1", "--frames", "1", "--state", "s.json"}), 0);
     EXPECT_EQ((*Json::parse(readFile("s.json")))["stageClock"].integer(), 1);
+}
+
+// A practice from the command line names itself and the screen in the state; the screen follows the
+// game from the title to the extras screen and play.
+TEST_F(Sim, PracticeFromTheCommandLineIsNamedInTheState) {
+    ASSERT_EQ(runArgs({"--practice", "stage:3", "--weapon", "2", "--frames", "1", "--state", "s.json"}), 0);
+    auto json = Json::parse(readFile("s.json"));
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["screen"].text, "play");
+    EXPECT_EQ((*json)["practice"]["kind"].text, "stage");
+    EXPECT_EQ((*json)["practice"]["stage"].integer(), 3);
+    EXPECT_EQ((*json)["practice"]["result"].text, "running");
+    EXPECT_EQ((*json)["stageNo"].integer(), 3);
+    EXPECT_EQ((*json)["player"]["weapon"].integer(), 2);
+
+    struct Case {
+        const char *script;
+        long frames;
+        const char *screen;
+    };
+    for (const Case c : {Case{"", 1, "title"}, Case{"2 right\n", 3, "extras"},
+                         Case{"2 right\n5 z\n", 6, "stage-practice"}, Case{"1 z\n", 2, "weapon-select"}}) {
+        SCOPED_TRACE(c.screen);
+        writeFile("in.txt", c.script);
+        ASSERT_EQ(runArgs({"--input", "in.txt", "--frames", std::to_string(c.frames), "--state", "s.json"}),
+                  0);
+        json = Json::parse(readFile("s.json"));
+        ASSERT_TRUE(json);
+        EXPECT_EQ((*json)["screen"].text, c.screen);
+        EXPECT_FALSE(json->has("practice"));
+    }
 }
 
 // Beyond the bookkeeping the two starts differ in by design (the pass count, the phase the stage

@@ -40,6 +40,7 @@ int configScreenFrame(); // -1 on the frame it leaves
 void endingFrame();
 void pauseScreenFrame();
 int continueScreenFrame(); // 1 when the player gives up
+void extrasScreenFrame();
 
 // newGameReset (stages/stage.h) is run by the title and the weapon select on every frame.
 
@@ -48,5 +49,8 @@ int continueScreenFrame(); // 1 when the player gives up
 // it; the extra stage gets the lives and continues its title item gives. For tools and tests that
 // need a later stage without playing through the earlier ones.
 void startAtStage(int stage, int weapon);
+
+// Leaving play for a menu: scenery and music released, nothing halted, the menu cursor at rest.
+void leavePlay();
 
 void resetAppGlobals();

@@ -1,13 +1,16 @@
 // The start-up order and the one loop (main() in app/main.cpp calls gameMain): a pass per displayed
 // frame, the screen of the current gameState, the play frame's fixed order and the frame pacing.
 #include "app/game.h"
+#include "app/practice.h"
 #include "app/replay.h"
 #include "app/settings_screen.h"
+#include "app/screens.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/settings.h"
+#include "assets/progress.h"
 #include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -133,6 +136,7 @@ void playFrameStep() {
 int runOnePass() {
     replayPassBegins();
     followLanguage(); // the settings screen may have changed it
+    extrasPassBegins();
     setFontSize(20);
     readPad(PAD_1);
     setDrawMode(1);
@@ -170,9 +174,12 @@ int runOnePass() {
         settingsScreenFrame();
     if (gameState == STATE_ENDING)
         endingFrame();
+    if (gameState == STATE_EXTRAS)
+        extrasScreenFrame();
     const bool played = gameState == STATE_PLAY;
     if (played)
         playFrameStep();
+    practicePassEnds();
 
     drawReplayNotice();
 
@@ -208,6 +215,7 @@ int startGame(const StartOptions &options) {
     if (kitInit() != 0)
         return -1;
     loadAssets();
+    loadProgress();
     setFontStyle(3);
     setFontThickness(4);
     followLanguage();

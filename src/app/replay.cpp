@@ -1,6 +1,7 @@
 #include "app/replay.h"
 
 #include "app/game.h"
+#include "app/practice.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -10,6 +11,7 @@
 #include "core/input.h"
 #include "core/player.h"
 #include "core/pools.h"
+#include "core/practice.h"
 #include "core/score.h"
 #include "core/stage.h"
 #include "core/visuals.h"
@@ -181,7 +183,10 @@ void writeGame() {
         std::fprintf(stderr, "veskaria: the game ran too long to keep its replay\n");
         return;
     }
-    const bool kept = peakScore > hiScoreAtStart || gameWon == 1;
+    // Practices are few and short: every one is kept under its own name, and last.vkr stays the
+    // last game's.
+    const bool practice = header.practice != 0;
+    const bool kept = practice || peakScore > hiScoreAtStart || gameWon == 1;
     std::vector<std::string> paths;
     if (!recordFile.empty()) {
         paths.push_back(recordFile);
@@ -192,7 +197,8 @@ void writeGame() {
             std::fprintf(stderr, "veskaria: cannot make %s for replays: %s\n", replayFolder.c_str(),
                          std::strerror(errno));
         } else {
-            paths.push_back(replayFolder + "/last.vkr");
+            if (!practice)
+                paths.push_back(replayFolder + "/last.vkr");
             if (kept) {
                 char name[96];
                 const std::time_t now = std::time(nullptr);
@@ -200,8 +206,13 @@ void writeGame() {
                 localtime_r(&now, &local);
                 char when[32];
                 std::strftime(when, sizeof when, "%Y-%m-%d_%H%M%S", &local);
-                char stage[16];
-                if (stageReached == EXTRA_STAGE)
+                char stage[32];
+                if (header.practice == PRACTICE_BOSS)
+                    std::snprintf(stage, sizeof stage, "practice-%s%d", practicePhases[practiceEntry].key,
+                                  practicePhases[practiceEntry].phase);
+                else if (header.practice == PRACTICE_STAGE)
+                    std::snprintf(stage, sizeof stage, "practice-stage%d", practiceStage);
+                else if (stageReached == EXTRA_STAGE)
                     std::snprintf(stage, sizeof stage, "extra");
                 else
                     std::snprintf(stage, sizeof stage, "stage%d", stageReached);
@@ -237,15 +248,7 @@ void stopPlayback() {
     simInvulnerable = 0;
     replayShowing = 0;
     if (watched && gameState != STATE_TITLE) {
-        // As leaving a game from the pause menu does.
-        loadStageScenery(0);
-        setSoundLoadMode(3);
-        selectTrack(0);
-        extraChosen = 0;
-        playHalt = HALT_NONE;
-        continueFade = 0;
-        menuCursor = 0;
-        menuDelay = 10;
+        leavePlay();
         titleFrames = 0;
         gameState = STATE_TITLE;
     }
@@ -283,6 +286,18 @@ bool shotWanted(long pass) {
 }
 
 } // namespace
+
+void leavePlay() {
+    // As leaving a game from the pause menu does.
+    loadStageScenery(0);
+    setSoundLoadMode(3);
+    selectTrack(0);
+    extraChosen = 0;
+    playHalt = HALT_NONE;
+    continueFade = 0;
+    menuCursor = 0;
+    menuDelay = 10;
+}
 
 uint64_t gameStateHash() {
     Hasher h;
@@ -536,6 +551,8 @@ void replayGameStarts() {
     saveRandomState(header.random);
     header.startHash = gameStateHash();
     header.stateBytes = static_cast<uint32_t>(StartState::bytes);
+    header.practice = static_cast<uint8_t>(practiceKind);
+    header.practiceWhat = static_cast<uint8_t>(practiceKind == PRACTICE_BOSS ? practiceEntry : practiceStage);
     StartState::save(stateBuffer);
     encoder.begin(streamBuffer, sizeof streamBuffer);
     // Started inside a pass (the weapon select's confirm): the rest of that pass is the game's
@@ -547,6 +564,7 @@ void replayGameStarts() {
 const char *buildCommit() { return VESKARIA_COMMIT; }
 
 void setReplayFolder(const std::string &folder) { replayFolder = folder; }
+const std::string &replayFolderPath() { return replayFolder; }
 void setReplayRecordFile(const std::string &path) { recordFile = path; }
 std::string lastReplayWritten() { return lastWritten; }
 
@@ -595,6 +613,7 @@ bool startReplay(const char *path, bool inWindow, std::string *error) {
     StartState::load(data.state.data());
     putHandlesBack();
     loadRandomState(data.header.random);
+    practiceFromReplay(data.header.practice, data.header.practiceWhat);
     const int buttons[5] = {data.header.buttons[0], data.header.buttons[1], data.header.buttons[2],
                             data.header.buttons[3], data.header.buttons[4]};
     holdConfig(data.header.lives, buttons);

@@ -23,6 +23,7 @@ void replayGameStarts();
 // Finished games go to `folder`/last.vkr, and those that set a high score or won are kept under
 // their own names too. Empty (the default): nothing is written.
 void setReplayFolder(const std::string &folder);
+const std::string &replayFolderPath();
 // The next game (finished, or cut off by replayStopRecording) goes to this file. For the driver.
 void setReplayRecordFile(const std::string &path);
 void replayStopRecording(); // the run ends: a game still in progress is written as it stands

@@ -19,4 +19,12 @@ extern const char *const musicRoomTitles[MUSIC_ROOM_TRACKS];
 const char *musicRoomTitleKey(int i); // catalogue key of wheel position i: named by its track number
 const char *musicRoomTitle(int i);    // the title at wheel position i in the player's language
 
+// The extras screen's menu, from any screen that goes back to it.
+void enterExtrasScreen();
+// A practice is over: the extras screen shows its result, then the list it was chosen from.
+void showPracticeResult();
+// At the start of a pass, before the screens: a cancelled practice or a finished replay goes back
+// to the extras screen's list it came from.
+void extrasPassBegins();
+
 void resetScreenGlobals();

@@ -1,5 +1,6 @@
 // The title menu and the weapon select.
 #include "app/game.h"
+#include "app/practice.h"
 #include "app/replay.h"
 #include "app/screens.h"
 #include "assets/assets.h"
@@ -37,6 +38,12 @@ void drawTitleItems() {
         else
             drawImage(460, 260 + 40 * i, img.select[i], 1);
     }
+}
+
+void drawExtrasHint() {
+    setFontSize(16);
+    drawText(392, 458, "→ 練習・リプレイ", makeColor(220, 220, 240), makeColor(0, 0, 0));
+    setFontSize(20);
 }
 
 void moveTitleCursor(int pad) {
@@ -81,6 +88,12 @@ void drawEmblem(int position, int handle, int selected) {
 
 void startChosenGame() {
     playSound(se.confirm, PLAY_BACK, 1);
+    // Chosen on the extras screen: a practice instead of a game.
+    if (startChosenPractice(menuCursor + 1)) {
+        menuCursor = 0;
+        menuDelay = 10;
+        return;
+    }
     Player.weapon = menuCursor + 1;
     menuCursor = 0;
     gameState = STATE_PLAY;
@@ -110,7 +123,14 @@ int titleMenuFrame() {
 
     drawTitleBackground();
     drawTitleItems();
+    drawExtrasHint();
     moveTitleCursor(pad);
+    // Right is the one direction the menu leaves unused: the way to the extras screen.
+    if (menuDelay == 0 && (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))) {
+        playSound(se.confirm, PLAY_BACK, 1);
+        enterExtrasScreen();
+        return 0;
+    }
 
     if (keyHold[KEY_Z] != 1 && padPressed(padShot) != 1)
         return 0;

@@ -1,5 +1,6 @@
 #include "app/world.h"
 
+#include "app/extras.h"
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/screens.h"
@@ -7,6 +8,7 @@
 #include "assets/assets.h"
 #include "assets/settings.h"
 #include "core/input.h"
+#include "core/practice.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "render/render.h"
@@ -24,4 +26,6 @@ void resetWorld() {
     resetReplayGlobals();
     resetSettingsGlobals();
     resetSettingsScreen();
+    resetPracticeGlobals();
+    resetExtrasGlobals();
 }

@@ -105,7 +105,12 @@ bool readHeader(const uint8_t *h, uint64_t fileSize, ReplayHeader *out, Sizes *s
     for (int i = 0; i < 4; ++i)
         r.random[i] = static_cast<uint32_t>(getLE(h + 52 + 4 * i, 4));
     r.startHash = getLE(h + 68, 8);
-    // h + 76: the minor version; h + 78: reserved, zero
+    // h + 76: the minor version; h + 78: what a practice practised (zero for a game: files from
+    // before practices read as games); h + 80: reserved, zero
+    r.practice = h[78];
+    r.practiceWhat = h[79];
+    if (r.practice > 2)
+        return fail(error, "damaged: an unknown kind of game");
     if (r.stateBytes > REPLAY_MAX_STATE || sizes->stateStored > REPLAY_MAX_STATE ||
         sizes->streamBytes > REPLAY_MAX_STREAM)
         return fail(error, "damaged: its sizes are out of range");
@@ -276,6 +281,8 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
         putLE(h + 52 + 4 * i, header.random[i], 4);
     putLE(h + 68, header.startHash, 8);
     putLE(h + 76, REPLAY_MINOR, 2);
+    h[78] = header.practice;
+    h[79] = header.practiceWhat;
     std::memcpy(h + REPLAY_HEADER_BYTES, header.commit, strnlen(header.commit, REPLAY_COMMIT_BYTES));
     std::vector<uint8_t> out(sizeof h + stored + streamBytes + 4);
     std::memcpy(out.data(), h, sizeof h);

@@ -4,8 +4,9 @@
 //   header: magic "VESKRPLY", format version, header size, the program's version, the sizes of
 //     the two parts that follow, the starting values a reader may want to show (main game or extra
 //     stage, stage, weapon, lives, pad buttons), the generator's state, the hash of the game's state
-//     when it started and the format's minor version (REPLAY_HEADER_BYTES so far); from minor 1 on,
-//     the build's commit (REPLAY_COMMIT_BYTES, NUL-padded, empty when the build did not know it).
+//     when it started, the format's minor version and what a practice practises
+//     (REPLAY_HEADER_BYTES so far); from minor 1 on, the build's commit (REPLAY_COMMIT_BYTES,
+//     NUL-padded, empty when the build did not know it).
 //     A later minor may add to the header's end: a reader skips what it does not know.
 //   start state: the game's records as they were when it started, deflated (zlib)
 //   stream: entries, each a tag byte and its fields (v = LEB128 varint):
@@ -37,9 +38,11 @@ struct ReplayHeader {
     uint8_t weapon;                       // 1..3
     uint8_t lives;                        // starting lives
     uint8_t buttons[5];
-    uint32_t random[4];  // the gameplay generator at the start
-    uint64_t startHash;  // the state hash right after the start
-    uint32_t stateBytes; // the start state inflated
+    uint32_t random[4];   // the gameplay generator at the start
+    uint64_t startHash;   // the state hash right after the start
+    uint32_t stateBytes;  // the start state inflated
+    uint8_t practice;     // 0 a game, 1 a stage practice, 2 a boss phase practice
+    uint8_t practiceWhat; // the stage practised, or the practised phase's place in the phase list
 };
 
 struct ReplayRun {

@@ -1,5 +1,6 @@
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "assets/progress.h"
 #include "assets/record.h"
 
 void resetAssetGlobals() {
@@ -12,4 +13,5 @@ void resetAssetGlobals() {
     gameCleared = 0;
     storedUnlock = 0;
     extraUnlocked = 0;
+    resetProgressGlobals();
 }

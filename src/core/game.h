@@ -1,7 +1,7 @@
 // Which screen the loop runs, and whether play is held: read by every layer, written by the screens.
 #pragma once
 
-// Only these values occur; 2 and 7 are never used.
+// Only these values occur; 2 and 7 are never used, and 20 up are the screens added around the game.
 enum GameState : int {
     STATE_TITLE = 0,
     STATE_PLAY = 1,
@@ -10,6 +10,7 @@ enum GameState : int {
     STATE_MUSIC_ROOM = 5,
     STATE_CONFIG = 6,
     STATE_ENDING = 8,
+    STATE_EXTRAS = 20,   // practice and the replay theatre, from the title's Right
     STATE_SETTINGS = 21, // the player's volumes, language and keys (extras)
 };
 enum PlayHalt : int { HALT_NONE = 0, HALT_PAUSE = 1, HALT_CONTINUE = 2 };

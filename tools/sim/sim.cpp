@@ -2,7 +2,9 @@
 // scripted input and a JSON dump of the end state. Runs repeat exactly for the same arguments.
 #include "sim.h"
 
+#include "app/extras.h"
 #include "app/game.h"
+#include "app/practice.h"
 #include "app/replay.h"
 #include "app/settings_screen.h"
 #include "app/world.h"
@@ -11,6 +13,7 @@
 #include "assets/record.h"
 #include "core/input.h"
 #include "core/language.h"
+#include "core/practice.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/headless/headless.h"
@@ -114,8 +117,59 @@ struct JsonWriter {
         out += '{';
         first = true;
     }
+    void text(const char *name, const char *v) {
+        key(name);
+        out += '"';
+        out += v; // only the driver's own words: nothing to escape
+        out += '"';
+    }
 };
 
+const char *screenName() {
+    switch (gameState) {
+    case STATE_TITLE:
+        return "title";
+    case STATE_PLAY:
+        return playHalt == HALT_PAUSE ? "pause" : playHalt == HALT_CONTINUE ? "continue" : "play";
+    case STATE_WEAPON_SELECT_START:
+    case STATE_WEAPON_SELECT:
+        return "weapon-select";
+    case STATE_MUSIC_ROOM:
+        return "music-room";
+    case STATE_CONFIG:
+        return "config";
+    case STATE_ENDING:
+        return "ending";
+    case STATE_EXTRAS: {
+        static const char *const pages[] = {"extras",  "stage-practice",  "boss-practice",
+                                            "replays", "practice-result", "replays-delete"};
+        return extrasPage >= 0 && extrasPage <= PAGE_DELETE ? pages[extrasPage] : "extras";
+    }
+    default:
+        return "unknown";
+    }
+}
+
+const char *practiceResultName(int result) {
+    static const char *const names[] = {"running", "cleared",   "lost", "captured",
+                                        "broken",  "timed-out", "left"};
+    return result >= 0 && result <= PRACTICE_LEFT ? names[result] : "unknown";
+}
+
+void practiceJson(JsonWriter &j) {
+    j.open("practice");
+    j.text("kind", practiceKind == PRACTICE_STAGE ? "stage" : "boss");
+    if (practiceKind == PRACTICE_STAGE) {
+        j.field("stage", practiceStage);
+    } else {
+        const PracticePhase &p = practicePhases[practiceEntry];
+        j.text("boss", p.key);
+        j.field("phase", p.phase);
+    }
+    j.text("result", practiceResultName(practiceResult));
+    j.field("score", practiceScore);
+    j.close();
+}
 } // namespace
 
 void simStateJson(std::string &out, long passes) {
@@ -123,6 +177,9 @@ void simStateJson(std::string &out, long passes) {
     out += '{';
     JsonWriter j{out};
     j.field("passes", passes);
+    j.text("screen", screenName());
+    if (practiceKind != PRACTICE_NONE)
+        practiceJson(j);
     j.field("gameState", gameState);
     j.field("playHalt", playHalt);
     j.field("stageNo", stageNo);
@@ -259,7 +316,8 @@ void usage() {
     std::fprintf(
         stderr,
         "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable] [--screen settings]\n"
-        "                    [--stage N [--weapon W]] [--state FILE|-] [--trace FILE [--trace-every K]]\n"
+        "                    [--stage N | --practice stage:N | --practice boss:NAME:P] [--weapon W]\n"
+        "                    [--state FILE|-] [--trace FILE [--trace-every K]]\n"
         "                    [--record FILE] | --replay FILE [--state FILE|-]\n"
         "  --frames N        stop after N passes of the loop (default: run until the program would end)\n"
         "  --input FILE      scripted input, one rule a line: FROM[-TO] KEY [KEY...]; the word\n"
@@ -271,7 +329,9 @@ void usage() {
         "  --invulnerable    the player is never hit (except over 'mortal' passes)\n"
         "  --screen settings start on the settings screen (it leaves to the title)\n"
         "  --stage N         after start-up, begin a fresh game at stage N (1..5, 6 = extra stage)\n"
-        "  --weapon W        weapon of that game, 1..3 (default 1)\n"
+        "  --practice WHAT   after start-up, begin a practice: stage:N (1..6), or boss:NAME:P, a boss\n"
+        "                    phase (NAME one of ein rose almana mid1 mid2 shu azel jin azusa)\n"
+        "  --weapon W        weapon of that game or practice, 1..3 (default 1)\n"
         "  --state FILE      at the end write the state as one JSON object ('-' = stdout)\n"
         "  --trace FILE      write the state as one JSON line after every K-th pass ('-' = stdout)\n"
         "  --trace-every K   K for --trace (default 1)\n"
@@ -280,6 +340,35 @@ void usage() {
         "                    all match, 1 at the first that does not, 2 for a file that cannot be played\n");
 }
 } // namespace
+
+bool parsePracticeChoice(const std::string &text, SimOptions *options, std::string *error) {
+    long value = 0;
+    if (text.rfind("stage:", 0) == 0) {
+        if (!parseLong(text.substr(6), &value) || value < 1 || value > EXTRA_STAGE) {
+            *error = "the stage is 1..6 (6 = the extra stage)";
+            return false;
+        }
+        options->practiceKind = PRACTICE_STAGE;
+        options->practiceWhat = static_cast<int>(value);
+        return true;
+    }
+    const size_t colon = text.rfind(':');
+    if (text.rfind("boss:", 0) == 0 && colon > 5) {
+        const std::string name = text.substr(5, colon - 5);
+        const int entry = parseLong(text.substr(colon + 1), &value) && value >= 1 && value <= 9
+                              ? practicePhaseIndexByKey(name.c_str(), static_cast<int>(value))
+                              : -1;
+        if (entry < 0) {
+            *error = "no such boss phase (bosses: ein rose almana mid1 mid2 shu azel jin azusa)";
+            return false;
+        }
+        options->practiceKind = PRACTICE_BOSS;
+        options->practiceWhat = entry;
+        return true;
+    }
+    *error = "expected stage:N or boss:NAME:P";
+    return false;
+}
 
 bool parseSimInput(const std::string &text, SimOptions *options, std::string *error) {
     std::istringstream in(text);
@@ -369,6 +458,10 @@ int runSim(const SimOptions &options, std::string *json) {
         setReplayFolder(options.replayFolder);
     if (options.stage != 0)
         startAtStage(options.stage, options.weapon);
+    if (options.practiceKind == PRACTICE_STAGE)
+        startStagePractice(options.practiceWhat, options.weapon);
+    if (options.practiceKind == PRACTICE_BOSS)
+        startBossPractice(options.practiceWhat, options.weapon);
 
     const long every = options.traceEvery > 0 ? options.traceEvery : 1;
     std::string line;
@@ -490,6 +583,12 @@ int simMain(int argc, char **argv) {
                    value <= EXTRA_STAGE) {
             options.stage = static_cast<int>(value);
             ++i;
+        } else if (arg == "--practice" && hasValue) {
+            std::string error;
+            if (!parsePracticeChoice(argv[++i], &options, &error)) {
+                std::fprintf(stderr, "veskaria-sim: --practice %s: %s\n", argv[i], error.c_str());
+                return 2;
+            }
         } else if (arg == "--weapon" && hasValue && parseLong(argv[i + 1], &value) && value >= 1 &&
                    value <= 3) {
             options.weapon = static_cast<int>(value);
@@ -512,10 +611,13 @@ int simMain(int argc, char **argv) {
         }
     }
     // Each of these alone would be silently ignored.
-    if ((weaponGiven && options.stage == 0) || (everyGiven && options.tracePath.empty())) {
+    const bool started = options.stage != 0 || options.practiceKind != PRACTICE_NONE;
+    if ((weaponGiven && !started) || (everyGiven && options.tracePath.empty()) ||
+        (options.stage != 0 && options.practiceKind != PRACTICE_NONE)) {
         std::fprintf(stderr, "veskaria-sim: %s\n",
-                     weaponGiven && options.stage == 0 ? "--weapon needs --stage"
-                                                       : "--trace-every needs --trace");
+                     weaponGiven && !started                   ? "--weapon needs --stage or --practice"
+                     : everyGiven && options.tracePath.empty() ? "--trace-every needs --trace"
+                                                               : "--stage and --practice exclude each other");
         usage();
         return 2;
     }

@@ -21,13 +21,19 @@ struct SimOptions {
     uint32_t seed = 20061215u;
     bool invulnerable = false;
     int stage = 0;         // 1..6: after start-up, begin a fresh game at this stage (6 = the extra stage)
-    int weapon = 1;        // 1..3, with `stage`
+    int weapon = 1;        // 1..3, with `stage` or a practice
     std::string screen;    // "settings": start on the settings screen
+    int practiceKind = 0;  // PracticeKind: after start-up, begin this practice instead of a game
+    int practiceWhat = 0;  // its stage (1..6), or its place in the boss phase list
     std::string tracePath; // when set, the state as one JSON line every `traceEvery` passes
     long traceEvery = 1;
     std::string recordPath;   // when set, the run's first game is written here as a replay
     std::string replayFolder; // when set, finished games are kept there as the game keeps them
 };
+
+// "stage:N" or "boss:NAME:P" (NAME as the phase list's keys: ein, rose, ... azusa); false with a
+// message in `error` for anything else.
+bool parsePracticeChoice(const std::string &text, SimOptions *options, std::string *error);
 
 // Parses an input script; on an error returns false with a message naming the line in `error`.
 bool parseSimInput(const std::string &text, SimOptions *options, std::string *error);

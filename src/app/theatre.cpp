@@ -1,0 +1,203 @@
+// The replay theatre: the recordings in the replay folder, newest first, watched from inside the
+// game and deleted after a question.
+#include "app/extras.h"
+
+#include "app/game.h"
+#include "app/replay.h"
+#include "app/screens.h"
+#include "assets/assets.h"
+#include "assets/replayfile.h"
+#include "core/game.h"
+#include "core/input.h"
+#include "core/practice.h"
+#include "core/stage.h"
+#include "platform/kit.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+std::vector<ReplayListing> replayListings;
+
+namespace {
+bool watching = false; // a replay chosen here is playing
+int rowToWatch = -1;   // chosen on this pass, started at the start of the next
+
+ReplayListing listingOf(const std::string &folder, const char *name) {
+    ReplayListing r;
+    r.path = folder + "/" + name;
+    r.name = name;
+    struct stat st;
+    if (stat(r.path.c_str(), &st) == 0)
+        r.when = st.st_mtime;
+    ReplayData data;
+    if (!readReplayFile(r.path.c_str(), &data, &r.reason))
+        return r;
+    const ReplayHeader &h = data.header;
+    if (h.stage < 1 || h.stage > EXTRA_STAGE || (h.practice == 2 && h.practiceWhat >= PRACTICE_PHASES)) {
+        r.reason = "recorded by a different build of the game";
+        return r;
+    }
+    r.playable = true;
+    r.kind = h.practice == 1 ? 2 : h.practice == 2 ? 3 : h.extra ? 1 : 0;
+    r.weapon = h.weapon;
+    r.stageReached = data.end.stageReached;
+    r.phaseEntry = h.practice == 2 ? h.practiceWhat : -1;
+    r.score = data.end.score;
+    r.passes = data.end.passes;
+    return r;
+}
+
+// A replay starts at the start of a pass, so its first pass reads its first recorded input, as it
+// does when the game is started with one.
+void startWatching() {
+    ReplayListing &r = replayListings[static_cast<size_t>(rowToWatch)];
+    rowToWatch = -1;
+    std::string error;
+    if (!startReplay(r.path.c_str(), true, &error)) {
+        playSound(se.cursor, PLAY_BACK, 1);
+        r.playable = false;
+        r.reason = error;
+        return;
+    }
+    playSound(se.confirm, PLAY_BACK, 1);
+    watching = true;
+    replayPassBegins(); // this pass's input is the recording's now
+}
+} // namespace
+
+void listReplays(const std::string &folder) {
+    replayListings.clear();
+    if (folder.empty())
+        return;
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent *e = readdir(dir)) {
+        const size_t n = std::strlen(e->d_name);
+        if (n > 4 && std::strcmp(e->d_name + n - 4, ".vkr") == 0)
+            replayListings.push_back(listingOf(folder, e->d_name));
+    }
+    closedir(dir);
+    std::sort(replayListings.begin(), replayListings.end(),
+              [](const ReplayListing &a, const ReplayListing &b) {
+                  return a.when != b.when ? a.when > b.when : a.name > b.name;
+              });
+}
+
+void describeReplay(const ReplayListing &r, char *out, int size) {
+    char when[32] = "";
+    std::tm local{};
+    if (localtime_r(&r.when, &local))
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+    if (!r.playable) {
+        std::snprintf(out, static_cast<size_t>(size), "%s  %s: %s", when, r.name.c_str(), r.reason.c_str());
+        return;
+    }
+    static const char *const kinds[] = {"本編", "エクストラ", "ステージ練習", "ボス練習"};
+    static const char *const weapons[] = {"?", "Feather", "Obelisk", "Star"};
+    char reached[64];
+    if (r.phaseEntry >= 0)
+        std::snprintf(reached, sizeof reached, "%s %d", practicePhases[r.phaseEntry].bossName,
+                      practicePhases[r.phaseEntry].phase);
+    else if (r.stageReached == EXTRA_STAGE)
+        std::snprintf(reached, sizeof reached, "EX");
+    else
+        std::snprintf(reached, sizeof reached, "ステージ%d", r.stageReached);
+    const long seconds = r.passes / 60;
+    std::snprintf(out, static_cast<size_t>(size), "%s  %s  %s  %s  %09d  %ld:%02ld", when, kinds[r.kind],
+                  weapons[r.weapon >= 1 && r.weapon <= 3 ? r.weapon : 0], reached, r.score, seconds / 60,
+                  seconds % 60);
+}
+
+void replayPageFrame(int pad) {
+    drawExtrasBackdrop("リプレイ");
+    const int rows = static_cast<int>(replayListings.size());
+    moveExtrasCursor(rows, pad);
+    char text[256];
+    setFontSize(15);
+    if (rows == 0)
+        drawExtrasRow(60, 100, "記録されたリプレイはありません", false);
+    // A long reason is cut at the screen's edge rather than run off it.
+    setClipArea(0, 0, 620, 480);
+    for (int row = extrasTop; row < extrasTop + LIST_ROWS && row < rows; ++row) {
+        describeReplay(replayListings[static_cast<size_t>(row)], text, sizeof text);
+        drawExtrasRow(30, 96 + 28 * (row - extrasTop), text, row == extrasCursor);
+    }
+    setClipArea(0, 0, 640, 480);
+    if (rows > LIST_ROWS) {
+        std::snprintf(text, sizeof text, "%d / %d", extrasCursor + 1, rows);
+        drawExtrasRow(540, 76, text, false);
+    }
+    setFontSize(20);
+    drawExtrasHint("Z 再生（Tab 早送り　Esc 終了）　C 削除　X 戻る");
+    if (extrasBackPressed()) {
+        playSound(se.cursor, PLAY_BACK, 1);
+        enterExtrasPage(PAGE_MENU);
+        extrasCursor = 2;
+    } else if (rows > 0 && extrasConfirmPressed()) {
+        ReplayListing &r = replayListings[static_cast<size_t>(extrasCursor)];
+        if (r.playable)
+            rowToWatch = extrasCursor;
+        else
+            playSound(se.cursor, PLAY_BACK, 1);
+    } else if (rows > 0 && keyHold[KEY_C] == 1) {
+        playSound(se.confirm, PLAY_BACK, 1);
+        extrasPage = PAGE_DELETE;
+        extrasDelay = 10;
+    }
+}
+
+void deletePageFrame() {
+    drawExtrasBackdrop("リプレイ");
+    char text[256];
+    const ReplayListing &r = replayListings[static_cast<size_t>(extrasCursor)];
+    setFontSize(15);
+    describeReplay(r, text, sizeof text);
+    drawExtrasRow(30, 150, text, true);
+    setFontSize(24);
+    drawExtrasRow(60, 210, "このリプレイを削除しますか？", false);
+    setFontSize(20);
+    drawExtrasHint("Z 削除する　X やめる");
+    if (extrasDelay > 0) {
+        extrasDelay -= 1;
+        return;
+    }
+    if (extrasBackPressed()) {
+        playSound(se.cursor, PLAY_BACK, 1);
+        extrasPage = PAGE_REPLAYS;
+        extrasDelay = 10;
+    } else if (extrasConfirmPressed()) {
+        playSound(se.confirm, PLAY_BACK, 1);
+        if (std::remove(r.path.c_str()) != 0)
+            std::fprintf(stderr, "veskaria: cannot delete %s: %s\n", r.path.c_str(), std::strerror(errno));
+        const int row = extrasCursor;
+        listReplays(replayFolderPath());
+        enterExtrasPage(PAGE_REPLAYS);
+        const int rows = static_cast<int>(replayListings.size());
+        extrasCursor = std::min(row, rows > 0 ? rows - 1 : 0);
+        extrasTop = extrasCursor >= LIST_ROWS ? extrasCursor - LIST_ROWS + 1 : 0;
+    }
+}
+
+void theatrePassBegins() {
+    if (rowToWatch >= 0 && rowToWatch < static_cast<int>(replayListings.size()))
+        startWatching();
+    if (!watching || replayPlaying())
+        return;
+    // Over, left with Esc, or stopped by a desync (whose notice stays on screen): back to the list.
+    watching = false;
+    const int row = extrasCursor, top = extrasTop;
+    enterExtrasScreen();
+    extrasPage = PAGE_REPLAYS;
+    extrasCursor = row;
+    extrasTop = top;
+}
+
+void resetTheatreGlobals() {
+    watching = false;
+    rowToWatch = -1;
+}

@@ -1,0 +1,42 @@
+// What a practice plays and how it ended: read by the stages' neighbours (the loop, the status of
+// the driver, the extras screen), written by the practice starts and their end checks.
+#pragma once
+
+enum PracticeKind : int { PRACTICE_NONE = 0, PRACTICE_STAGE = 1, PRACTICE_BOSS = 2 };
+
+enum PracticeResult : int {
+    PRACTICE_RUNNING = 0,
+    PRACTICE_CLEARED = 1,   // the stage handed over after its tally
+    PRACTICE_LOST = 2,      // the last life went
+    PRACTICE_CAPTURED = 3,  // the phase broke and no life was lost
+    PRACTICE_BROKEN = 4,    // the phase broke, but a life was lost on the way
+    PRACTICE_TIMED_OUT = 5, // the phase's timer ran out
+    PRACTICE_LEFT = 6,      // given up from the pause menu
+};
+
+extern int practiceKind;   // PracticeKind; PRACTICE_NONE during a real game
+extern int practiceStage;  // the stage practised, or the practised phase's stage
+extern int practiceEntry;  // the phase practised: an index into practicePhases
+extern int practiceResult; // PracticeResult of the latest practice
+extern int practiceScore;  // its score, kept as it plays (an ending's reset does not lose it)
+extern int practiceDeathsAtStart;
+
+// Every boss phase of the game in the order the lists show them: the fights' own phase numbers,
+// a short key for the command line and a name for each phase.
+struct PracticePhase {
+    int boss;  // BossId
+    int phase; // 1..
+    int stage; // 1..5, 6 = the extra stage
+    const char *key;
+    const char *bossName;
+    const char *name;
+};
+constexpr int PRACTICE_PHASES = 29;
+extern const PracticePhase practicePhases[PRACTICE_PHASES];
+
+// The table index of a boss's phase, -1 when there is none.
+int practicePhaseIndex(int boss, int phase);
+// The table index of "key" and phase (1..), -1 when there is none.
+int practicePhaseIndexByKey(const char *key, int phase);
+
+void resetPracticeGlobals();

@@ -1,0 +1,484 @@
+// Practices, progress.dat and the replay theatre: what a practice starts from, where it ends, that it
+// leaves the player's record alone, and what a real game leaves for the practice lists.
+#include "test_support.h"
+
+#include "app/extras.h"
+#include "app/game.h"
+#include "app/practice.h"
+#include "app/replay.h"
+#include "app/world.h"
+#include "assets/assets.h"
+#include "assets/config.h"
+#include "assets/progress.h"
+#include "assets/record.h"
+#include "assets/replayfile.h"
+#include "core/bosses.h"
+#include "core/practice.h"
+#include "core/score.h"
+#include "field/player.h"
+#include "field/pools.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "sim.h"
+#include "stages/boss.h"
+
+#include <sys/stat.h>
+#include <utime.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string progressBytes(const ProgressData &d) {
+    uint8_t bytes[PROGRESS_FILE_BYTES];
+    encodeProgress(d, bytes);
+    return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+// A file body with its checksum made right again, so a test reaches the checks after it.
+std::string resealed(std::string bytes) {
+    const auto *body = reinterpret_cast<const Bytef *>(bytes.data());
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), body, static_cast<uInt>(bytes.size() - 4)));
+    for (size_t i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
+ProgressData someProgress() {
+    ProgressData d{};
+    d.stagesReached = 0b0001110;
+    d.bestScore[3] = 1234567;
+    d.phase[5] = {.met = 1, .attempts = 7, .captures = 2};
+    d.phase[PRACTICE_PHASES - 1] = {.met = 1, .attempts = 1, .captures = 1};
+    return d;
+}
+
+// Offsets into the file, as its layout gives them.
+constexpr size_t AT_VERSION = 8, AT_PHASES = 10, AT_STAGES = 12, AT_SCORES = 13, AT_PHASE_LIST = 37;
+
+} // namespace
+
+using ProgressFile = WorldTest;
+
+TEST_F(ProgressFile, WhatIsWrittenReadsBackTheSame) {
+    const ProgressData d = someProgress();
+    const std::string bytes = progressBytes(d);
+    ASSERT_EQ(bytes.size(), PROGRESS_FILE_BYTES);
+    ProgressData back{};
+    std::string error;
+    ASSERT_TRUE(parseProgress(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &back, &error))
+        << error;
+    EXPECT_EQ(back.stagesReached, d.stagesReached);
+    EXPECT_EQ(back.bestScore[3], 1234567);
+    EXPECT_EQ(back.phase[5].attempts, 7u);
+    EXPECT_EQ(back.phase[5].captures, 2u);
+    EXPECT_EQ(back.phase[PRACTICE_PHASES - 1].met, 1);
+    EXPECT_EQ(progressBytes(back), bytes);
+
+    // Saved only when something changed, and loaded back at the next start.
+    progress = d;
+    progressChanged = 0;
+    saveProgress();
+    EXPECT_FALSE(fileExists("progress.dat"));
+    progressChanged = 1;
+    saveProgress();
+    EXPECT_EQ(readFile("progress.dat"), bytes);
+    EXPECT_EQ(progressChanged, 0);
+    progress = ProgressData{};
+    loadProgress();
+    EXPECT_EQ(progressBytes(progress), bytes);
+}
+
+// Every way the file can be wrong: refused with a reason, set aside under its own name, the game
+// starts from empty progress, and system.dat is never touched.
+TEST_F(ProgressFile, DamagedOrForeignFilesAreSetAsideAndProgressStartsEmpty) {
+    const std::string good = progressBytes(someProgress());
+    auto with = [&](size_t at, std::string patch, bool reseal) {
+        std::string b = good;
+        b.replace(at, patch.size(), patch);
+        return reseal ? resealed(b) : b;
+    };
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "not a Veskaria progress file"},
+        {"a system.dat", std::string("\x80\x96\x98\0\0\0\0\0", 8), "not a Veskaria progress file"},
+        {"another game's file", "VESKRPLY" + good.substr(8), "not a Veskaria progress file"},
+        {"a newer version", with(AT_VERSION, std::string("\x02\0", 2), true), "newer version"},
+        {"another list of phases", with(AT_PHASES, std::string("\x1e\0", 2), true), "format"},
+        {"cut short", good.substr(0, good.size() - 5), "length"},
+        {"one byte too many", good + "x", "length"},
+        {"a byte flipped", with(AT_SCORES + 1, "\x7f", false), "checksum"},
+        {"a stage 0", with(AT_STAGES, "\x01", true), "stage"},
+        {"a stage 7", with(AT_STAGES, "\x80", true), "stage"},
+        {"a negative score", with(AT_SCORES + 3, "\x80", true), "negative"},
+        {"met twice", with(AT_PHASE_LIST, "\x02", true), "boss phase"},
+        {"more captures than attempts", with(AT_PHASE_LIST + 5, "\x09", true), "boss phase"},
+    };
+    const std::string record("\x40\x42\x0f\0\x01\0\0\0", 8);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgressData out{};
+        std::string error;
+        EXPECT_FALSE(
+            parseProgress(reinterpret_cast<const uint8_t *>(c.bytes.data()), c.bytes.size(), &out, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+
+        writeFile("system.dat", record);
+        writeFile("progress.dat", c.bytes);
+        std::remove("progress.dat.bad");
+        progress = someProgress();
+        testing::internal::CaptureStderr();
+        loadProgress();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("progress.dat"), std::string::npos) << said;
+        EXPECT_EQ(progressBytes(progress), progressBytes(ProgressData{}));
+        EXPECT_FALSE(fileExists("progress.dat"));
+        EXPECT_EQ(readFile("progress.dat.bad"), c.bytes);
+        EXPECT_EQ(readFile("system.dat"), record);
+    }
+    // No file at all is simply no progress yet, and says nothing.
+    testing::internal::CaptureStderr();
+    loadProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// ---------------------------------------------------------------- practices, run through the driver
+
+namespace {
+constexpr const char *RECORD = "\x40\x42\x0f\0\x01\0\0\0"; // 1,000,000 and the extra stage unlocked
+
+class Practice : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        writeFile("system.dat", std::string(RECORD, 8));
+        ASSERT_EQ(writeConfig(4, 4, 5, 6, 9, 13), 0); // 4 lives: not the default, not the extra stage's 3
+    }
+    // Runs the driver; `script` as its input. Returns the end state.
+    std::string run(int kind, int what, int weapon, const char *script, long frames, bool invulnerable,
+                    const std::string &record = "") {
+        SimOptions options;
+        std::string error;
+        EXPECT_TRUE(parseSimInput(script, &options, &error)) << error;
+        options.practiceKind = kind;
+        options.practiceWhat = what;
+        options.weapon = weapon;
+        options.frames = frames;
+        options.invulnerable = invulnerable;
+        options.recordPath = record;
+        std::string json;
+        EXPECT_EQ(runSim(options, &json), 0);
+        return json;
+    }
+    static bool has(const std::string &json, const std::string &text) {
+        return json.find(text) != std::string::npos;
+    }
+};
+} // namespace
+
+TEST_F(Practice, StageStartsFromItsFirstFrameWithANewGamesValues) {
+    struct Case {
+        int stage, lives;
+    };
+    for (const Case c : {Case{1, 4}, Case{4, 4}, Case{EXTRA_STAGE, 3}}) {
+        SCOPED_TRACE(c.stage);
+        const std::string json = run(PRACTICE_STAGE, c.stage, 2, "", 0, false);
+        EXPECT_EQ(gameState, STATE_PLAY);
+        EXPECT_EQ(stageNo, c.stage);
+        EXPECT_EQ(stageClock, 0);
+        EXPECT_EQ(Player.lives, c.lives);
+        EXPECT_EQ(Player.weapon, 2);
+        EXPECT_EQ(Player.mana, 2000.0);
+        EXPECT_EQ(Player.continuesLeft, 0);
+        EXPECT_EQ(score, 0);
+        EXPECT_EQ(playFrame, 0);
+        EXPECT_EQ(Enemy[50].state, 0);
+        EXPECT_TRUE(has(json, "\"practice\": {\"kind\": \"stage\", \"stage\": " + std::to_string(c.stage)))
+            << json;
+    }
+}
+
+// Stage 1 with the shot held: Ein's tally from pass 8100, the hand-over 300 passes later. Z is let go
+// before the end, or a held key would go on through the lists into the next practice.
+constexpr const char *STAGE_ONE_SHOT = "1-8300 z\n";
+constexpr long STAGE_ONE_END = 8450;
+
+// The stage plays to its hand-over after the tally and ends there, on the extras screen with the
+// score; the record stays as it was, the best score goes to progress.dat.
+TEST_F(Practice, StageEndsAtItsHandOverAndLeavesTheRecordAlone) {
+    const std::string json = run(PRACTICE_STAGE, 1, 1, STAGE_ONE_SHOT, STAGE_ONE_END, true);
+    EXPECT_EQ(practiceResult, PRACTICE_CLEARED) << json;
+    EXPECT_EQ(gameState, STATE_EXTRAS);
+    EXPECT_TRUE(has(json, "\"screen\": \"practice-result\"")) << json;
+    EXPECT_GT(practiceScore, 1000000);
+    EXPECT_EQ(hiScore, 1000000); // the score beat it, the record did not move
+    EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
+    // The practice's best, written as play left for the extras screen; reaching stage 2 in a
+    // practice is no progress of a game.
+    ProgressData saved{};
+    const std::string bytes = readFile("progress.dat");
+    std::string error;
+    ASSERT_TRUE(parseProgress(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &saved, &error))
+        << error;
+    EXPECT_EQ(saved.bestScore[1], practiceScore);
+    EXPECT_EQ(saved.stagesReached, 0);
+}
+
+// Stage 5 hands over to the ending, which would write the unlock: the practice ends first.
+TEST_F(Practice, LastStageEndsBeforeTheEndingAndUnlocksNothing) {
+    writeFile("system.dat", std::string("\x40\x42\x0f\0\0\0\0\0", 8));
+    run(PRACTICE_STAGE, 5, 3, "1-100000 z\n", 17000, true);
+    EXPECT_EQ(practiceResult, PRACTICE_CLEARED);
+    EXPECT_EQ(gameState, STATE_EXTRAS);
+    EXPECT_EQ(gameCleared, 0);
+    EXPECT_EQ(extraUnlocked, 0);
+    EXPECT_EQ(readFile("system.dat"), std::string("\x40\x42\x0f\0\0\0\0\0", 8));
+}
+
+TEST_F(Practice, LastLifeEndsItWithoutAContinueOffer) {
+    ASSERT_EQ(writeConfig(1, 4, 5, 6, 9, 13), 0);
+    run(PRACTICE_STAGE, 2, 1, "", 9000, false);
+    EXPECT_EQ(practiceResult, PRACTICE_LOST);
+    EXPECT_EQ(gameState, STATE_EXTRAS);
+    EXPECT_EQ(Player.deaths, 0); // a new game's witch waits on the extras screen
+    EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
+}
+
+// A recorded practice plays back checkpoint for checkpoint and ends where it ended.
+TEST_F(Practice, RecordedPracticeVerifiesLikeAGame) {
+    run(PRACTICE_STAGE, 1, 2, STAGE_ONE_SHOT, STAGE_ONE_END, true, "practice.vkr");
+    ASSERT_EQ(practiceResult, PRACTICE_CLEARED);
+    ReplayData data;
+    std::string error;
+    ASSERT_TRUE(readReplayFile("practice.vkr", &data, &error)) << error;
+    EXPECT_EQ(data.header.practice, PRACTICE_STAGE);
+    EXPECT_EQ(data.header.practiceWhat, 1);
+    EXPECT_GT(data.checks.size(), 10u);
+    std::string json;
+    EXPECT_EQ(verifyReplay("practice.vkr", &json), 0);
+    EXPECT_NE(json.find("\"result\": \"cleared\""), std::string::npos) << json;
+    EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
+}
+
+// A real game notes every stage it reaches and every boss phase it meets, and writes them when it
+// is back at the title.
+TEST_F(Practice, RealGameRecordsStagesAndPhasesMet) {
+    // From the title, through stage 1 into stage 2, then back to the title from the pause menu.
+    run(PRACTICE_NONE, 0, 1, "1 z\n14 z\n15-8500 z\n8520 esc\n8530 down\n8545 z\n", 8560, true);
+    EXPECT_EQ(gameState, STATE_TITLE);
+    ProgressData saved{};
+    const std::string bytes = readFile("progress.dat");
+    std::string error;
+    ASSERT_TRUE(parseProgress(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &saved, &error))
+        << error;
+    EXPECT_EQ(saved.stagesReached, 0b110); // stage 1, and stage 2 after Ein's tally
+    EXPECT_EQ(saved.phase[practicePhaseIndex(BOSS_EIN, 1)].met, 1);
+    EXPECT_EQ(saved.phase[practicePhaseIndex(BOSS_EIN, 2)].met, 1);
+    EXPECT_EQ(saved.phase[practicePhaseIndex(BOSS_ROSE, 1)].met, 0);
+    EXPECT_EQ(saved.phase[practicePhaseIndex(BOSS_EIN, 1)].attempts, 0u); // a game is no attempt
+    EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
+}
+
+// ---------------------------------------------------------------- the replay theatre
+
+using ReplayList = WorldTest;
+
+TEST_F(ReplayList, GoodDamagedAndForeignFilesNewestFirst) {
+    mkdir("replays", 0755);
+    const std::string good = readFile(std::string(VESKARIA_TEST_DATA) + "/replays/stage1-obr.vkr");
+    ASSERT_FALSE(good.empty());
+    writeFile("replays/a-good.vkr", good);
+    writeFile("replays/b-cut.vkr", good.substr(0, good.size() / 2));
+    writeFile("replays/c-foreign.vkr", "#!/bin/sh\necho not a replay\n");
+    writeFile("replays/notes.txt", "not listed");
+    // Their times: the good one newest, then the foreign one, the cut one oldest.
+    const struct {
+        const char *name;
+        time_t when;
+    } times[] = {
+        {"replays/a-good.vkr", 3000000}, {"replays/c-foreign.vkr", 2000000}, {"replays/b-cut.vkr", 1000000}};
+    for (const auto &t : times) {
+        const utimbuf u{t.when, t.when};
+        ASSERT_EQ(utime(t.name, &u), 0);
+    }
+    listReplays("replays");
+    ASSERT_EQ(replayListings.size(), 3u);
+    const ReplayListing &a = replayListings[0], &f = replayListings[1], &c = replayListings[2];
+    EXPECT_EQ(a.name, "a-good.vkr");
+    EXPECT_TRUE(a.playable);
+    EXPECT_EQ(a.kind, 0);
+    EXPECT_EQ(a.weapon, 2);
+    EXPECT_GT(a.score, 0);
+    EXPECT_GT(a.passes, 0);
+    EXPECT_EQ(f.name, "c-foreign.vkr");
+    EXPECT_FALSE(f.playable);
+    EXPECT_EQ(f.reason, "not a Veskaria replay");
+    EXPECT_EQ(c.name, "b-cut.vkr");
+    EXPECT_FALSE(c.playable);
+    EXPECT_NE(c.reason.find("cut short"), std::string::npos) << c.reason;
+    // Each row says what it is: the game's details, or the file and its reason.
+    char text[256];
+    describeReplay(a, text, sizeof text);
+    EXPECT_NE(std::string(text).find("本編  Obelisk  ステージ2"), std::string::npos) << text;
+    describeReplay(f, text, sizeof text);
+    EXPECT_NE(std::string(text).find("c-foreign.vkr: not a Veskaria replay"), std::string::npos) << text;
+
+    // A missing folder is an empty list.
+    listReplays("no-such-folder");
+    EXPECT_TRUE(replayListings.empty());
+}
+
+// ---------------------------------------------------------------- boss practice
+
+TEST_F(Practice, BossStartsAloneAtItsPhaseOnAnEmptyField) {
+    struct Case {
+        const char *boss;
+        int record, phase;
+        double hp; // the previous phase's threshold, or where the gauge fill stops
+    };
+    for (const Case c : {Case{"azel", BOSS_AZEL, 3, 7200}, Case{"ein", BOSS_EIN, 1, 2401},
+                         Case{"mid2", BOSS_MID_SECOND, 1, 1201}, Case{"jin", BOSS_JIN, 4, 2300}}) {
+        SCOPED_TRACE(std::string(c.boss) + " " + std::to_string(c.phase));
+        const int entry = practicePhaseIndexByKey(c.boss, c.phase);
+        ASSERT_GE(entry, 0);
+        const std::string json = run(PRACTICE_BOSS, entry, 2, "", 0, false);
+        EXPECT_EQ(gameState, STATE_PLAY);
+        EXPECT_EQ(stageNo, practicePhases[entry].stage);
+        EXPECT_EQ(bossPhase, c.phase);
+        EXPECT_EQ(Boss[c.record].hp, c.hp);
+        EXPECT_EQ(Boss[c.record].fightState, FIGHT_OPEN);
+        EXPECT_EQ(Boss[c.record].phaseTime[c.phase],
+                  bossRow(c.record)->phaseTime[c.phase - 1]); // its full time
+        for (int b = 0; b < BOSS_COUNT; ++b) {
+            if (b != c.record) {
+                EXPECT_EQ(Boss[b].hp, 0) << "boss record " << b;
+            }
+        }
+        long live = 0;
+        for (const EnemyBulletRecord &b : EnemyBullet)
+            live += b.state != 0;
+        for (const EnemyRecord &e : Enemy)
+            live += e.state != 0;
+        EXPECT_EQ(live, 0);
+        EXPECT_EQ(Player.mana, 2000.0);
+        EXPECT_EQ(Player.weapon, 2);
+        EXPECT_EQ(score, 0);
+        EXPECT_NE(musicTrack, 0);
+        EXPECT_TRUE(has(json, "\"practice\": {\"kind\": \"boss\", \"boss\": \"" + std::string(c.boss) +
+                                  "\", \"phase\": " + std::to_string(c.phase)))
+            << json;
+    }
+}
+
+// Each way an attempt ends, counted in progress.dat, the record untouched.
+TEST_F(Practice, BossAttemptEndsAtTheBreakOrTheWitchsLastLife) {
+    struct Case {
+        const char *boss;
+        int phase;
+        const char *script;
+        bool invulnerable;
+        int lives;
+        int result;
+        long frames;
+    };
+    // With the shot held Ein's first phase breaks at about pass 1290 and the first guardian's at about
+    // 1270; the attempt's end is on the extras screen however soon a held Z leaves the result.
+    const Case cases[] = {
+        {"ein", 1, "1-1400 z\n", true, 4, PRACTICE_CAPTURED, 1450},
+        {"ein", 2, "", true, 4, PRACTICE_TIMED_OUT, 2500}, // its 40 seconds run out
+        {"shu", 4, "", false, 1, PRACTICE_LOST, 500},      // hit at about pass 260
+        {"mid1", 1, "1-1400 z\n", true, 4, PRACTICE_CAPTURED, 1450},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.boss) + " " + std::to_string(c.phase));
+        ASSERT_EQ(writeConfig(c.lives, 4, 5, 6, 9, 13), 0);
+        std::remove("progress.dat");
+        const int entry = practicePhaseIndexByKey(c.boss, c.phase);
+        const std::string json = run(PRACTICE_BOSS, entry, 1, c.script, c.frames, c.invulnerable);
+        EXPECT_EQ(practiceResult, c.result) << json;
+        EXPECT_EQ(gameState, STATE_EXTRAS);
+        ProgressData saved{};
+        const std::string bytes = readFile("progress.dat");
+        std::string error;
+        ASSERT_TRUE(
+            parseProgress(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &saved, &error))
+            << error;
+        EXPECT_EQ(saved.phase[entry].attempts, 1u);
+        EXPECT_EQ(saved.phase[entry].captures, c.result == PRACTICE_CAPTURED ? 1u : 0u);
+        EXPECT_EQ(saved.phase[entry].met, 0); // met only in a game
+        EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
+    }
+}
+
+TEST_F(Practice, RecordedBossAttemptVerifies) {
+    const int entry = practicePhaseIndexByKey("azel", 3);
+    run(PRACTICE_BOSS, entry, 3, "1-1500 z\n", 1700, true, "azel3.vkr");
+    ASSERT_EQ(practiceResult, PRACTICE_CAPTURED);
+    std::string json;
+    EXPECT_EQ(verifyReplay("azel3.vkr", &json), 0);
+    EXPECT_TRUE(has(json, "\"result\": \"captured\"")) << json;
+}
+
+// A recording chosen in the theatre plays in the loop and comes back to the list; C and Z delete it.
+TEST_F(Practice, TheatreWatchesARecordingAndDeletesOne) {
+    mkdir("replays", 0755);
+    run(PRACTICE_STAGE, 2, 1, "", 300, false, "replays/short.vkr");
+    ASSERT_TRUE(fileExists("replays/short.vkr"));
+
+    headlessReset();
+    resetWorld();
+    StartOptions start;
+    start.askFullScreen = 0;
+    ASSERT_EQ(startGame(start), 0);
+    setReplayFolder("replays");
+    auto pass = [](std::initializer_list<int> keys) {
+        headlessReleaseAllKeys();
+        for (int k : keys)
+            headlessSetKey(k, 1);
+        runOnePass();
+    };
+    pass({KEY_RIGHT});
+    ASSERT_EQ(gameState, STATE_EXTRAS);
+    pass({});
+    extrasCursor = 2; // Replays
+    pass({KEY_Z});
+    ASSERT_EQ(extrasPage, PAGE_REPLAYS);
+    ASSERT_EQ(replayListings.size(), 1u);
+    pass({});
+    pass({KEY_Z});
+    pass({}); // it starts with the next pass
+    EXPECT_TRUE(replayPlaying());
+    EXPECT_EQ(practiceKind, PRACTICE_STAGE);
+    int passes = 0;
+    while (replayPlaying() && passes++ < 1000)
+        pass({});
+    // Played to its end, pass for pass as it was recorded.
+    ReplayData data;
+    std::string error;
+    ASSERT_TRUE(readReplayFile("replays/short.vkr", &data, &error)) << error;
+    EXPECT_TRUE(replayOutcome().finished);
+    EXPECT_EQ(replayOutcome().passes, static_cast<long>(data.end.passes));
+    EXPECT_EQ(replayOutcome().checksMatched, static_cast<int>(data.checks.size()));
+    pass({});
+    EXPECT_EQ(gameState, STATE_EXTRAS);
+    EXPECT_EQ(extrasPage, PAGE_REPLAYS);
+
+    pass({KEY_C});
+    EXPECT_EQ(extrasPage, PAGE_DELETE);
+    for (int i = 0; i < 10; ++i)
+        pass({}); // the question waits a moment before it takes an answer
+    pass({KEY_Z});
+    EXPECT_EQ(extrasPage, PAGE_REPLAYS);
+    EXPECT_FALSE(fileExists("replays/short.vkr"));
+    EXPECT_TRUE(replayListings.empty());
+    EXPECT_EQ(readFile("system.dat"), std::string(RECORD, 8));
+}
