@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/practice.h"
 #include "app/screens.h"
+#include "app/settings_screen.h"
 #include "assets/progress.h"
 #include "assets/record.h"
 #include "core/practice.h"
@@ -69,17 +70,18 @@ TEST_F(ExtrasScreen, MenuMovesWithTheTitlesFeelAndOpensItsPages) {
         c = extrasCursor;
     }
     // Up from the first item wraps to the last; a held key moves again every ten frames.
-    EXPECT_EQ(cursor[0], 3);
-    EXPECT_EQ(cursor[9], 3);
-    EXPECT_EQ(cursor[10], 2);
-    EXPECT_EQ(cursor[20], 1);
+    EXPECT_EQ(cursor[0], 4);
+    EXPECT_EQ(cursor[9], 4);
+    EXPECT_EQ(cursor[10], 3);
+    EXPECT_EQ(cursor[20], 2);
     EXPECT_EQ(headlessSound(se.cursor).playCount, 3);
 
     struct Case {
         int item, page, state;
     };
     for (const Case c : {Case{0, PAGE_STAGES, STATE_EXTRAS}, Case{1, PAGE_BOSSES, STATE_EXTRAS},
-                         Case{2, PAGE_REPLAYS, STATE_EXTRAS}, Case{3, PAGE_MENU, STATE_TITLE}}) {
+                         Case{2, PAGE_REPLAYS, STATE_EXTRAS}, Case{3, PAGE_MENU, STATE_SETTINGS},
+                         Case{4, PAGE_MENU, STATE_TITLE}}) {
         SCOPED_TRACE(c.item);
         enterExtrasScreen();
         extrasCursor = c.item;
@@ -93,6 +95,14 @@ TEST_F(ExtrasScreen, MenuMovesWithTheTitlesFeelAndOpensItsPages) {
             // X goes back to the menu, on the item the page was opened from.
             holdKeys({KEY_X});
             extrasScreenFrame();
+            EXPECT_EQ(extrasPage, PAGE_MENU);
+            EXPECT_EQ(extrasCursor, c.item);
+        }
+        if (c.state == STATE_SETTINGS) {
+            // Esc leaves the settings screen for the menu it was opened from, on the same item.
+            holdKeys({KEY_ESC});
+            settingsScreenFrame();
+            EXPECT_EQ(gameState, STATE_EXTRAS);
             EXPECT_EQ(extrasPage, PAGE_MENU);
             EXPECT_EQ(extrasCursor, c.item);
         }

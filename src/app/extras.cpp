@@ -1,11 +1,12 @@
 // The extras screen, reached from the title's Right: stage practice, boss practice, the replay
-// theatre. Its menu is a table, so a new item is one more row.
+// theatre, the player's settings. Its menu is a table, so a new item is one more row.
 #include "app/extras.h"
 
 #include "app/game.h"
 #include "app/practice.h"
 #include "app/replay.h"
 #include "app/screens.h"
+#include "app/settings_screen.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/progress.h"
@@ -33,6 +34,8 @@ void openReplayList() {
     listReplays(replayFolderPath());
     enterExtrasPage(PAGE_REPLAYS);
 }
+// The settings screen comes back here when it is left (it remembers where it was entered from).
+void openSettings() { enterSettingsScreen(); }
 void backToTitle() {
     menuCursor = 0;
     menuDelay = 10;
@@ -48,9 +51,8 @@ struct ExtrasItem {
     void (*choose)();
 };
 const ExtrasItem extrasItems[] = {
-    {.label = "ステージ練習", .choose = openStageList},
-    {.label = "ボス練習", .choose = openBossList},
-    {.label = "リプレイ", .choose = openReplayList},
+    {.label = "ステージ練習", .choose = openStageList}, {.label = "ボス練習", .choose = openBossList},
+    {.label = "リプレイ", .choose = openReplayList},    {.label = "設定", .choose = openSettings},
     {.label = "タイトルへ戻る", .choose = backToTitle},
 };
 constexpr int EXTRAS_ITEMS = sizeof extrasItems / sizeof extrasItems[0];

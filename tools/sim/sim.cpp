@@ -145,6 +145,8 @@ const char *screenName() {
                                             "replays", "practice-result", "replays-delete"};
         return extrasPage >= 0 && extrasPage <= PAGE_DELETE ? pages[extrasPage] : "extras";
     }
+    case STATE_SETTINGS:
+        return "settings";
     default:
         return "unknown";
     }
