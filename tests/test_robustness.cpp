@@ -195,7 +195,8 @@ TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
             if (runOnePass() != 0)
                 break;
             ASSERT_TRUE(gameState == 0 || gameState == 1 || gameState == 4 || gameState == 5 ||
-                        gameState == 6 || gameState == 8 || gameState == STATE_EXTRAS)
+                        gameState == 6 || gameState == 8 || gameState == STATE_EXTRAS ||
+                        gameState == STATE_SETTINGS)
                 << "pass " << passes << " state " << gameState;
             ASSERT_GE(Player.mana, 0.0);
             ASSERT_LE(Player.mana, 4000.0);

@@ -27,9 +27,21 @@
 namespace {
 
 // What the soak counts a pass under: the game state, with play split by its halt.
-enum Screen { TITLE, WEAPON_SELECT, PLAY, PAUSE, CONTINUE, MUSIC_ROOM, CONFIG, ENDING, SCREENS };
-const char *const screenNames[SCREENS] = {"title",    "weapon select", "play",   "pause",
-                                          "continue", "music room",    "config", "ending"};
+enum Screen {
+    TITLE,
+    WEAPON_SELECT,
+    PLAY,
+    PAUSE,
+    CONTINUE,
+    MUSIC_ROOM,
+    CONFIG,
+    ENDING,
+    EXTRAS,
+    SETTINGS,
+    SCREENS
+};
+const char *const screenNames[SCREENS] = {"title",      "weapon select", "play",   "pause",  "continue",
+                                          "music room", "config",        "ending", "extras", "settings"};
 
 Screen screenOf() {
     switch (gameState) {
@@ -46,6 +58,10 @@ Screen screenOf() {
         return CONFIG;
     case STATE_ENDING:
         return ENDING;
+    case STATE_EXTRAS:
+        return EXTRAS;
+    case STATE_SETTINGS:
+        return SETTINGS;
     default:
         return SCREENS;
     }
