@@ -9,9 +9,11 @@
 #include "app/settings_screen.h"
 #include "assets/progress.h"
 #include "assets/record.h"
+#include "core/language.h"
 #include "core/practice.h"
 #include "field/player.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -190,4 +192,36 @@ TEST_F(ExtrasScreen, BossListOpensOnlyPhasesMetInAGame) {
     EXPECT_EQ(gameState, STATE_WEAPON_SELECT);
     EXPECT_EQ(practiceChosenKind(), PRACTICE_BOSS);
     EXPECT_EQ(practiceChosenWhat(), met);
+}
+
+// In English the menus speak English, every boss phase with a name of its own; in Japanese they
+// are as they were.
+TEST_F(ExtrasScreen, SpeaksTheGamesLanguage) {
+    for (const PracticePhase &p : practicePhases) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.bossEnglish, nullptr);
+        ASSERT_NE(p.english, nullptr);
+        EXPECT_GT(std::strlen(p.english), 0u);
+    }
+    struct Case {
+        int language, page;
+        const char *heading, *row;
+    };
+    for (const Case c : {Case{LANG_EN, PAGE_MENU, "Extras", "Settings"},
+                         Case{LANG_EN, PAGE_STAGES, "Stage Practice", "Stage 2"},
+                         Case{LANG_EN, PAGE_BOSSES, "Boss Practice", "Azuel 6"},
+                         Case{LANG_JA, PAGE_MENU, "エクストラ", "設定"}}) {
+        SCOPED_TRACE(c.heading);
+        gameLanguage = c.language;
+        enterExtrasScreen();
+        enterExtrasPage(c.page);
+        extrasTop = c.page == PAGE_BOSSES ? PRACTICE_PHASES - LIST_ROWS : 0; // Azuel's last phase in view
+        extrasCursor = extrasTop;
+        headlessRecordDraws(1);
+        extrasScreenFrame();
+        EXPECT_TRUE(drewText(c.heading));
+        EXPECT_TRUE(drewText(c.row));
+        headlessRecordDraws(0);
+    }
+    gameLanguage = LANG_JA;
 }

@@ -13,6 +13,7 @@
 #include "assets/record.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "core/practice.h"
 #include "core/stage.h"
 #include "platform/kit.h"
@@ -47,13 +48,15 @@ void backToTitle() {
 }
 
 struct ExtrasItem {
-    const char *label;
+    const char *label, *english;
     void (*choose)();
 };
 const ExtrasItem extrasItems[] = {
-    {.label = "ステージ練習", .choose = openStageList}, {.label = "ボス練習", .choose = openBossList},
-    {.label = "リプレイ", .choose = openReplayList},    {.label = "設定", .choose = openSettings},
-    {.label = "タイトルへ戻る", .choose = backToTitle},
+    {.label = "ステージ練習", .english = "Stage Practice", .choose = openStageList},
+    {.label = "ボス練習", .english = "Boss Practice", .choose = openBossList},
+    {.label = "リプレイ", .english = "Replays", .choose = openReplayList},
+    {.label = "設定", .english = "Settings", .choose = openSettings},
+    {.label = "タイトルへ戻る", .english = "Back to the Title", .choose = backToTitle},
 };
 constexpr int EXTRAS_ITEMS = sizeof extrasItems / sizeof extrasItems[0];
 
@@ -70,13 +73,14 @@ void startTitleMusicIfSilent() {
 // ---------------------------------------------------------------- the menu
 
 void menuPageFrame(int pad) {
-    drawExtrasBackdrop("エクストラ");
+    drawExtrasBackdrop(inLanguage("エクストラ", "Extras"));
     moveExtrasCursor(EXTRAS_ITEMS, pad);
     setFontSize(24);
     for (int i = 0; i < EXTRAS_ITEMS; ++i)
-        drawExtrasRow(i == extrasCursor ? 230 : 250, 170 + 44 * i, extrasItems[i].label, i == extrasCursor);
+        drawExtrasRow(i == extrasCursor ? 230 : 250, 170 + 44 * i,
+                      inLanguage(extrasItems[i].label, extrasItems[i].english), i == extrasCursor);
     setFontSize(20);
-    drawExtrasHint("Z 決定　X 戻る");
+    drawExtrasHint(inLanguage("Z 決定　X 戻る", "Z: choose   X: back"));
     if (extrasBackPressed()) {
         playSound(se.cursor, PLAY_BACK, 1);
         backToTitle();
@@ -121,7 +125,7 @@ void drawLock(int x, int y) {
 }
 
 void stagePageFrame(int pad) {
-    drawExtrasBackdrop("ステージ練習");
+    drawExtrasBackdrop(inLanguage("ステージ練習", "Stage Practice"));
     moveExtrasCursor(stageRows(), pad);
     char text[96];
     for (int row = 0; row < stageRows(); ++row) {
@@ -129,19 +133,20 @@ void stagePageFrame(int pad) {
         const int y = 120 + 40 * row;
         const bool lit = row == extrasCursor;
         if (stage == EXTRA_STAGE)
-            std::snprintf(text, sizeof text, "エクストラステージ");
+            std::snprintf(text, sizeof text, "%s", inLanguage("エクストラステージ", "Extra Stage"));
         else
-            std::snprintf(text, sizeof text, "ステージ %d", stage);
+            std::snprintf(text, sizeof text, inLanguage("ステージ %d", "Stage %d"), stage);
         drawExtrasRow(120, y, text, lit);
         if (!stageOpen(stage)) {
             drawLock(340, y);
-            drawExtrasRow(362, y, "未到達", lit);
+            drawExtrasRow(362, y, inLanguage("未到達", "Not reached"), lit);
             continue;
         }
-        std::snprintf(text, sizeof text, "最高 %09d", progress.bestScore[stage]);
+        std::snprintf(text, sizeof text, inLanguage("最高 %09d", "Best %09d"), progress.bestScore[stage]);
         drawExtrasRow(340, y, text, lit);
     }
-    drawExtrasHint("Z 決定　X 戻る　　到達したステージを練習できます");
+    drawExtrasHint(inLanguage("Z 決定　X 戻る　　到達したステージを練習できます",
+                              "Z: choose   X: back     stages reached in a game open here"));
     if (extrasBackPressed()) {
         backToMenu();
     } else if (extrasConfirmPressed()) {
@@ -155,7 +160,7 @@ void stagePageFrame(int pad) {
 // ---------------------------------------------------------------- boss practice
 
 void bossPageFrame(int pad) {
-    drawExtrasBackdrop("ボス練習");
+    drawExtrasBackdrop(inLanguage("ボス練習", "Boss Practice"));
     moveExtrasCursor(PRACTICE_PHASES, pad);
     char text[128];
     setFontSize(16);
@@ -164,20 +169,22 @@ void bossPageFrame(int pad) {
         const PhaseProgress &ph = progress.phase[row];
         const int y = 96 + 28 * (row - extrasTop);
         const bool lit = row == extrasCursor;
-        std::snprintf(text, sizeof text, "%s %d", p.bossName, p.phase);
+        std::snprintf(text, sizeof text, "%s %d", inLanguage(p.bossName, p.bossEnglish), p.phase);
         drawExtrasRow(60, y, text, lit);
         if (!ph.met) {
             drawLock(200, y - 2);
             drawExtrasRow(222, y, "？？？？", lit);
             continue;
         }
-        std::snprintf(text, sizeof text, "「%s」", p.name);
+        std::snprintf(text, sizeof text, inLanguage("「%s」", "\"%s\""), inLanguage(p.name, p.english));
         drawExtrasRow(200, y, text, lit);
-        std::snprintf(text, sizeof text, "挑戦 %3u　取得 %3u", ph.attempts, ph.captures);
+        std::snprintf(text, sizeof text, inLanguage("挑戦 %3u　取得 %3u", "tries %3u  captured %3u"),
+                      ph.attempts, ph.captures);
         drawExtrasRow(430, y, text, lit);
     }
     setFontSize(20);
-    drawExtrasHint("Z 決定　X 戻る　　ゲームで出会ったフェイズを練習できます");
+    drawExtrasHint(inLanguage("Z 決定　X 戻る　　ゲームで出会ったフェイズを練習できます",
+                              "Z: choose   X: back     phases met in a game open here"));
     if (extrasBackPressed()) {
         backToMenu();
     } else if (extrasConfirmPressed()) {
@@ -193,17 +200,17 @@ void bossPageFrame(int pad) {
 const char *resultWords(int result) {
     switch (result) {
     case PRACTICE_CLEARED:
-        return "ステージクリア";
+        return inLanguage("ステージクリア", "Stage clear");
     case PRACTICE_LOST:
-        return "残機なし";
+        return inLanguage("残機なし", "No lives left");
     case PRACTICE_CAPTURED:
-        return "取得！";
+        return inLanguage("取得！", "Captured!");
     case PRACTICE_BROKEN:
-        return "撃破（被弾あり）";
+        return inLanguage("撃破（被弾あり）", "Broken (a life lost)");
     case PRACTICE_TIMED_OUT:
-        return "時間切れ";
+        return inLanguage("時間切れ", "Time out");
     case PRACTICE_LEFT:
-        return "中断";
+        return inLanguage("中断", "Left");
     default:
         return "";
     }
@@ -211,20 +218,22 @@ const char *resultWords(int result) {
 
 void resultPageFrame() {
     const bool boss = practiceKind == PRACTICE_BOSS;
-    drawExtrasBackdrop(boss ? "ボス練習" : "ステージ練習");
+    drawExtrasBackdrop(boss ? inLanguage("ボス練習", "Boss Practice")
+                            : inLanguage("ステージ練習", "Stage Practice"));
     char text[128];
     setFontSize(24);
     if (boss) {
         const PracticePhase &p = practicePhases[practiceEntry];
-        std::snprintf(text, sizeof text, "%s %d「%s」", p.bossName, p.phase, p.name);
+        std::snprintf(text, sizeof text, inLanguage("%s %d「%s」", "%s %d \"%s\""),
+                      inLanguage(p.bossName, p.bossEnglish), p.phase, inLanguage(p.name, p.english));
     } else if (practiceStage == EXTRA_STAGE) {
-        std::snprintf(text, sizeof text, "エクストラステージ");
+        std::snprintf(text, sizeof text, "%s", inLanguage("エクストラステージ", "Extra Stage"));
     } else {
-        std::snprintf(text, sizeof text, "ステージ %d", practiceStage);
+        std::snprintf(text, sizeof text, inLanguage("ステージ %d", "Stage %d"), practiceStage);
     }
     drawText(120, 170, text, WHITE, makeColor(0, 0, 0));
     drawText(120, 220, resultWords(practiceResult), makeColor(255, 255, 0), makeColor(0, 0, 0));
-    std::snprintf(text, sizeof text, "スコア %09d", practiceScore);
+    std::snprintf(text, sizeof text, inLanguage("スコア %09d", "Score %09d"), practiceScore);
     drawText(120, 270, text, WHITE, makeColor(0, 0, 0));
     setFontSize(20);
     resultFrames -= 1;
@@ -238,6 +247,8 @@ void resultPageFrame() {
 } // namespace
 
 // ---------------------------------------------------------------- what the pages share
+
+const char *inLanguage(const char *ja, const char *en) { return gameLanguage == LANG_EN ? en : ja; }
 
 bool extrasConfirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padCount() >= 1); }
 

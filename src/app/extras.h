@@ -54,6 +54,8 @@ void moveExtrasCursor(int rows, int pad);
 void drawExtrasBackdrop(const char *heading);
 void drawExtrasRow(int x, int y, const char *text, bool lit);
 void drawExtrasHint(const char *text);
+// The Japanese text, or the English one when the game speaks English.
+const char *inLanguage(const char *ja, const char *en);
 void enterExtrasPage(int page);
 
 void replayPageFrame(int pad);

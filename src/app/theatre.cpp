@@ -98,29 +98,34 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
         return;
     }
     static const char *const kinds[] = {"本編", "エクストラ", "ステージ練習", "ボス練習"};
+    static const char *const kindsEnglish[] = {"Game", "Extra", "Stage practice", "Boss practice"};
     static const char *const weapons[] = {"?", "Feather", "Obelisk", "Star"};
     char reached[64];
     if (r.phaseEntry >= 0)
-        std::snprintf(reached, sizeof reached, "%s %d", practicePhases[r.phaseEntry].bossName,
-                      practicePhases[r.phaseEntry].phase);
+        std::snprintf(
+            reached, sizeof reached, "%s %d",
+            inLanguage(practicePhases[r.phaseEntry].bossName, practicePhases[r.phaseEntry].bossEnglish),
+            practicePhases[r.phaseEntry].phase);
     else if (r.stageReached == EXTRA_STAGE)
         std::snprintf(reached, sizeof reached, "EX");
     else
-        std::snprintf(reached, sizeof reached, "ステージ%d", r.stageReached);
+        std::snprintf(reached, sizeof reached, inLanguage("ステージ%d", "Stage %d"), r.stageReached);
     const long seconds = r.passes / 60;
-    std::snprintf(out, static_cast<size_t>(size), "%s  %s  %s  %s  %09d  %ld:%02ld", when, kinds[r.kind],
+    std::snprintf(out, static_cast<size_t>(size), "%s  %s  %s  %s  %09d  %ld:%02ld", when,
+                  inLanguage(kinds[r.kind], kindsEnglish[r.kind]),
                   weapons[r.weapon >= 1 && r.weapon <= 3 ? r.weapon : 0], reached, r.score, seconds / 60,
                   seconds % 60);
 }
 
 void replayPageFrame(int pad) {
-    drawExtrasBackdrop("リプレイ");
+    drawExtrasBackdrop(inLanguage("リプレイ", "Replays"));
     const int rows = static_cast<int>(replayListings.size());
     moveExtrasCursor(rows, pad);
     char text[256];
     setFontSize(15);
     if (rows == 0)
-        drawExtrasRow(60, 100, "記録されたリプレイはありません", false);
+        drawExtrasRow(60, 100, inLanguage("記録されたリプレイはありません", "No recorded replays yet"),
+                      false);
     // A long reason is cut at the screen's edge rather than run off it.
     setClipArea(0, 0, 620, 480);
     for (int row = extrasTop; row < extrasTop + LIST_ROWS && row < rows; ++row) {
@@ -133,7 +138,8 @@ void replayPageFrame(int pad) {
         drawExtrasRow(540, 76, text, false);
     }
     setFontSize(20);
-    drawExtrasHint("Z 再生（Tab 早送り　Esc 終了）　C 削除　X 戻る");
+    drawExtrasHint(inLanguage("Z 再生（Tab 早送り　Esc 終了）　C 削除　X 戻る",
+                              "Z: watch (Tab: fast, Esc: stop)   C: delete   X: back"));
     if (extrasBackPressed()) {
         playSound(se.cursor, PLAY_BACK, 1);
         enterExtrasPage(PAGE_MENU);
@@ -152,16 +158,16 @@ void replayPageFrame(int pad) {
 }
 
 void deletePageFrame() {
-    drawExtrasBackdrop("リプレイ");
+    drawExtrasBackdrop(inLanguage("リプレイ", "Replays"));
     char text[256];
     const ReplayListing &r = replayListings[static_cast<size_t>(extrasCursor)];
     setFontSize(15);
     describeReplay(r, text, sizeof text);
     drawExtrasRow(30, 150, text, true);
     setFontSize(24);
-    drawExtrasRow(60, 210, "このリプレイを削除しますか？", false);
+    drawExtrasRow(60, 210, inLanguage("このリプレイを削除しますか？", "Delete this replay?"), false);
     setFontSize(20);
-    drawExtrasHint("Z 削除する　X やめる");
+    drawExtrasHint(inLanguage("Z 削除する　X やめる", "Z: delete   X: keep it"));
     if (extrasDelay > 0) {
         extrasDelay -= 1;
         return;

@@ -8,6 +8,7 @@
 #include "assets/record.h"
 #include "core/angles.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "core/zero.h"
 #include "field/player.h"
 #include "platform/kit.h"
@@ -42,7 +43,8 @@ void drawTitleItems() {
 
 void drawExtrasHint() {
     setFontSize(16);
-    drawText(392, 458, "→ 練習・リプレイ", makeColor(220, 220, 240), makeColor(0, 0, 0));
+    drawText(392, 458, gameLanguage == LANG_EN ? "→ Practice, replays" : "→ 練習・リプレイ",
+             makeColor(220, 220, 240), makeColor(0, 0, 0));
     setFontSize(20);
 }
 

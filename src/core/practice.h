@@ -30,6 +30,8 @@ struct PracticePhase {
     const char *key;
     const char *bossName;
     const char *name;
+    const char *bossEnglish;
+    const char *english;
 };
 constexpr int PRACTICE_PHASES = 29;
 extern const PracticePhase practicePhases[PRACTICE_PHASES];
