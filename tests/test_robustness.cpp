@@ -176,7 +176,7 @@ TEST_F(Robustness, SoakOfRandomInputKeepsEveryScreenSane) {
                         1 /*Esc*/, 46 /*C*/, 42 /*Shift*/, 29,       18};
     long passes = 0;
     long maxRssAfterWarmUp = 0, maxRssAtEnd = 0;
-    int statesSeen[9] = {};
+    int statesSeen[STATE_SETTINGS + 1] = {}; // indexed by gameState
     for (uint32_t seed = 1; passes < passesWanted; ++seed) {
         headlessReset();
         resetWorld();
