@@ -128,10 +128,12 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     setDrawMode(1);
     clearScreen();
     const auto a = Clock::now();
-    if (logic)
+    if (logic) {
         playFrameStep();
-    else
+    } else {
+        playFrameDuties();
         drawPlayFrame();
+    }
     if (extra)
         extra();
     const auto b = Clock::now();

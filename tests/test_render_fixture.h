@@ -111,9 +111,11 @@ class RenderTest : public WorldTest {
         headlessRecordDraws(1);
     }
 
-    // Draws one frame of play and returns what it drew.
+    // One frame of play at the drawing point, as the loop runs it: the frame's duties, then the
+    // picture. Returns what it drew.
     std::vector<DrawCall> frame() {
         headlessClearDraws();
+        playFrameDuties();
         drawPlayFrame();
         const DrawCall *d = headlessDraws();
         return std::vector<DrawCall>(d, d + headlessDrawCount());

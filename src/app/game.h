@@ -7,6 +7,9 @@
 extern int fpsFrame;
 extern int fpsBaseMs;
 extern float fpsShown;
+// 0: the play frame's picture is not drawn, for a headless run where nothing is shown; its duties
+// (stages/duties.h) run all the same, so play does not change.
+extern int playPictureDrawn;
 
 // Start-up and the loop. `askFullScreen` 0 skips the question and uses `windowed`.
 struct StartOptions {

@@ -16,6 +16,7 @@
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/duties.h"
 #include "stages/stage.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ int gameState = STATE_TITLE, playHalt = HALT_NONE;
 int titleFrames = 0, continueFade = 0, playFrame = 0;
 int fpsFrame = 0, fpsBaseMs = 0;
 float fpsShown = 0.0f;
+int playPictureDrawn = 1;
 int simInvulnerable = 0;
 int replayShowing = 0;
 double scheduleMs = 0.0; // when the next frame is due on screen; 0 before the first
@@ -117,8 +119,11 @@ void updatePlay() {
 void playFrameStep() {
     titleFrames = 0;
     updateFrameRateMeter();
-    // The picture shows what the previous frame's update left.
-    drawPlayFrame();
+    // The picture shows what the previous frame's update left, after the logic that runs at this
+    // point of the frame.
+    playFrameDuties();
+    if (playPictureDrawn)
+        drawPlayFrame();
     const bool pause = pauseRequested();
     if (pause && Player.lives > 0) {
         playHalt = HALT_PAUSE;

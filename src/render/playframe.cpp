@@ -1,16 +1,17 @@
 // One frame of play on screen, back to front. The picture shows the state the previous frame left;
 // while play is halted (pause screen, continue offer) the field stays visible but holds still.
+// Drawing only reads: what moves at this point of the frame is done before, by playFrameDuties(),
+// which keeps what the picture shows where it has moved on.
 #include <cmath>
 
 #include "assets/assets.h"
-#include "assets/config.h"
 #include "core/angles.h"
 #include "core/game.h"
-#include "core/input.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "render/render.h"
+#include "stages/duties.h"
 #include "stages/stage.h"
 
 namespace {
@@ -26,32 +27,21 @@ int bulletPicture(int kind, int colour) {
 
 int effectPicture(int record) { return record >= 0 && record < EFFECT_COUNT ? Effect[record].kindImage : -1; }
 
-void drawBosses() {
+void drawBosses(const FrameShown &shown) {
     for (int b = 1; b <= 14; ++b) {
-        BossRecord &boss = Boss[b];
-        if (!(boss.hp > 0))
-            continue;
-        if (playHalt == HALT_NONE) {
-            bossBob += 1;
-            if (bossBob % 2 == 0)
-                boss.drawY += std::sin(bossBob * PI_50);
-            if (bossBob % 16 == 0) {
-                bossFrame += 1;
-                if (bossFrame > 4)
-                    bossFrame = 1;
-            }
-        }
-        const int frame = bossFrame >= 1 && bossFrame <= 4 ? bossFrame - 1 : 0;
-        drawImage(px(boss.drawX), px(boss.drawY), boss.frames[frame], 1);
+        const BossRecord &boss = Boss[b];
+        const int frame = shown.bossFrame[b];
+        if (frame >= 0)
+            drawImage(px(boss.drawX), px(boss.drawY), boss.frames[frame], 1);
     }
 }
 
-void drawEnemies() {
+void drawEnemies(const FrameShown &shown) {
     for (int i = 0; i < ENEMY_COUNT; ++i) {
-        EnemyRecord &e = Enemy[i];
+        const EnemyRecord &e = Enemy[i];
         // The flash blinks with the shot counter; between blinks the blending is left as it was.
         if (e.hitFlash == 1) {
-            if (shotDrawCount % 10 <= 5)
+            if (shown.shotCount % 10 <= 5)
                 setBlend(BLEND_ADD_X4, 255);
         } else {
             setBlend(BLEND_NONE, 0);
@@ -66,42 +56,28 @@ void drawEnemies() {
                 drawImage(px(e.x), px(e.y), pic, 1);
             setBlend(BLEND_NONE, 0);
         } else if (e.state == ENEMY_KILLED) {
-            enemyBlast[i] += 1;
-            if (enemyBlast[i] >= 12) {
-                e.state = ENEMY_NONE;
-                enemyBlast[i] = 0;
-            } else {
-                drawImage(px(e.x), px(e.y), enemyExplosionImage[enemyBlast[i] / 3], 1);
-            }
+            drawImage(px(e.x), px(e.y), enemyExplosionImage[enemyBlast[i] / 3], 1);
         }
     }
 }
 
-void drawPlayerShots() {
-    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
-        PlayerShotRecord &s = PlayerShot[i];
-        if (s.active != 1)
-            continue;
-        if (playHalt < 1)
-            shotDrawCount += 1;
+void drawPlayerShots(const FrameShown &shown) {
+    for (int n = 0; n < shown.shots; ++n) {
+        const PlayerShotRecord &s = PlayerShot[shown.shot[n].index];
         if (s.radius == BEAM_RADIUS) {
             setBlend(BLEND_ADD, 200);
             drawImageStretched(px(s.x - 20), px(s.y - 20), px(s.x + 20), px(s.y - 500), playerShotImage[4],
                                1);
             setBlend(BLEND_ADD, 255);
             drawImageRotated(px(s.x), px(s.y - 20), 1.0, s.angle + DOWN, playerShotImage[5], 1);
-            // The beam lives for one drawn frame: the weapon renews it while the button is held.
-            PlayerShot[1].active = 0;
         } else {
             double angle = s.angle + DOWN;
             if (s.kind == 6 || s.kind == 10)
-                angle += shotDrawCount * 0.01;
+                angle += shown.shot[n].spin * 0.01;
             const int pic = s.kind >= 0 && s.kind <= 10 ? playerShotImage[s.kind] : -1;
             drawImageRotated(px(s.x), px(s.y), 1.0, angle, pic, 1);
         }
         setBlend(BLEND_NONE, 0);
-        if (shotDrawCount >= 6000)
-            shotDrawCount = 0;
     }
 }
 
@@ -111,41 +87,26 @@ int cyclePicture() {
     return playerImage[cycle[step - 1]];
 }
 
-void drawSlowMarker() {
-    // Only the left Shift shows the marker; the right one slows the witch without it.
-    if (keyDown(KEY_LSHIFT) || padHeld(padSlow))
+void drawSlowMarker(const FrameShown &shown) {
+    if (shown.slowMarker)
         drawImageRotated(px(Player.cx), px(Player.cy), 1.0, playFrame * PI_100, effectPicture(5), 1);
 }
 
-void drawPlayer() {
-    const int pad = readPad(PAD_KEY | PAD_1);
-    if (playFrame % 12 == 0 && playHalt == HALT_NONE) {
-        playerFrame += 1;
-        if (playerFrame == 5)
-            playerFrame = 1;
-    }
-    const int bankRight = playerImage[3], bankLeft = playerImage[4];
-    if (Player.state == PLAYER_PLAYING) {
-        int pic = cyclePicture();
-        if (!inDialogue && playHalt == HALT_NONE) {
-            if (keyDown(KEY_LEFT) || padHold[1])
-                pic = bankLeft;
-            else if (keyDown(KEY_RIGHT) || padHold[2])
-                pic = bankRight;
-        }
-        drawImage(px(Player.x), px(Player.y), pic, 1);
-        drawSlowMarker();
-    } else if (Player.state == PLAYER_RESPAWNING) {
+void drawPlayer(const FrameShown &shown) {
+    const bool respawning = Player.state == PLAYER_RESPAWNING;
+    if (Player.state != PLAYER_PLAYING && !respawning)
+        return;
+    if (respawning)
         setBlend(BLEND_ADD, Player.invincible > 125 ? 0 : 150);
-        int pic = cyclePicture();
-        if (keyDown(KEY_LEFT) || (pad & PAD_LEFT))
-            pic = bankLeft;
-        else if (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))
-            pic = bankRight;
-        drawImage(px(Player.x), px(Player.y), pic, 1);
-        drawSlowMarker();
+    int pic = cyclePicture();
+    if (shown.witchLean < 0)
+        pic = playerImage[4];
+    else if (shown.witchLean > 0)
+        pic = playerImage[3];
+    drawImage(px(Player.x), px(Player.y), pic, 1);
+    drawSlowMarker(shown);
+    if (respawning)
         setBlend(BLEND_NONE, 0);
-    }
 }
 
 void fieldFlash(int mode, int param, int opaque) {
@@ -162,11 +123,8 @@ void drawExtraOverlays() {
     if (stageNo != 6)
         return;
     const int c = stageClock;
-    if (c >= 11 && c <= 499) {
-        if (playHalt == HALT_NONE)
-            shadowLift += 10;
+    if (c >= 11 && c <= 499)
         drawImageRotated(220, 980 - shadowLift, 1.0, 0.0, img.shadow, 1);
-    }
     if (c >= 14601 && c <= 15199)
         fieldFlash(BLEND_ADD, (c - 14600) / 3, 0);
     if (c >= 15101 && c <= 15499)
@@ -177,35 +135,11 @@ void drawExtraOverlays() {
         fieldFlash(BLEND_SUB, 16655 - c, 0);
 }
 
-// Clock windows of the title banner: shown from..to, and three stretches in which it moves right.
-struct BannerTiming {
-    int from, to, fastUntil, slowFrom, slowTo, fastFrom, fastTo;
-};
-
 void drawStageBanner() {
-    if (playHalt != HALT_NONE)
-        return;
-    static const BannerTiming early = {11, 299, 25, 26, 149, 151, 199};
-    static const BannerTiming last = {11, 599, 50, 51, 299, 301, 399};
-    static const BannerTiming extra = {1201, 1599, 1220, 1221, 1449, 1451, 1599};
-    const BannerTiming *t = nullptr;
-    if (stageNo >= 1 && stageNo <= 4)
-        t = &early;
-    if (stageNo == 5)
-        t = &last;
-    if (stageNo == 6)
-        t = &extra;
-    if (t == nullptr)
-        return;
+    const BannerTiming *t = bannerTiming(stageNo);
     const int c = stageClock;
-    if (c < t->from || c > t->to)
+    if (playHalt != HALT_NONE || t == nullptr || c < t->from || c > t->to)
         return;
-    if (c < t->fastUntil)
-        bannerX += 10;
-    if (c >= t->slowFrom && c <= t->slowTo)
-        bannerX += 1;
-    if (c >= t->fastFrom && c <= t->fastTo)
-        bannerX += 10;
     drawImage(bannerX, bannerY, img.stageBanner[stageNo], 1);
 }
 
@@ -230,27 +164,16 @@ void drawLaserBeam(const LaserRecord &l, int t) {
     setBlend(BLEND_NONE, 0);
 }
 
-void runLasers() {
-    if (playHalt != HALT_NONE)
-        return;
-    for (int i = 0; i < LASER_COUNT; ++i) {
-        LaserRecord &l = Laser[i];
-        if (l.state != 1)
-            continue;
-        l.frame += 1;
+void drawLasers(const FrameShown &shown) {
+    for (int n = 0; n < shown.lasers; ++n) {
+        const LaserRecord &l = Laser[shown.laser[n]];
         if (l.frame <= l.warnFrames) {
-            l.angle += l.turnRate;
             const double a = -DOWN - l.angle;
             drawLine(px(l.x), px(l.y), px(l.x + l.length * std::sin(a)), px(l.y + l.length * std::cos(a)),
                      makeColor(255, 255, 255), 0);
         } else if (l.frame <= l.endFrame) {
-            const int t = l.frame - l.warnFrames;
-            if (t == 1)
-                playSound(se.laser, PLAY_BACK);
-            drawLaserBeam(l, t);
+            drawLaserBeam(l, l.frame - l.warnFrames);
         }
-        if (l.frame >= l.endFrame)
-            l.state = 0;
         setBlend(BLEND_ADD, 240);
         drawImageRotated(px(l.x), px(l.y), 1.0, 0.0, bulletImage[32][0], 1);
         setBlend(BLEND_NONE, 0);
@@ -312,40 +235,21 @@ float laserWidth(int t) {
     return 0.0f;
 }
 
-void spawnMagicStreaks() {
-    for (int n = 0; n < 5; ++n) {
-        const int i = findFreeEffect();
-        if (i == NO_INDEX)
-            continue;
-        EffectRecord &e = Effect[i];
-        e.active = 1;
-        e.kind = 5;
-        e.timer = 200;
-        e.x = randomUpTo(640);
-        e.y = 500;
-        e.speed = 20.0;
-        e.angle = randomUpTo(10000) * DOWN / 10000 - PI_4 - DOWN;
-    }
-}
-
 void drawPlayFrame() {
+    const FrameShown &shown = frameShown();
     drawStageScenery();
-    drawBosses();
-    drawEnemies();
-    drawPlayerShots();
-    drawPlayer();
+    drawBosses(shown);
+    drawEnemies(shown);
+    drawPlayerShots(shown);
+    drawPlayer(shown);
     drawExtraOverlays();
     drawStageBanner();
     drawItems();
-    runLasers();
+    drawLasers(shown);
     drawEnemyBullets();
-    if (Boss[1].moveStep <= 100)
-        Boss[1].moveStep = 0;
     drawDeathBurst();
     drawImage(450, 0, img.ui, 0);
-    if (playHalt == HALT_NONE && magicTimer >= 31 && magicTimer <= 99)
-        spawnMagicStreaks();
     drawMagicStreaks();
     drawStatusStrip();
-    runTally();
+    drawTally();
 }

@@ -59,13 +59,12 @@ void drawStatusStrip() {
     for (int i = 0; i < Player.mana / 4000 * 455; ++i)
         drawImage(590, 465 - i, img.manaGauge, 1);
     drawImage(450, 1, img.ui2, 1);
-    updateHiScore();
-    for (int i = 0; i < Player.lives; ++i)
+    const FrameShown &shown = frameShown();
+    for (int i = 0; i < shown.lives; ++i)
         drawImage(470 + 10 * i, 160, img.life, 1);
     const unsigned white = makeColor(255, 255, 255);
-    drawTextFormatted(455, 80, white, "%08d", score);
+    drawTextFormatted(455, 80, white, "%08d", shown.score);
     drawTextFormatted(455, 25, white, "%08d", hiScore);
-    awardExtraLife();
     drawBossGauge();
     if (replayShowing)
         drawText(478, 210, "REPLAY", makeColor(255, 210, 90), makeColor(60, 20, 0));

@@ -110,15 +110,17 @@ class RenderScreens : public testing::Test {
         loadStageScenery(n);
     }
 
-    // One pass of the loop in play: the whole frame with its logic, or the drawing alone.
+    // One pass of the loop in play: the whole frame with its update, or the drawing point alone.
     static void step(bool logic = true) {
         setFontSize(20);
         setDrawMode(1);
         clearScreen();
-        if (logic)
+        if (logic) {
             playFrameStep();
-        else
+        } else {
+            playFrameDuties();
             drawPlayFrame();
+        }
         presentFrame();
     }
 
@@ -127,6 +129,7 @@ class RenderScreens : public testing::Test {
         setFontSize(20);
         setDrawMode(1);
         clearScreen();
+        playFrameDuties();
         drawPlayFrame();
         sdlFlushDraws();
         Picture pic;

@@ -320,7 +320,7 @@ void usage() {
         "usage: veskaria-sim [--frames N] [--input FILE] [--seed N] [--invulnerable] [--screen settings]\n"
         "                    [--stage N | --practice stage:N | --practice boss:NAME:P] [--weapon W]\n"
         "                    [--state FILE|-] [--trace FILE [--trace-every K]]\n"
-        "                    [--record FILE] | --replay FILE [--state FILE|-]\n"
+        "                    [--record FILE] | --replay FILE [--state FILE|-]   [--draw]\n"
         "  --frames N        stop after N passes of the loop (default: run until the program would end)\n"
         "  --input FILE      scripted input, one rule a line: FROM[-TO] KEY [KEY...]; the word\n"
         "                    'mortal' among the keys lets the witch be hit over those passes.\n"
@@ -339,7 +339,8 @@ void usage() {
         "  --trace-every K   K for --trace (default 1)\n"
         "  --record FILE     write the run's first game (to its end, or as far as the run goes) as a replay\n"
         "  --replay FILE     play a replay as fast as possible and check every checkpoint: exit 0 when\n"
-        "                    all match, 1 at the first that does not, 2 for a file that cannot be played\n");
+        "                    all match, 1 at the first that does not, 2 for a file that cannot be played\n"
+        "  --draw            draw the play frame's picture too (nothing shows it; skipped by default)\n");
 }
 } // namespace
 
@@ -428,7 +429,21 @@ bool parseSimInput(const std::string &text, SimOptions *options, std::string *er
     return true;
 }
 
+namespace {
+
+// Nothing is shown in a headless run: the play frame's picture is skipped unless asked for, and drawn
+// again once the run is over, for callers that drive the loop themselves afterwards.
+struct PictureChoice {
+    explicit PictureChoice(bool draw) { playPictureDrawn = draw ? 1 : 0; }
+    ~PictureChoice() { playPictureDrawn = 1; }
+    PictureChoice(const PictureChoice &) = delete;
+    PictureChoice &operator=(const PictureChoice &) = delete;
+};
+
+} // namespace
+
 int runSim(const SimOptions &options, std::string *json) {
+    const PictureChoice picture(options.draw);
     FILE *trace = nullptr;
     const bool traceToStdout = options.tracePath == "-";
     if (!options.tracePath.empty()) {
@@ -508,7 +523,8 @@ int runSim(const SimOptions &options, std::string *json) {
     return 0;
 }
 
-int verifyReplay(const std::string &path, std::string *json) {
+int verifyReplay(const std::string &path, std::string *json, bool draw) {
+    const PictureChoice picture(draw);
     headlessReset();
     resetWorld();
     StartOptions start;
@@ -579,6 +595,8 @@ int simMain(int argc, char **argv) {
             replayPath = argv[++i];
         } else if (arg == "--screen" && hasValue && std::strcmp(argv[i + 1], "settings") == 0) {
             options.screen = argv[++i];
+        } else if (arg == "--draw") {
+            options.draw = true;
         } else if (arg == "--invulnerable") {
             options.invulnerable = true;
         } else if (arg == "--stage" && hasValue && parseLong(argv[i + 1], &value) && value >= 1 &&
@@ -625,7 +643,7 @@ int simMain(int argc, char **argv) {
     }
     std::string json;
     const int code = replayPath.empty() ? runSim(options, statePath ? &json : nullptr)
-                                        : verifyReplay(replayPath, statePath ? &json : nullptr);
+                                        : verifyReplay(replayPath, statePath ? &json : nullptr, options.draw);
     if (code != 0 || !statePath)
         return code;
     if (std::strcmp(statePath, "-") == 0) {

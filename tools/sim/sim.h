@@ -29,6 +29,7 @@ struct SimOptions {
     long traceEvery = 1;
     std::string recordPath;   // when set, the run's first game is written here as a replay
     std::string replayFolder; // when set, finished games are kept there as the game keeps them
+    bool draw = false;        // draw the play frame's picture, which nobody sees (its cost, its draw calls)
 };
 
 // "stage:N" or "boss:NAME:P" (NAME as the phase list's keys: ein, rose, ... azusa); false with a
@@ -45,8 +46,8 @@ int runSim(const SimOptions &options, std::string *json);
 
 // Plays a replay through the headless kit as fast as it can and reports on stdout whether every
 // checkpoint matched. Returns 0 when all did, 1 on a desync, 2 for a file that cannot be played.
-// `json`, when given, receives the end state.
-int verifyReplay(const std::string &path, std::string *json);
+// `json`, when given, receives the end state. `draw` draws the play frame's picture as well.
+int verifyReplay(const std::string &path, std::string *json, bool draw = false);
 
 // The current game state as one JSON object (the --state and --trace format), written over `out`;
 // its capacity is kept, so a trace reuses one buffer.
