@@ -87,6 +87,76 @@ TEST_F(PlayFrameTest, LayersAreDrawnBackToFront) {
     EXPECT_EQ(streak.blendParam, 200);
 }
 
+// Every global the play frame's logic moves, byte for byte, with the random generator's state.
+std::vector<uint8_t> worldBytes() {
+    std::vector<uint8_t> out;
+    auto add = [&out](const auto &v) {
+        const auto *p = reinterpret_cast<const uint8_t *>(&v);
+        out.insert(out.end(), p, p + sizeof v);
+    };
+    uint32_t random[4];
+    saveRandomState(random);
+    add(random);
+    add(Enemy), add(enemyBlast), add(PlayerShot), add(Laser), add(Effect), add(Boss), add(Player), add(Item);
+    add(EnemyBullet);
+    for (int v : {score, hiScore, extendCount, tallyShown, tallyFrame, tallyY, bannerX, bossBob, bossFrame,
+                  playerFrame, shadowLift, shotDrawCount, sceneryTile, fogNear, fogFar, cloudScroll1, cloudScroll2,
+                  cloudScroll3, cloudScroll4, magicTimer})
+        add(v);
+    add(sceneryZ), add(scenerySink);
+    return out;
+}
+
+bool sameDraws(const std::vector<DrawCall> &a, const std::vector<DrawCall> &b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const DrawCall &x = a[i], &y = b[i];
+        if (x.op != y.op || x.handle != y.handle || x.x != y.x || x.y != y.y || x.x2 != y.x2 || x.y2 != y.y2 ||
+            x.angle != y.angle || x.scaleX != y.scaleX || x.blendMode != y.blendMode ||
+            x.blendParam != y.blendParam || std::string(x.text) != y.text)
+            return false;
+    }
+    return true;
+}
+
+// With every duty of the frame due at once (an explosion ending, the beam, a laser's last frame, the
+// tally's bonus, an extra life, the magic streaks, the scenery and banner moving), drawing the frame
+// again changes nothing and draws the same picture: the picture only reads.
+TEST_F(PlayFrameTest, DrawingTheFrameAgainLeavesTheWorldAsItWas) {
+    const struct {
+        int stage, clock;
+    } scenes[] = {{1, 100}, {2, 100}, {3, 100}, {4, 720}, {5, 4600}, {6, 300}, {6, 1300}};
+    for (const auto &sc : scenes) {
+        SCOPED_TRACE("stage " + std::to_string(sc.stage) + " at " + std::to_string(sc.clock));
+        populate();
+        stageNo = sc.stage, stageClock = sc.clock;
+        Enemy[4].state = ENEMY_KILLED, Enemy[4].x = 90, Enemy[4].y = 90, enemyBlast[4] = 10;
+        Enemy[3].hitFlash = 1;
+        PlayerShot[1].active = 1, PlayerShot[1].radius = BEAM_RADIUS, PlayerShot[1].x = 232, PlayerShot[1].y = 356;
+        PlayerShot[8].active = 1, PlayerShot[8].kind = 6, PlayerShot[8].x = 230, PlayerShot[8].y = 200;
+        Laser[0].endFrame = 6;
+        Player.invincible = 0, Player.state = PLAYER_PLAYING;
+        score = 5000000, extendCount = 1, tallyFrame = 49;
+
+        frame(); // the duties: the explosion ends, the beam goes, the laser ends, the bonus lands
+        const auto before = worldBytes();
+        headlessClearDraws();
+        drawPlayFrame();
+        const std::vector<DrawCall> first(headlessDraws(), headlessDraws() + headlessDrawCount());
+        headlessClearDraws();
+        drawPlayFrame();
+        const std::vector<DrawCall> second(headlessDraws(), headlessDraws() + headlessDrawCount());
+
+        EXPECT_TRUE(worldBytes() == before) << "drawing wrote to the world";
+        EXPECT_TRUE(sameDraws(first, second)) << "the same world drew a different picture";
+        EXPECT_FALSE(drawsOf(first, "lay2").empty()) << "the beam shows on the frame that frees it";
+        EXPECT_FALSE(drawsOf(first, "laserbo-ru").empty()) << "the laser shows on its last frame";
+        const DrawCall *shownScore = textStarting(first, "0500");
+        EXPECT_NE(shownScore, nullptr) << "the score line shows the score before the tally's bonus";
+    }
+}
+
 TEST_F(PlayFrameTest, PausedFieldStaysDrawnButHoldsStillWithoutLasersOrBanner) { expectFrameUnderHalt(1); }
 TEST_F(PlayFrameTest, RunningFieldAnimates) { expectFrameUnderHalt(0); }
 
