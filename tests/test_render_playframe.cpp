@@ -99,9 +99,9 @@ std::vector<uint8_t> worldBytes() {
     add(random);
     add(Enemy), add(enemyBlast), add(PlayerShot), add(Laser), add(Effect), add(Boss), add(Player), add(Item);
     add(EnemyBullet);
-    for (int v : {score, hiScore, extendCount, tallyShown, tallyFrame, tallyY, bannerX, bossBob, bossFrame,
-                  playerFrame, shadowLift, shotDrawCount, sceneryTile, fogNear, fogFar, cloudScroll1, cloudScroll2,
-                  cloudScroll3, cloudScroll4, magicTimer})
+    for (int v : {score,   hiScore,      extendCount,  tallyShown,   tallyFrame,    tallyY,      bannerX,
+                  bossBob, bossFrame,    playerFrame,  shadowLift,   shotDrawCount, sceneryTile, fogNear,
+                  fogFar,  cloudScroll1, cloudScroll2, cloudScroll3, cloudScroll4,  magicTimer})
         add(v);
     add(sceneryZ), add(scenerySink);
     return out;
@@ -112,8 +112,8 @@ bool sameDraws(const std::vector<DrawCall> &a, const std::vector<DrawCall> &b) {
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const DrawCall &x = a[i], &y = b[i];
-        if (x.op != y.op || x.handle != y.handle || x.x != y.x || x.y != y.y || x.x2 != y.x2 || x.y2 != y.y2 ||
-            x.angle != y.angle || x.scaleX != y.scaleX || x.blendMode != y.blendMode ||
+        if (x.op != y.op || x.handle != y.handle || x.x != y.x || x.y != y.y || x.x2 != y.x2 ||
+            x.y2 != y.y2 || x.angle != y.angle || x.scaleX != y.scaleX || x.blendMode != y.blendMode ||
             x.blendParam != y.blendParam || std::string(x.text) != y.text)
             return false;
     }
@@ -133,7 +133,8 @@ TEST_F(PlayFrameTest, DrawingTheFrameAgainLeavesTheWorldAsItWas) {
         stageNo = sc.stage, stageClock = sc.clock;
         Enemy[4].state = ENEMY_KILLED, Enemy[4].x = 90, Enemy[4].y = 90, enemyBlast[4] = 10;
         Enemy[3].hitFlash = 1;
-        PlayerShot[1].active = 1, PlayerShot[1].radius = BEAM_RADIUS, PlayerShot[1].x = 232, PlayerShot[1].y = 356;
+        PlayerShot[1].active = 1, PlayerShot[1].radius = BEAM_RADIUS, PlayerShot[1].x = 232,
+        PlayerShot[1].y = 356;
         PlayerShot[8].active = 1, PlayerShot[8].kind = 6, PlayerShot[8].x = 230, PlayerShot[8].y = 200;
         Laser[0].endFrame = 6;
         Player.invincible = 0, Player.state = PLAYER_PLAYING;

@@ -15,18 +15,19 @@ struct ShownShot {
     int spin;  // the shot counter as this shot was counted: the spinning shots turn with it
 };
 struct FrameShown {
-    int shotCount;                     // the shot counter before this frame's shots: the hit flash blinks with it
-    ShownShot shot[PLAYER_SHOT_COUNT]; // shots drawn this frame, in order: the beam is freed once it has shown
+    int shotCount; // the shot counter before this frame's shots: the hit flash blinks with it
+    // Shots drawn this frame, in order: the beam is freed once it has shown.
+    ShownShot shot[PLAYER_SHOT_COUNT];
     int shots;
-    int bossFrame[BOSS_COUNT];  // each shown boss's picture 0..3, -1 when it is not shown
-    int witchLean;              // -1 banking left, 1 right, 0 upright: the keys as the frame read them
-    bool slowMarker;            // the left Shift or the pad's slow button was held
-    int laser[LASER_COUNT];     // lasers shown this frame, in order: a laser ends on its last shown frame
+    int bossFrame[BOSS_COUNT]; // each shown boss's picture 0..3, -1 when it is not shown
+    int witchLean;             // -1 banking left, 1 right, 0 upright: the keys as the frame read them
+    bool slowMarker;           // the left Shift or the pad's slow button was held
+    int laser[LASER_COUNT];    // lasers shown this frame, in order: a laser ends on its last shown frame
     int lasers;
-    int lives;                  // the life icons, before this frame's extra life
-    int score;                  // the score line, before the tally's bonus
-    bool tally;                 // the tally panel is shown
-    int tallyFrame, tallyY;     // as the panel was drawn, before it slides out or closes
+    int lives;              // the life icons, before this frame's extra life
+    int score;              // the score line, before the tally's bonus
+    bool tally;             // the tally panel is shown
+    int tallyFrame, tallyY; // as the panel was drawn, before it slides out or closes
 };
 const FrameShown &frameShown();
 
