@@ -218,6 +218,23 @@ TEST_F(Sim, ScriptedRunsRepeatExactly) {
     EXPECT_TRUE(contains(first, "\"weapon\": 1")) << first;
 }
 
+// The driver leaves the play frame's picture out unless asked: play is the same pass for pass, the
+// magic attack's streaks (which draw random numbers), the beam and the strong shot included.
+TEST_F(Sim, SkippingThePictureChangesNoPass) {
+    SimOptions options = scripted("1-2000 z\n300-420 x\n600-605 c\n900-1100 left lshift\n1300-1305 c\n");
+    options.stage = 1;
+    options.weapon = 2;
+    options.frames = 1500;
+    const std::vector<std::string> skipped = traceOf(options);
+    EXPECT_EQ(playPictureDrawn, 1) << "the loop draws again after the run";
+    options.draw = true;
+    const std::vector<std::string> drawn = traceOf(options);
+    ASSERT_EQ(skipped.size(), 1500u);
+    ASSERT_EQ(drawn.size(), skipped.size());
+    for (size_t i = 0; i < skipped.size(); ++i)
+        ASSERT_EQ(skipped[i], drawn[i]) << "pass " << i + 1;
+}
+
 TEST_F(Sim, InvulnerableWitchIsNeverHit) {
     SimOptions options;
     std::string error;
