@@ -10,8 +10,7 @@
 //     hooks, where its fight stands) and its pattern functions in stages/stageN/<boss>.cpp; the
 //     stage script calls bossFight(record) on its fight step (bossSequence does for stages 1-4);
 //  5. dialogue scenes: stages/dialogue.cpp holds all twenty; the boss sequence names them;
-//  6. scenery: assets/scenery.cpp (models), stages/duties.cpp (its scroll) and render/scenery.cpp
-//     (drawing) by stage number;
+//  6. scenery: assets/scenery.cpp (models), stages/duties.cpp (scroll), render/scenery.cpp (drawing);
 //  7. banner and tracks: the stage banner is drawn by the play frame from `stageNo`; the track
 //     numbers come from the music table (startStageMusic at clock 10, the boss track from the
 //     introduction's end action);
