@@ -13,7 +13,9 @@
 
 namespace {
 
-std::set<std::string> listed(std::initializer_list<const char *> names) { return {names.begin(), names.end()}; }
+std::set<std::string> listed(std::initializer_list<const char *> names) {
+    return {names.begin(), names.end()};
+}
 
 #define NAME_OF(var, ...) #var,
 const std::set<std::string> carried = listed({VESKARIA_CARRIED_STATE(NAME_OF, NAME_OF)});
@@ -78,7 +80,8 @@ TEST(CarriedState, EveryCoreGlobalIsListedCarriedOrNot) {
             << name << " is a global of core that neither list names: add it to the carried state "
             << "in core/carried.h, or to the not-carried list with the reason";
     for (const std::string &name : notCarried) {
-        EXPECT_TRUE(globals.count(name)) << name << " is listed as not carried but core declares no such global";
+        EXPECT_TRUE(globals.count(name))
+            << name << " is listed as not carried but core declares no such global";
         EXPECT_FALSE(carried.count(name)) << name << " is in both lists";
     }
 }
