@@ -4,6 +4,8 @@
 // picture table, so a kind named here is the shape drawn there.
 #pragma once
 
+#include "core/pools.h"
+
 enum BulletKind : int {
     KIND_PELLET = 1,        // small round bullet
     KIND_ROUND = 2,         // round bullet in a soft glow
@@ -91,6 +93,19 @@ constexpr const BulletPicture &bulletPicture(BulletKind kind) {
             return p;
     throw "a bullet kind without a picture"; // kind 31 is never drawn
 }
+
+// Every kind but the unseen one has exactly one picture.
+constexpr bool everyKindHasOnePicture() {
+    for (int kind = 1; kind <= BULLET_KIND_COUNT; ++kind) {
+        int pictures = 0;
+        for (const BulletPicture &p : bulletPictures)
+            pictures += p.kind == kind;
+        if (pictures != (kind == KIND_UNSEEN ? 0 : 1))
+            return false;
+    }
+    return true;
+}
+static_assert(everyKindHasOnePicture());
 
 // The lance's six frames, in strip order.
 constexpr BulletColour lanceColours[6] = {COLOUR_RED,  COLOUR_YELLOW, COLOUR_GREEN,
