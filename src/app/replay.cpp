@@ -7,6 +7,7 @@
 #include "assets/config.h"
 #include "assets/record.h"
 #include "assets/replayfile.h"
+#include "core/carried.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/player.h"
@@ -36,30 +37,31 @@ namespace {
 
 // ---------------------------------------------------------------- the starting state
 
-// Everything a game carries from before its start into its play, byte for byte. Much of it is
-// not reset by a new game on purpose: free bullet records keep drifting from the last game and
-// Ein's emitters fire from them, the hold counters run on from the weapon select, and a few
-// stage values outlive the reset. Picture handles inside the records are put back afterwards, as
-// this program loaded them.
-template <auto &...Vars> struct Regions {
-    static constexpr size_t bytes = (sizeof(Vars) + ...);
-    static void save(uint8_t *out) {
-        ((std::memcpy(out, static_cast<const void *>(&Vars), sizeof(Vars)), out += sizeof(Vars)), ...);
-    }
-    static void load(const uint8_t *in) {
-        ((std::memcpy(static_cast<void *>(&Vars), in, sizeof(Vars)), in += sizeof(Vars)), ...);
-    }
+// The state a game starts from, byte for byte, as the carried list names it. Picture handles
+// inside the records are put back after a restore, as this program loaded them.
+struct Region {
+    void *address;
+    size_t size;
 };
-using StartState =
-    Regions<PlayerShot, EnemyBullet, enemyBulletSearchFrom, enemyBulletEnd, Enemy, PatternClock, Boss, Item,
-            Effect, Laser, Player, magicTimer, magicOver, shotCooldown, volleyCooldown, lastHitShot, moveUp,
-            moveDown, moveLeft, moveRight, slowMode, stageNo, stageClock, stageClockFrozen, breakTimer,
-            bossPhase, inDialogue, dialoguePage, advanceCooldown, extraChosen, endingContinues, waveNo, score,
-            extendCount, tallyShown, tallyFrame, tallyY, bannerX, bannerY, bossBob, bossFrame, playerFrame,
-            shadowLift, shotDrawCount, enemyBlast, sceneryZ, sceneryTile, scenerySink, fogNear, fogFar,
-            cloudScroll1, cloudScroll2, cloudScroll3, cloudScroll4, keyHold, padHold, padShot, padStrong,
-            padMagic, padSlow, padStop, gameState, playHalt, titleFrames, continueFade, playFrame, menuCursor,
-            menuDelay>;
+#define REGION(var, ...) Region{static_cast<void *>(&(var)), sizeof(var)},
+const Region startRegions[] = {VESKARIA_CARRIED_STATE(REGION, REGION)};
+#undef REGION
+#define SIZE_OF(var, ...) +sizeof(var)
+constexpr size_t START_STATE_BYTES = 0 VESKARIA_CARRIED_STATE(SIZE_OF, SIZE_OF);
+#undef SIZE_OF
+
+void saveStartState(uint8_t *out) {
+    for (const Region &r : startRegions) {
+        std::memcpy(out, r.address, r.size);
+        out += r.size;
+    }
+}
+void loadStartState(const uint8_t *in) {
+    for (const Region &r : startRegions) {
+        std::memcpy(r.address, in, r.size);
+        in += r.size;
+    }
+}
 
 // Picture handles are this program's own: kept across a restore.
 struct Handles {
@@ -110,7 +112,7 @@ struct Hasher {
 
 constexpr size_t STREAM_CAPACITY = 8u << 20; // about ten hours of play
 uint8_t streamBuffer[STREAM_CAPACITY];       // untouched pages cost no memory
-uint8_t stateBuffer[StartState::bytes];
+uint8_t stateBuffer[START_STATE_BYTES];
 constexpr int CHECK_EVERY = 300;
 
 ReplayEncoder encoder;
@@ -550,10 +552,10 @@ void replayGameStarts() {
         header.buttons[i] = static_cast<uint8_t>(buttons[i]);
     saveRandomState(header.random);
     header.startHash = gameStateHash();
-    header.stateBytes = static_cast<uint32_t>(StartState::bytes);
+    header.stateBytes = static_cast<uint32_t>(START_STATE_BYTES);
     header.practice = static_cast<uint8_t>(practiceKind);
     header.practiceWhat = static_cast<uint8_t>(practiceKind == PRACTICE_BOSS ? practiceEntry : practiceStage);
-    StartState::save(stateBuffer);
+    saveStartState(stateBuffer);
     encoder.begin(streamBuffer, sizeof streamBuffer);
     // Started inside a pass (the weapon select's confirm): the rest of that pass is the game's
     // first, and it has read its input already.
@@ -589,7 +591,7 @@ bool startReplay(const char *path, bool inWindow, std::string *error) {
         return false;
     }
     describeVersions(versions, sizeof versions, loaded.header);
-    if (loaded.header.stateBytes != StartState::bytes || loaded.header.stage < 1 ||
+    if (loaded.header.stateBytes != START_STATE_BYTES || loaded.header.stage < 1 ||
         loaded.header.stage > EXTRA_STAGE || loaded.runs.empty()) {
         *error = std::string("made by a different build of the game: its records do not fit this one (") +
                  versions + ")";
@@ -610,7 +612,7 @@ bool startReplay(const char *path, bool inWindow, std::string *error) {
         loadStageScenery(data.header.stage);
 
     keepHandles();
-    StartState::load(data.state.data());
+    loadStartState(data.state.data());
     putHandlesBack();
     loadRandomState(data.header.random);
     practiceFromReplay(data.header.practice, data.header.practiceWhat);

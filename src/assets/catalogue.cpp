@@ -3,9 +3,12 @@
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "core/bullet_kinds.h"
 #include "core/player.h"
 #include "core/pools.h"
 #include "platform/kit.h"
+
+#include <cstdio>
 
 int bulletImage[36][10];
 int playerShotImage[11];
@@ -16,42 +19,17 @@ ScreenImages img;
 SoundEffects se;
 
 namespace {
-struct BulletStrip {
-    int kind;
-    const char *file;
-    int frames;
-    int w, h;
-};
-// In loading order: kinds 1 to 28, then 34, 29, 30, 32, 33, 35. Kind 31 has no picture.
-constexpr BulletStrip bulletStrips[] = {
-    {1, "./media/shot01.png", 10, 10, 10},     {2, "./media/shot02.png", 10, 22, 22},
-    {3, "./media/shot03.png", 10, 24, 24},     {4, "./media/shot04.png", 10, 30, 30},
-    {5, "./media/shot04add.png", 10, 30, 30},  {6, "./media/shot05.png", 10, 65, 65},
-    {7, "./media/shot06.png", 10, 65, 65},     {8, "./media/shot07.png", 10, 13, 19},
-    {9, "./media/shot08.png", 10, 15, 19},     {10, "./media/shot09.png", 10, 10, 19},
-    {11, "./media/shot10.png", 10, 17, 20},    {12, "./media/shot11.png", 10, 14, 22},
-    {13, "./media/shot12.png", 10, 17, 35},    {14, "./media/shot14.png", 10, 65, 65},
-    {15, "./media/shot14add.png", 10, 18, 18}, {16, "./media/shot15.png", 10, 13, 19},
-    {17, "./media/shot16.png", 10, 18, 22},    {18, "./media/shot16add.png", 10, 24, 24},
-    {19, "./media/shot17.png", 10, 18, 22},    {20, "./media/shot18a.png", 10, 13, 22},
-    {21, "./media/shot19.png", 10, 20, 30},    {22, "./media/shot20.png", 10, 13, 19},
-    {23, "./media/kesi.png", 1, 36, 36},       {24, "./media/sword3.png", 1, 32, 32},
-    {25, "./media/hikari.png", 1, 250, 250},   {26, "./media/shot24.png", 10, 12, 24},
-    {27, "./media/lance.png", 6, 32, 128},     {28, "./media/shot25.png", 10, 36, 36},
-    {34, "./media/shot26.png", 10, 65, 65},    {29, "./media/gia.png", 1, 108, 108},
-    {30, "./media/elater.png", 1, 20, 20},     {32, "./media/laserbo-ru.png", 1, 50, 50},
-    {33, "./media/elater2.png", 1, 20, 20},    {35, "./media/rai.png", 1, 177, 177},
-};
-
 void loadBulletPictures() {
     for (auto &kind : bulletImage)
         for (int &handle : kind)
             handle = -1;
-    for (const BulletStrip &s : bulletStrips) {
-        if (s.frames == 1)
-            bulletImage[s.kind][0] = loadImage(s.file);
+    for (const BulletPicture &p : bulletPictures) {
+        char file[64];
+        std::snprintf(file, sizeof file, "./media/%s", p.file);
+        if (p.frames == 1)
+            bulletImage[p.kind][0] = loadImage(file);
         else
-            loadImageStrip(s.file, s.frames, s.frames, 1, s.w, s.h, bulletImage[s.kind]);
+            loadImageStrip(file, p.frames, p.frames, 1, p.w, p.h, bulletImage[p.kind]);
     }
 }
 
@@ -210,12 +188,17 @@ void prepareConfig() {
 
 namespace {
 struct KindRadius {
-    int kind, radius;
+    BulletKind kind;
+    int radius;
 };
 constexpr KindRadius kindRadii[] = {
-    {1, 4},  {2, 4},  {3, 4},  {4, 8},   {5, 8},   {6, 10},  {7, 15},  {8, 4},  {9, 4},
-    {10, 2}, {11, 4}, {13, 8}, {15, 4},  {17, 5},  {20, 3},  {21, 4},  {24, 4}, {25, 70},
-    {26, 3}, {27, 6}, {28, 6}, {29, 45}, {31, 10}, {34, 15}, {35, 80},
+    {KIND_PELLET, 4},     {KIND_ROUND, 4},        {KIND_RING, 4},       {KIND_BALL, 8},
+    {KIND_GLOW_BALL, 8},  {KIND_BIG_BALL, 10},    {KIND_HUGE_BALL, 15}, {KIND_OVAL, 4},
+    {KIND_KUNAI, 4},      {KIND_RICE, 2},         {KIND_DROP, 4},       {KIND_LARGE_OVAL, 8},
+    {KIND_SMALL_GLOW, 4}, {KIND_EGG, 5},          {KIND_DART, 3},       {KIND_FLAME, 4},
+    {KIND_SWORD, 4},      {KIND_GREAT_LIGHT, 70}, {KIND_LONG_OVAL, 3},  {KIND_LANCE, 6},
+    {KIND_BIG_STAR, 6},   {KIND_GEAR, 45},        {KIND_UNSEEN, 10},    {KIND_BLOSSOM, 15},
+    {KIND_LIGHTNING, 80},
 };
 } // namespace
 

@@ -120,8 +120,8 @@ void clearForPhase() {
     for (EnemyBulletRecord &b : EnemyBullet) {
         if (b.state == BULLET_LIVE || b.state == BULLET_PERSISTENT) {
             b.speed = 1.0; // the puff keeps drifting along its old angle
-            b.kind = 23;
-            b.colour = 0;
+            b.kind = KIND_ERASED;
+            b.colour = COLOUR_RED;
             b.state = BULLET_ERASING;
             b.eraseAge = 0;
         }

@@ -2,6 +2,7 @@
 // at the witch, moving bosses, and the clear between boss phases.
 #pragma once
 
+#include "core/bullet_kinds.h"
 #include "core/pools.h"
 
 // Every call names its fields: spawnEnemy({.index = 41, .hp = 800, .type = 0, .x = 200, .y = -10,
@@ -22,8 +23,8 @@ struct Shot {
     double x, y;
     double angle;
     double speed;
-    int kind;   // 1..35
-    int colour; // 0..9
+    int kind;   // BulletKind
+    int colour; // BulletColour (a lance: its frame, 0..5)
     int state = BULLET_LIVE;
     int minAge = 4;
     int additive = 0;

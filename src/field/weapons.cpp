@@ -5,6 +5,7 @@
 #include "assets/config.h"
 #include "core/angles.h"
 #include "core/bosses.h"
+#include "core/bullet_kinds.h"
 #include "core/input.h"
 #include "core/stage.h"
 #include "field/player.h"
@@ -216,8 +217,8 @@ void cancelBullets(int t) {
     for (EnemyBulletRecord &b : EnemyBullet) {
         // Appearing bullets (state 3) are spared until the timer's last frame; persistent ones always.
         if (b.state == BULLET_LIVE) {
-            b.kind = 23;
-            b.colour = 0;
+            b.kind = KIND_ERASED;
+            b.colour = COLOUR_RED;
             b.state = BULLET_ERASING;
             b.eraseAge = 0;
         }

@@ -4,6 +4,7 @@
 // stage 5 runs it before the ending.
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/carried.h"
 #include "core/game.h"
 #include "core/score.h"
 #include "core/visuals.h"
@@ -21,15 +22,12 @@ void newGameReset() {
     Player.cx = 232;
     Player.cy = 356;
 
-    bannerX = -100;
-    bannerY = 200;
-    playFrame = 0;
-    bossFrame = 1;
-    playerFrame = 0;
-    tallyFrame = 0;
-    tallyY = 0;
-    dialoguePage = 0;
-    shadowLift = 0;
+    // The carried globals a new game sets afresh, from the one list the replay's start state uses.
+#define KEEP(var)
+#define SET_FRESH(var, value) var = value;
+    VESKARIA_CARRIED_STATE(KEEP, SET_FRESH)
+#undef SET_FRESH
+#undef KEEP
 
     int lives = 2;
     readConfig(&lives);
@@ -41,17 +39,6 @@ void newGameReset() {
     Player.state = PLAYER_PLAYING;
     Player.invincible = 0;
     Player.deaths = 0;
-    stageNo = 1;
-    stageClock = 0;
-    stageClockFrozen = 0;
-    inDialogue = 0;
-    magicOver = 0;
-    score = 0;
-    magicTimer = 0;
-    extendCount = 1;
-    sceneryZ = 0;
-    scenerySink = 0.0f;
-    sceneryTile = 0;
 
     setBossStartValues();
 

@@ -31,7 +31,7 @@ void diveDown(int first, int last) {
 void aimedTriple(int k) {
     PatternClockRecord &pc = PatternClock[k];
     if (startPattern(k) && pc.frame == 0)
-        aimedVolley(k, -1, 1, 2, 2, 9, [](double aim, int j) { return aim + j * 0.5; });
+        aimedVolley(k, -1, 1, 2, KIND_ROUND, COLOUR_GREY, [](double aim, int j) { return aim + j * 0.5; });
     // Counted here even for a dead enemy, and by the pool advance too: the clock never comes back
     // to 0, so each enemy fires one volley.
     pc.frame += 1;
@@ -42,7 +42,7 @@ void aimedRing(int k) {
     if (!pc)
         return;
     if (pc->frame % 25 == 0)
-        aimedVolley(k, 0, 9, 2, 4, 9, [](double aim, int j) { return aim + j * PI / 5; });
+        aimedVolley(k, 0, 9, 2, KIND_BALL, COLOUR_GREY, [](double aim, int j) { return aim + j * PI / 5; });
     if (pc->frame > 50)
         pc->frame = 0;
 }
@@ -52,7 +52,7 @@ void aimedFan(int k) {
     if (!pc)
         return;
     if (pc->frame % 25 == 0)
-        aimedVolley(k, -2, 2, 2, 4, 9, [](double aim, int j) { return aim + j * 0.4; });
+        aimedVolley(k, -2, 2, 2, KIND_BALL, COLOUR_GREY, [](double aim, int j) { return aim + j * 0.4; });
     if (pc->frame >= 40)
         pc->frame = 0;
 }
@@ -66,8 +66,12 @@ void gapRing(int k) {
         const double aim = aimAtPlayer(hitX(k), hitY(k));
         // The aimed direction itself is left open.
         for (int i = 1; i <= 19; ++i)
-            fireAged(
-                {.x = hitX(k), .y = hitY(k), .angle = aim + i * PI_10, .speed = 2, .kind = 4, .colour = 9});
+            fireAged({.x = hitX(k),
+                      .y = hitY(k),
+                      .angle = aim + i * PI_10,
+                      .speed = 2,
+                      .kind = KIND_BALL,
+                      .colour = COLOUR_GREY});
     }
     if (pc->frame == 30) {
         playShotSound();
@@ -78,8 +82,8 @@ void gapRing(int k) {
                           .y = hitY(k),
                           .angle = aim + j * 0.15,
                           .speed = 2 + 0.1 * s,
-                          .kind = 8,
-                          .colour = 0});
+                          .kind = KIND_OVAL,
+                          .colour = COLOUR_RED});
     }
     if (pc->frame >= 300)
         pc->frame = 0;

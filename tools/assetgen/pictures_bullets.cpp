@@ -3,12 +3,14 @@
 // colours; pictures point up because the game turns them to their direction of travel.
 #include <cmath>
 
+#include "core/bullet_kinds.h"
 #include "paint.h"
 #include "pictures.h"
 
 namespace {
 
-const Rgb palette[10] = {
+// In BulletColour order: red, orange, yellow, green, cyan, blue, violet, pink, white, grey.
+const Rgb palette[BULLET_COLOUR_COUNT] = {
     rgb255(255, 40, 40),   rgb255(255, 140, 20),  rgb255(255, 232, 30), rgb255(70, 225, 50),
     rgb255(30, 225, 235),  rgb255(40, 90, 255),   rgb255(155, 60, 255), rgb255(255, 80, 200),
     rgb255(245, 245, 245), rgb255(120, 120, 135),
@@ -86,8 +88,17 @@ void additiveOrb(cairo_t *cr, double cx, double cy, double core, double halo, Rg
 }
 
 // --------------------------------------------------------------- the strips
-void tenColours(const char *name, int w, int h, void (*draw)(cairo_t *, double, double, Rgb)) {
-    saveStrip(name, 10, 10, 1, w, h, [&](cairo_t *cr, int i) { draw(cr, w / 2.0, h / 2.0, palette[i]); });
+// A kind's ten-colour strip, named and sized as the game's picture table says.
+void tenColours(BulletKind kind, void (*draw)(cairo_t *, double, double, Rgb)) {
+    const BulletPicture &p = bulletPicture(kind);
+    saveStrip(p.file, BULLET_COLOUR_COUNT, BULLET_COLOUR_COUNT, 1, p.w, p.h,
+              [&](cairo_t *cr, int i) { draw(cr, p.w / 2.0, p.h / 2.0, palette[i]); });
+}
+
+// A kind's single picture.
+void single(BulletKind kind, const std::function<void(cairo_t *)> &draw) {
+    const BulletPicture &p = bulletPicture(kind);
+    saveSingle(p.file, p.w, p.h, draw);
 }
 
 void drawShot01(cairo_t *cr, double cx, double cy, Rgb c) { roundBullet(cr, cx, cy, 2.8, 3.6, c); }
@@ -290,36 +301,37 @@ void drawLance(cairo_t *cr, double cx, double cy, Rgb c) {
 } // namespace
 
 void generateBulletPictures() {
-    tenColours("shot01.png", 10, 10, drawShot01);
-    tenColours("shot02.png", 22, 22, drawShot02);
-    tenColours("shot03.png", 24, 24, drawShot03);
-    tenColours("shot04.png", 30, 30, drawShot04);
-    tenColours("shot04add.png", 30, 30, drawShot04add);
-    tenColours("shot05.png", 65, 65, drawShot05);
-    tenColours("shot06.png", 65, 65, drawShot06);
-    tenColours("shot07.png", 13, 19, drawShot07);
-    tenColours("shot08.png", 15, 19, drawShot08);
-    tenColours("shot09.png", 10, 19, drawShot09);
-    tenColours("shot10.png", 17, 20, drawShot10);
-    tenColours("shot11.png", 14, 22, drawShot11);
-    tenColours("shot12.png", 17, 35, drawShot12);
-    tenColours("shot14.png", 65, 65, drawShot14);
-    tenColours("shot14add.png", 18, 18, drawShot14add);
-    tenColours("shot15.png", 13, 19, drawShot15);
-    tenColours("shot16.png", 18, 22, drawShot16);
-    tenColours("shot16add.png", 24, 24, drawShot16add);
-    tenColours("shot17.png", 18, 22, drawShot17);
-    tenColours("shot18a.png", 13, 22, drawShot18a);
-    tenColours("shot19.png", 20, 30, drawShot19);
-    tenColours("shot20.png", 13, 19, drawShot20);
-    tenColours("shot24.png", 12, 24, drawShot24);
-    tenColours("shot25.png", 36, 36, drawShot25);
-    tenColours("shot26.png", 65, 65, drawShot26);
-    static const int lanceColours[6] = {0, 2, 3, 4, 5, 7};
-    saveStrip("lance.png", 6, 6, 1, 32, 128,
-              [](cairo_t *cr, int i) { drawLance(cr, 16, 64, palette[lanceColours[i]]); });
+    tenColours(KIND_PELLET, drawShot01);
+    tenColours(KIND_ROUND, drawShot02);
+    tenColours(KIND_RING, drawShot03);
+    tenColours(KIND_BALL, drawShot04);
+    tenColours(KIND_GLOW_BALL, drawShot04add);
+    tenColours(KIND_BIG_BALL, drawShot05);
+    tenColours(KIND_HUGE_BALL, drawShot06);
+    tenColours(KIND_OVAL, drawShot07);
+    tenColours(KIND_KUNAI, drawShot08);
+    tenColours(KIND_RICE, drawShot09);
+    tenColours(KIND_DROP, drawShot10);
+    tenColours(KIND_ARROW, drawShot11);
+    tenColours(KIND_LARGE_OVAL, drawShot12);
+    tenColours(KIND_LIGHT_FLOWER, drawShot14);
+    tenColours(KIND_SMALL_GLOW, drawShot14add);
+    tenColours(KIND_SEED, drawShot15);
+    tenColours(KIND_EGG, drawShot16);
+    tenColours(KIND_SPARKLE, drawShot16add);
+    tenColours(KIND_STAR, drawShot17);
+    tenColours(KIND_DART, drawShot18a);
+    tenColours(KIND_FLAME, drawShot19);
+    tenColours(KIND_SHARD, drawShot20);
+    tenColours(KIND_LONG_OVAL, drawShot24);
+    tenColours(KIND_BIG_STAR, drawShot25);
+    tenColours(KIND_BLOSSOM, drawShot26);
+    const BulletPicture &lance = bulletPicture(KIND_LANCE);
+    saveStrip(lance.file, lance.frames, lance.frames, 1, lance.w, lance.h, [&](cairo_t *cr, int i) {
+        drawLance(cr, lance.w / 2.0, lance.h / 2.0, palette[lanceColours[i]]);
+    });
 
-    saveSingle("kesi.png", 36, 36, [](cairo_t *cr) {
+    single(KIND_ERASED, [](cairo_t *cr) {
         // Cancelled bullets turn into a pale sparkle that fades out.
         glow(cr, 18, 18, 17, rgb255(200, 230, 255), 0.8);
         starPath(cr, 18, 18, 16, 3, 4, 0);
@@ -329,7 +341,7 @@ void generateBulletPictures() {
         setColour(cr, rgb255(220, 240, 255), 0.8);
         cairo_fill(cr);
     });
-    saveSingle("sword3.png", 32, 32, [](cairo_t *cr) {
+    single(KIND_SWORD, [](cairo_t *cr) {
         const Rgb steel = rgb255(190, 210, 235);
         static const double blade[] = {0, -15, 3.5, -6, 3, 7, -3, 7, -3.5, -6};
         shapeBullet(cr, blade, 5, 16, 16, 0.5, steel);
@@ -340,7 +352,7 @@ void generateBulletPictures() {
         cairo_fill(cr);
         shadedDisc(cr, 16, 16, 4, white, rgb255(200, 220, 255));
     });
-    saveSingle("hikari.png", 250, 250, [](cairo_t *cr) {
+    single(KIND_GREAT_LIGHT, [](cairo_t *cr) {
         const Rgb gold = rgb255(255, 230, 140);
         glow(cr, 125, 125, 124, gold, 0.7);
         for (int k = 0; k < 16; ++k) {
@@ -361,7 +373,7 @@ void generateBulletPictures() {
         cairo_fill(cr);
         shadedDisc(cr, 125, 125, 70, white, gold);
     });
-    saveSingle("gia.png", 108, 108, [](cairo_t *cr) {
+    single(KIND_GEAR, [](cairo_t *cr) {
         // An iron gear from the fortress; its 45-pixel body is what hits.
         const Rgb iron = rgb255(120, 125, 140);
         cairo_new_path(cr);
@@ -400,9 +412,9 @@ void generateBulletPictures() {
         glow(cr, 54, 54, 16, rgb255(255, 60, 40), 1.0);
         shadedDisc(cr, 54, 54, 7, white, rgb255(255, 120, 80));
     });
-    auto beam = [](const char *name, Rgb c) {
+    auto beam = [](BulletKind kind, Rgb c) {
         // A beam cross-section: stretched along its length by the game, so only x varies.
-        saveSingle(name, 20, 20, [c](cairo_t *cr) {
+        single(kind, [c](cairo_t *cr) {
             cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 20, 0);
             cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
             cairo_pattern_add_color_stop_rgba(p, 0.25, c.r, c.g, c.b, 0.85);
@@ -415,9 +427,9 @@ void generateBulletPictures() {
             cairo_pattern_destroy(p);
         });
     };
-    beam("elater.png", rgb255(80, 140, 255));
-    beam("elater2.png", rgb255(255, 70, 120));
-    saveSingle("laserbo-ru.png", 50, 50, [](cairo_t *cr) {
+    beam(KIND_BLUE_BEAM, rgb255(80, 140, 255));
+    beam(KIND_PINK_BEAM, rgb255(255, 70, 120));
+    single(KIND_BEAM_ORB, [](cairo_t *cr) {
         glow(cr, 25, 25, 25, rgb255(120, 170, 255), 0.9);
         setColour(cr, rgb255(200, 230, 255), 0.9);
         cairo_set_line_width(cr, 2);
@@ -425,7 +437,7 @@ void generateBulletPictures() {
         cairo_stroke(cr);
         shadedDisc(cr, 25, 25, 9, white, rgb255(150, 200, 255));
     });
-    saveSingle("rai.png", 177, 177, [](cairo_t *cr) {
+    single(KIND_LIGHTNING, [](cairo_t *cr) {
         // A lightning flash. It hurts out to 80 pixels, so the bright ball is that wide; the forks
         // crackle round its edge.
         const Rgb bolt = rgb255(200, 220, 255);

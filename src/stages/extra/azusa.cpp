@@ -80,7 +80,13 @@ void azusaBlink() {
         for (int n = 0; n < 10; ++n) {
             const double speed = 2 + 0.1 * randomUpTo(50);
             const double a = randomUpTo(10000) * 12.566368 / 10000 - TWO_PI;
-            fireExtra({.x = b.x, .y = b.y, .angle = a, .speed = speed, .kind = 17, .colour = 0, .mode = 2});
+            fireExtra({.x = b.x,
+                       .y = b.y,
+                       .angle = a,
+                       .speed = speed,
+                       .kind = KIND_EGG,
+                       .colour = COLOUR_RED,
+                       .mode = 2});
         }
     }
     if (f >= 21 && f <= 49)
@@ -100,15 +106,20 @@ void azusaBlink() {
                            .y = b.y,
                            .angle = aim + 0.2 * k,
                            .speed = 4 - 0.4 * layer,
-                           .kind = 17,
-                           .colour = 9,
+                           .kind = KIND_EGG,
+                           .colour = COLOUR_GREY,
                            .mode = 4});
     }
     if (f >= 170 && f <= 220 && f % 10 == 0) {
         playShotSound();
         for (int k = 0; k <= 39; ++k)
-            fireExtra(
-                {.x = b.x, .y = b.y, .angle = k * 0.1570796, .speed = 3, .kind = 17, .colour = 9, .mode = 4});
+            fireExtra({.x = b.x,
+                       .y = b.y,
+                       .angle = k * 0.1570796,
+                       .speed = 3,
+                       .kind = KIND_EGG,
+                       .colour = COLOUR_GREY,
+                       .mode = 4});
     }
     if (f == 250)
         azusaGoHome();
@@ -121,8 +132,8 @@ void azusaBlink() {
                        .y = b.y,
                        .angle = k * 0.20943946666666668,
                        .speed = 7,
-                       .kind = 17,
-                       .colour = 3,
+                       .kind = KIND_EGG,
+                       .colour = COLOUR_GREEN,
                        .additive = 1,
                        .mode = 6});
         playShotSound();
@@ -131,8 +142,8 @@ void azusaBlink() {
                        .y = b.y,
                        .angle = k * 0.20943946666666668,
                        .speed = 7,
-                       .kind = 17,
-                       .colour = 5,
+                       .kind = KIND_EGG,
+                       .colour = COLOUR_BLUE,
                        .additive = 1,
                        .mode = 7});
     }
@@ -189,8 +200,8 @@ void lotusVolleys(int f) {
                        .y = b.y,
                        .angle = k * PI_4,
                        .speed = 4,
-                       .kind = 17,
-                       .colour = 0,
+                       .kind = KIND_EGG,
+                       .colour = COLOUR_RED,
                        .state = BULLET_PERSISTENT,
                        .mode = 2});
         return;
@@ -203,7 +214,7 @@ void lotusVolleys(int f) {
                        .y = b.y,
                        .angle = aim + k * PI_10,
                        .speed = 4,
-                       .kind = 6,
+                       .kind = KIND_BIG_BALL,
                        .colour = k % 10,
                        .minAge = 100,
                        .additive = 1,
@@ -214,7 +225,7 @@ void lotusVolleys(int f) {
     if (f >= 700 && f <= 1000 && f % 2 == 0) {
         playShotSound();
         // Four coloured arms of five, each with a gap of three, turning backwards.
-        static const int armColour[4] = {0, 1, 3, 6};
+        static const int armColour[4] = {COLOUR_RED, COLOUR_ORANGE, COLOUR_GREEN, COLOUR_VIOLET};
         for (int k = 0; k <= 31; ++k) {
             if (k % 8 < 3)
                 continue;
@@ -225,7 +236,7 @@ void lotusVolleys(int f) {
                        .y = b.y,
                        .angle = a,
                        .speed = 6,
-                       .kind = 17,
+                       .kind = KIND_EGG,
                        .colour = armColour[k / 8],
                        .additive = 1,
                        .mode = 1});
@@ -240,8 +251,8 @@ void lotusVolleys(int f) {
                        .y = b.y,
                        .angle = k * PI_6 + (f / 2) * PI / 24,
                        .speed = 6,
-                       .kind = 17,
-                       .colour = 5,
+                       .kind = KIND_EGG,
+                       .colour = COLOUR_BLUE,
                        .additive = 1,
                        .mode = 1});
         if (f >= 1100) {
@@ -251,8 +262,8 @@ void lotusVolleys(int f) {
                        .y = b.y,
                        .angle = PI - g,
                        .speed = 2 * std::cos(g) + 4,
-                       .kind = 6,
-                       .colour = 0,
+                       .kind = KIND_BIG_BALL,
+                       .colour = COLOUR_RED,
                        .additive = 1,
                        .mode = 15});
         }
@@ -291,8 +302,8 @@ void azusaLotus() {
                            .y = y,
                            .angle = j * DOWN + angle + sway,
                            .speed = 6,
-                           .kind = 17,
-                           .colour = 0,
+                           .kind = KIND_EGG,
+                           .colour = COLOUR_RED,
                            .minAge = 100,
                            .additive = 1});
         }
@@ -317,8 +328,8 @@ void snareVolleys(int f) {
                        .y = b.y,
                        .angle = k * 0.20943946666666668,
                        .speed = 7.0 - (f - 50) / 10,
-                       .kind = 17,
-                       .colour = 0,
+                       .kind = KIND_EGG,
+                       .colour = COLOUR_RED,
                        .minAge = 300,
                        .mode = 1});
     }
@@ -350,8 +361,8 @@ void snareVolleys(int f) {
                            .y = b.y,
                            .angle = aim + k * 0.1570796,
                            .speed = 3,
-                           .kind = 3,
-                           .colour = 9,
+                           .kind = KIND_RING,
+                           .colour = COLOUR_GREY,
                            .additive = 1});
         }
         if (f % 5 == 0) {
@@ -362,8 +373,8 @@ void snareVolleys(int f) {
                            .y = Player.cy - 150 * std::cos(phi),
                            .angle = phi,
                            .speed = 5,
-                           .kind = 17,
-                           .colour = 0,
+                           .kind = KIND_EGG,
+                           .colour = COLOUR_RED,
                            .minAge = 300,
                            .mode = 4});
             }
@@ -397,7 +408,7 @@ void azusaSnare() {
         if ((r.mode == 2 || r.mode == 3) && r.age >= 100) {
             r.speed -= 0.025;
             if (r.age >= 160) {
-                r.kind = 2;
+                r.kind = KIND_ROUND;
                 if (r.age <= 200)
                     r.angle += r.mode == 2 ? 0.001 : -0.001;
             }
@@ -431,8 +442,8 @@ void azusaFinale() {
                                .y = b.y,
                                .angle = j * 0.05 + s * w + savedAim(),
                                .speed = 7 - 0.4 * i,
-                               .kind = 17,
-                               .colour = 0,
+                               .kind = KIND_EGG,
+                               .colour = COLOUR_RED,
                                .additive = 1});
         playShotSound();
         for (int s = -1; s <= 1; s += 2)
@@ -441,8 +452,8 @@ void azusaFinale() {
                            .y = b.y,
                            .angle = s * w + 0.05 + savedAim(),
                            .speed = 3 + 0.5 * i,
-                           .kind = 6,
-                           .colour = 9,
+                           .kind = KIND_BIG_BALL,
+                           .colour = COLOUR_GREY,
                            .additive = 1,
                            .mode = 1});
     }

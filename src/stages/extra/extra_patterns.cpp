@@ -28,8 +28,12 @@ void dripShot(int k) {
     const int f = runPattern(k);
     if (f < 120 && f % 6 == 0) {
         playShotSound();
-        fireExtra(
-            {.x = hitX(k), .y = hitY(k), .angle = DOWN, .speed = 5 - 0.1 * (f / 6), .kind = 4, .colour = 6});
+        fireExtra({.x = hitX(k),
+                   .y = hitY(k),
+                   .angle = DOWN,
+                   .speed = 5 - 0.1 * (f / 6),
+                   .kind = KIND_BALL,
+                   .colour = COLOUR_VIOLET});
     }
     ageLiveBullets();
 }
@@ -43,8 +47,8 @@ void recoilTriple(int k) {
                        .y = hitY(k),
                        .angle = aim + j,
                        .speed = 4,
-                       .kind = 6,
-                       .colour = 3,
+                       .kind = KIND_BIG_BALL,
+                       .colour = COLOUR_GREEN,
                        .additive = 1,
                        .mode = 1});
             playShotSound();
@@ -59,7 +63,12 @@ void recoilTriple(int k) {
         if (b.mode == 1 && b.state == BULLET_LIVE && f % 5 == 0) {
             playShotSound();
             const double speed = 3 + 0.1 * randomUpTo(10);
-            fireExtra({.x = b.x, .y = b.y, .angle = b.angle + PI, .speed = speed, .kind = 11, .colour = 3});
+            fireExtra({.x = b.x,
+                       .y = b.y,
+                       .angle = b.angle + PI,
+                       .speed = speed,
+                       .kind = KIND_DROP,
+                       .colour = COLOUR_GREEN});
         }
     }
 }
@@ -74,8 +83,8 @@ void risingFan(int k) {
                        .y = hitY(k),
                        .angle = aim + 0.1 + 0.4 * i,
                        .speed = 4,
-                       .kind = 10,
-                       .colour = 6});
+                       .kind = KIND_RICE,
+                       .colour = COLOUR_VIOLET});
     }
     ageLiveBullets();
 }
@@ -92,8 +101,8 @@ void orbitDrop(int k) {
                        .y = hitY(k) + 50 * std::cos(t),
                        .angle = DOWN,
                        .speed = 5,
-                       .kind = 4,
-                       .colour = 6});
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_VIOLET});
         }
     }
     ageLiveBullets();
@@ -109,8 +118,8 @@ void ambushLasers(int k) {
                        .y = hitY(k),
                        .angle = aim + j * 0.1570796,
                        .speed = 4,
-                       .kind = 4,
-                       .colour = 1});
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_ORANGE});
         // Both warning lines start pointing up and swing down, one through each side.
         for (int s = -1; s <= 1; s += 2)
             fireLaser({.x = Enemy[k].x,
@@ -134,8 +143,8 @@ void floorSpray(int k) {
                        .y = hitY(k),
                        .angle = j * s * 0.5 - DOWN,
                        .speed = 7,
-                       .kind = 10,
-                       .colour = 5});
+                       .kind = KIND_RICE,
+                       .colour = COLOUR_BLUE});
             playShotSound();
         }
     }
@@ -151,7 +160,12 @@ void scatterSevens(int k) {
             if (f == 0)
                 savedAim() = aimFrom(k);
             const double a = randomUpTo(5) * 0.10471973333333334 + savedAim() + j;
-            fireExtra({.x = hitX(k), .y = hitY(k), .angle = a, .speed = speed, .kind = 3, .colour = 4});
+            fireExtra({.x = hitX(k),
+                       .y = hitY(k),
+                       .angle = a,
+                       .speed = speed,
+                       .kind = KIND_RING,
+                       .colour = COLOUR_CYAN});
             playShotSound();
         }
     }
@@ -170,8 +184,8 @@ void mirrorFan() {
                        .y = hitY(k),
                        .angle = a,
                        .speed = speed,
-                       .kind = 11,
-                       .colour = 4,
+                       .kind = KIND_DROP,
+                       .colour = COLOUR_CYAN,
                        .mode = mode});
             playShotSound();
         }
@@ -181,8 +195,8 @@ void mirrorFan() {
         EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state == BULLET_LIVE)
             b.age += 1;
-        if (b.colour == 4 && b.mode >= 4 && b.mode <= 10 && f % 60 == 0) {
-            b.colour = 1;
+        if (b.colour == COLOUR_CYAN && b.mode >= 4 && b.mode <= 10 && f % 60 == 0) {
+            b.colour = COLOUR_ORANGE;
             b.angle = -b.angle;
         }
     }
@@ -198,8 +212,8 @@ void ringOfEighty(int k) {
                        .y = hitY(k),
                        .angle = aim + j * 0.0785398,
                        .speed = 2,
-                       .kind = 3,
-                       .colour = 5});
+                       .kind = KIND_RING,
+                       .colour = COLOUR_BLUE});
     }
     ageLiveBullets();
 }
@@ -215,7 +229,7 @@ void turningCross(int k, int colour, double sense) {
                        .y = hitY(k),
                        .angle = a,
                        .speed = 3,
-                       .kind = 11,
+                       .kind = KIND_DROP,
                        .colour = colour,
                        .mode = mode});
             playShotSound();
@@ -225,8 +239,8 @@ void turningCross(int k, int colour, double sense) {
 }
 } // namespace
 
-void spinCross(int k) { turningCross(k, 4, 1); }
-void counterSpinCross(int k) { turningCross(k, 0, -1); }
+void spinCross(int k) { turningCross(k, COLOUR_CYAN, 1); }
+void counterSpinCross(int k) { turningCross(k, COLOUR_RED, -1); }
 
 void aimedFive(int k) {
     const int f = runPattern(k);
@@ -237,8 +251,8 @@ void aimedFive(int k) {
                        .y = hitY(k),
                        .angle = aim + j * PI_6,
                        .speed = 3,
-                       .kind = 4,
-                       .colour = 5,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_BLUE,
                        .mode = 1});
             playShotSound();
         }
@@ -255,8 +269,8 @@ void headingShot(int k, int f) {
                    .y = hitY(k),
                    .angle = Enemy[k].angle,
                    .speed = 3,
-                   .kind = 4,
-                   .colour = 5,
+                   .kind = KIND_BALL,
+                   .colour = COLOUR_BLUE,
                    .mode = 1});
     }
 }
@@ -268,8 +282,12 @@ void loopShots(int k) {
     if (f > 100 && f % 5 == 0) {
         const double aim = aimFrom(k);
         for (int j = -1; j <= 1; j += 2) {
-            fireExtra(
-                {.x = hitX(k), .y = hitY(k), .angle = aim + 0.4 * j, .speed = 3, .kind = 4, .colour = 6});
+            fireExtra({.x = hitX(k),
+                       .y = hitY(k),
+                       .angle = aim + 0.4 * j,
+                       .speed = 3,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_VIOLET});
             playShotSound();
         }
     }
@@ -285,8 +303,8 @@ void loopShotsLate(int k) {
                    .y = hitY(k),
                    .angle = aimFrom(k),
                    .speed = 2,
-                   .kind = 3,
-                   .colour = 0,
+                   .kind = KIND_RING,
+                   .colour = COLOUR_RED,
                    .state = BULLET_APPEARING,
                    .mode = -1});
     }
@@ -296,7 +314,7 @@ void loopShotsLate(int k) {
         EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state == BULLET_APPEARING)
             b.age += 1;
-        if (b.mode == -1 && b.age > 20 && b.colour == 0)
+        if (b.mode == -1 && b.age > 20 && b.colour == COLOUR_RED)
             b.state = BULLET_FREE;
     }
 }
@@ -311,8 +329,8 @@ void taperedTen(int k) {
                        .y = hitY(k),
                        .angle = aim + 0.05 * j,
                        .speed = 6.0 - std::abs(j),
-                       .kind = 3,
-                       .colour = 0});
+                       .kind = KIND_RING,
+                       .colour = COLOUR_RED});
     }
     ageLiveBullets();
 }

@@ -92,8 +92,12 @@ void jinCrosses() {
         for (int d = -1; d <= 1; d += 2) {
             const double mx = d < 0 ? leftX() : rightX();
             for (int k = 0; k <= 3; ++k)
-                fireExtra(
-                    {.x = mx, .y = muzzleY(), .angle = k * DOWN + d * s, .speed = 6, .kind = 4, .colour = 5});
+                fireExtra({.x = mx,
+                           .y = muzzleY(),
+                           .angle = k * DOWN + d * s,
+                           .speed = 6,
+                           .kind = KIND_BALL,
+                           .colour = COLOUR_BLUE});
         }
     }
     if (f >= 64 && f <= 120 && f % 8 == 0) {
@@ -106,8 +110,8 @@ void jinCrosses() {
                        .y = b.y,
                        .angle = savedAim() + i * 0.1,
                        .speed = 5,
-                       .kind = 4,
-                       .colour = 0,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_RED,
                        .mode = 2});
     }
     if (f >= 170 && f <= 350 && (f % 8 == 0 || f % 8 == 4)) {
@@ -120,8 +124,8 @@ void jinCrosses() {
                        .y = muzzleY(),
                        .angle = aim + k * PI_10,
                        .speed = speed,
-                       .kind = 4,
-                       .colour = 0,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_RED,
                        .mode = 2});
     }
     if (f > 350 && f < 400)
@@ -135,8 +139,8 @@ void jinCrosses() {
                        .y = muzzleY(),
                        .angle = aim + k * 0.0785398,
                        .speed = 5,
-                       .kind = 34,
-                       .colour = 0,
+                       .kind = KIND_BLOSSOM,
+                       .colour = COLOUR_RED,
                        .mode = 3});
     }
     // The heavy shots leave a trail of small ones flying back the way they came.
@@ -146,7 +150,12 @@ void jinCrosses() {
             r.age += 1;
         if (r.mode == 3 && r.state == BULLET_LIVE && f % 4 == 0) {
             playShotSound();
-            fireExtra({.x = r.x, .y = r.y, .angle = r.angle + PI, .speed = 3, .kind = 11, .colour = 0});
+            fireExtra({.x = r.x,
+                       .y = r.y,
+                       .angle = r.angle + PI,
+                       .speed = 3,
+                       .kind = KIND_DROP,
+                       .colour = COLOUR_RED});
         }
     }
     if (pc.frame > 660)
@@ -175,8 +184,8 @@ void jinStorm() {
                        .y = b.y,
                        .angle = savedAim(),
                        .speed = 10,
-                       .kind = 6,
-                       .colour = 0,
+                       .kind = KIND_BIG_BALL,
+                       .colour = COLOUR_RED,
                        .additive = 1,
                        .mode = 1});
         }
@@ -188,8 +197,8 @@ void jinStorm() {
                        .y = b.y,
                        .angle = k * PI_5 + f / 4,
                        .speed = 4,
-                       .kind = 4,
-                       .colour = 0,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_RED,
                        .mode = 2});
     }
     if (f >= 220 && f <= 400 && f % 4 == 0) {
@@ -202,8 +211,8 @@ void jinStorm() {
                            .y = muzzleY(),
                            .angle = aim + k * 0.10471973333333334,
                            .speed = 5,
-                           .kind = 1,
-                           .colour = 0,
+                           .kind = KIND_PELLET,
+                           .colour = COLOUR_RED,
                            .mode = 1});
         }
     }
@@ -238,8 +247,8 @@ void jinThunder() {
                        .y = b.y,
                        .angle = a,
                        .speed = speed,
-                       .kind = 4,
-                       .colour = 8,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_WHITE,
                        .state = BULLET_PERSISTENT,
                        .mode = 1});
         }
@@ -253,8 +262,8 @@ void jinThunder() {
                            .y = muzzleY(),
                            .angle = aim + k * 0.1,
                            .speed = 8,
-                           .kind = 8,
-                           .colour = 8});
+                           .kind = KIND_OVAL,
+                           .colour = COLOUR_WHITE});
             playShotSound();
             aim = aimAtPlayer(rightX(), muzzleY());
             for (int k = 3; k <= 14; ++k)
@@ -262,8 +271,8 @@ void jinThunder() {
                            .y = muzzleY(),
                            .angle = aim - k * 0.1,
                            .speed = 8,
-                           .kind = 8,
-                           .colour = 8});
+                           .kind = KIND_OVAL,
+                           .colour = COLOUR_WHITE});
         }
         if (f >= 181 && f <= 199)
             spawnChargeEffect(BOSS_JIN);
@@ -274,8 +283,8 @@ void jinThunder() {
                            .y = b.y,
                            .angle = k * 0.20943946666666668,
                            .speed = 6,
-                           .kind = 4,
-                           .colour = 8,
+                           .kind = KIND_BALL,
+                           .colour = COLOUR_WHITE,
                            .minAge = 300,
                            .mode = 1});
         }
@@ -311,9 +320,9 @@ void jinThunder() {
         if (r.state == BULLET_PERSISTENT && r.age == 65)
             playSound(se.lightning, PLAY_BACK);
         if (r.state == BULLET_PERSISTENT && r.age > 70) {
-            r.kind = 35;
+            r.kind = KIND_LIGHTNING;
             r.additive = 1;
-            r.colour = 0;
+            r.colour = COLOUR_RED;
         }
         if (r.state == BULLET_PERSISTENT && r.age > 100)
             r.state = BULLET_FREE;
@@ -343,8 +352,8 @@ void jinCascade() {
                        .y = b.y,
                        .angle = c + PI_2_3,
                        .speed = 5,
-                       .kind = 8,
-                       .colour = 5,
+                       .kind = KIND_OVAL,
+                       .colour = COLOUR_BLUE,
                        .state = BULLET_PERSISTENT,
                        .mode = 1});
             playShotSound();
@@ -352,8 +361,8 @@ void jinCascade() {
                        .y = b.y,
                        .angle = PI_3 - c,
                        .speed = 5,
-                       .kind = 8,
-                       .colour = 5,
+                       .kind = KIND_OVAL,
+                       .colour = COLOUR_BLUE,
                        .state = BULLET_PERSISTENT,
                        .mode = 1});
         }
@@ -363,8 +372,12 @@ void jinCascade() {
         for (int side = 0; side < 2; ++side) {
             const double mx = side == 0 ? leftX() : rightX();
             for (int k = -5; k <= 4; ++k)
-                fireExtra(
-                    {.x = mx, .y = muzzleY(), .angle = k * PI_10 - DOWN, .speed = 8, .kind = 4, .colour = 5});
+                fireExtra({.x = mx,
+                           .y = muzzleY(),
+                           .angle = k * PI_10 - DOWN,
+                           .speed = 8,
+                           .kind = KIND_BALL,
+                           .colour = COLOUR_BLUE});
         }
     }
     if (f >= 20 && f <= 200 && (f % 16 == 0 || f % 16 == 8)) {
@@ -374,22 +387,32 @@ void jinCascade() {
                    .y = muzzleY(),
                    .angle = aimAtPlayer(mx, muzzleY()),
                    .speed = 8,
-                   .kind = 4,
-                   .colour = 0});
+                   .kind = KIND_BALL,
+                   .colour = COLOUR_RED});
     }
     if (f >= 220 && f <= 280 && (f % 4 == 0 || f % 4 == 2)) {
         playSound(se.drum, PLAY_BACK);
         const double mx = f % 4 == 0 ? rightX() : leftX();
         const double aim = aimAtPlayer(mx, muzzleY());
         for (int k = -1; k <= 1; k += 2)
-            fireExtra({.x = mx, .y = muzzleY(), .angle = aim + k * 0.2, .speed = 8, .kind = 4, .colour = 5});
+            fireExtra({.x = mx,
+                       .y = muzzleY(),
+                       .angle = aim + k * 0.2,
+                       .speed = 8,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_BLUE});
     }
     if (f >= 290 && f <= 360 && (f % 4 == 0 || f % 4 == 2)) {
         playSound(se.drum, PLAY_BACK);
         const double mx = f % 4 == 0 ? rightX() : leftX();
         const double aim = aimAtPlayer(mx, muzzleY());
         for (int k = -5; k <= 4; ++k)
-            fireExtra({.x = mx, .y = muzzleY(), .angle = aim + k * 0.5, .speed = 8, .kind = 4, .colour = 0});
+            fireExtra({.x = mx,
+                       .y = muzzleY(),
+                       .angle = aim + k * 0.5,
+                       .speed = 8,
+                       .kind = KIND_BALL,
+                       .colour = COLOUR_RED});
     }
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i)
         if (EnemyBullet[i].state == BULLET_LIVE)

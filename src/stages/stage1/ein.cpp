@@ -14,7 +14,7 @@ void einRings() {
     const int f = pc.frame;
 
     if (f % 10 == 0 && ((f >= 0 && f <= 40) || (f >= 80 && f <= 120))) {
-        static const int ringColour[4] = {0, 0, 3, 5};
+        static const int ringColour[4] = {COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_BLUE};
         for (int i = 1; i <= 3; ++i) {
             for (int j = 0; j <= 15; ++j) {
                 const double a = f <= 40 ? f * 0.1 + j * TWO_PI_15 : j * TWO_PI_15 - f * 0.1;
@@ -22,7 +22,7 @@ void einRings() {
                             .y = ein.y,
                             .angle = a,
                             .speed = 3,
-                            .kind = 2,
+                            .kind = KIND_ROUND,
                             .colour = ringColour[i],
                             .minAge = 0,
                             .additive = 1,
@@ -38,12 +38,12 @@ void einRings() {
         for (int i = 0; i <= 100; ++i) {
             if (i % 33 <= 5)
                 continue;
-            const int colour = i < 33 ? 0 : (i < 66 ? 3 : 5);
+            const int colour = i < 33 ? COLOUR_RED : (i < 66 ? COLOUR_GREEN : COLOUR_BLUE);
             fireBullet({.x = ein.x,
                         .y = ein.y,
                         .angle = aim + i * PI_50,
                         .speed = 1,
-                        .kind = 4,
+                        .kind = KIND_BALL,
                         .colour = colour,
                         .minAge = 0,
                         .mode = 8});
@@ -96,8 +96,8 @@ void einEmitters() {
                         .y = ein.y,
                         .angle = i * PI_3,
                         .speed = 3,
-                        .kind = 6,
-                        .colour = 3,
+                        .kind = KIND_BIG_BALL,
+                        .colour = COLOUR_GREEN,
                         .state = BULLET_PERSISTENT,
                         .minAge = 9999,
                         .additive = 1});
@@ -110,8 +110,8 @@ void einEmitters() {
                         .y = ein.y,
                         .angle = i * PI_5,
                         .speed = 3,
-                        .kind = 5,
-                        .colour = 3,
+                        .kind = KIND_GLOW_BALL,
+                        .colour = COLOUR_GREEN,
                         .state = BULLET_PERSISTENT,
                         .minAge = 0,
                         .additive = 1,
@@ -128,8 +128,14 @@ void einEmitters() {
             b.angle -= 0.03; // speed 3 turning 0.03 a frame: a circle of radius 100
         if (f % 5 == 0 && b.mode == 0) {
             const double x = b.x, y = b.y, a = f * PI_6 / 5 + b.angle;
-            fireBullet(
-                {.x = x, .y = y, .angle = a, .speed = 1, .kind = 11, .colour = 3, .minAge = 5, .mode = 1});
+            fireBullet({.x = x,
+                        .y = y,
+                        .angle = a,
+                        .speed = 1,
+                        .kind = KIND_DROP,
+                        .colour = COLOUR_GREEN,
+                        .minAge = 5,
+                        .mode = 1});
             playShotSound();
         }
     }

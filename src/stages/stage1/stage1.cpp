@@ -235,8 +235,8 @@ void sentinelVolley() {
                         .y = hitY(k),
                         .angle = i * PI_16,
                         .speed = 5,
-                        .kind = 4,
-                        .colour = 0,
+                        .kind = KIND_BALL,
+                        .colour = COLOUR_RED,
                         .mode = (f - 1) / 50});
     }
     if (f >= 40 && f <= 50) {
@@ -246,8 +246,13 @@ void sentinelVolley() {
         for (int i = 0; i < 4; ++i) {
             const double speed = randomUpTo(2) + 2;
             const double a = randomUpTo(10000) * PI_4_3 / 10000 - PI_2_3 + s;
-            fireBullet(
-                {.x = hitX(k), .y = hitY(k), .angle = a, .speed = speed, .kind = 11, .colour = 1, .mode = 5});
+            fireBullet({.x = hitX(k),
+                        .y = hitY(k),
+                        .angle = a,
+                        .speed = speed,
+                        .kind = KIND_DROP,
+                        .colour = COLOUR_ORANGE,
+                        .mode = 5});
         }
     }
     // Every live bullet of the pool, the other enemies' too.

@@ -37,8 +37,8 @@ void roseRings() {
                             .y = rose.y,
                             .angle = i * f * PI_4 / 25 * 0.1 + j * PI_4,
                             .speed = 3,
-                            .kind = 7,
-                            .colour = 0,
+                            .kind = KIND_HUGE_BALL,
+                            .colour = COLOUR_RED,
                             .state = BULLET_APPEARING,
                             .minAge = 0,
                             .additive = 1,
@@ -60,9 +60,9 @@ void roseRings() {
             b.age += 1;
         if (b.age >= 25 && b.mode == 1) {
             b.speed -= 0.005;
-            if (b.colour == 5)
+            if (b.colour == COLOUR_BLUE)
                 b.angle += 0.01;
-            if (b.colour == 0)
+            if (b.colour == COLOUR_RED)
                 b.angle -= 0.01;
         }
     }
@@ -85,8 +85,8 @@ void roseOrbit() {
                         .y = rose.y,
                         .angle = DOWN,
                         .speed = 0,
-                        .kind = 29,
-                        .colour = 0,
+                        .kind = KIND_GEAR,
+                        .colour = COLOUR_RED,
                         .state = BULLET_PERSISTENT,
                         .minAge = 9999,
                         .additive = 1,
@@ -99,8 +99,8 @@ void roseOrbit() {
                         .y = rose.y,
                         .angle = a + i * PI_10,
                         .speed = 2,
-                        .kind = 4,
-                        .colour = 0,
+                        .kind = KIND_BALL,
+                        .colour = COLOUR_RED,
                         .minAge = 0,
                         .additive = 1,
                         .mode = -1});
@@ -133,8 +133,8 @@ void roseOrbit() {
                             .y = y,
                             .angle = angle,
                             .speed = speed,
-                            .kind = 20,
-                            .colour = 1,
+                            .kind = KIND_DART,
+                            .colour = COLOUR_ORANGE,
                             .minAge = 0,
                             .additive = 0,
                             .mode = -1});
@@ -157,8 +157,8 @@ void roseBloom() {
                         .y = rose.y,
                         .angle = k * PI_4 + f / 10,
                         .speed = 0.8,
-                        .kind = 28,
-                        .colour = 0,
+                        .kind = KIND_BIG_STAR,
+                        .colour = COLOUR_RED,
                         .state = BULLET_APPEARING,
                         .minAge = 0,
                         .additive = 0,
@@ -174,8 +174,8 @@ void roseBloom() {
                         .y = rose.y + 70 * std::sin(th),
                         .angle = th + s,
                         .speed = 4,
-                        .kind = 5,
-                        .colour = 3,
+                        .kind = KIND_GLOW_BALL,
+                        .colour = COLOUR_GREEN,
                         .state = BULLET_APPEARING,
                         .minAge = 0,
                         .additive = 1,
@@ -191,8 +191,8 @@ void roseBloom() {
                         .y = rose.y + 70 * std::sin(th),
                         .angle = 0,
                         .speed = 0,
-                        .kind = 29,
-                        .colour = 0,
+                        .kind = KIND_GEAR,
+                        .colour = COLOUR_RED,
                         .state = BULLET_PERSISTENT,
                         .minAge = 9999,
                         .additive = 1,
@@ -205,12 +205,12 @@ void roseBloom() {
         if (b.mode == -1)
             b.angle = f * PI_50; // the orbs spin
         if (b.age > 80 && b.state == BULLET_LIVE) {
-            b.colour = 3;
+            b.colour = COLOUR_GREEN;
             b.speed += 0.05;
             b.angle += 0.005;
         }
-        if (b.mode == 4 && b.kind == 5 && b.age > 10) {
-            b.kind = 9;
+        if (b.mode == 4 && b.kind == KIND_GLOW_BALL && b.age > 10) {
+            b.kind = KIND_KUNAI;
             b.additive = 0;
         }
     }

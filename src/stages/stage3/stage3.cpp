@@ -139,7 +139,7 @@ void aimedDrip(int n) {
                     .y = hitY(n),
                     .angle = aimAtPlayer(hitX(n), hitY(n)),
                     .speed = 3,
-                    .kind = 13,
+                    .kind = KIND_LARGE_OVAL,
                     .colour = n % 9,
                     .minAge = 0});
     }
@@ -164,8 +164,8 @@ void aimedTwin(int n) {
                           .y = hitY(n),
                           .angle = aim + 0.2 * i,
                           .speed = 4,
-                          .kind = 13,
-                          .colour = 9});
+                          .kind = KIND_LARGE_OVAL,
+                          .colour = COLOUR_GREY});
                 playShotSound();
             }
         }
@@ -185,7 +185,7 @@ void spinFan(int n) {
                         .y = hitY(n),
                         .angle = f / 2.5 + DOWN + 0.04 * i,
                         .speed = 3,
-                        .kind = 5,
+                        .kind = KIND_GLOW_BALL,
                         .colour = i - 1,
                         .minAge = 0,
                         .additive = 1});
@@ -197,8 +197,8 @@ void spinFan(int n) {
                         .y = hitY(n),
                         .angle = angle,
                         .speed = speed,
-                        .kind = 9,
-                        .colour = 9,
+                        .kind = KIND_KUNAI,
+                        .colour = COLOUR_GREY,
                         .minAge = 0});
         }
     }

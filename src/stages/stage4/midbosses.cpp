@@ -52,8 +52,8 @@ void fanSpiral() {
                             .y = y,
                             .angle = aimAtPlayer(x, y) + d,
                             .speed = 5 - 0.5 * i,
-                            .kind = 4,
-                            .colour = 0,
+                            .kind = KIND_BALL,
+                            .colour = COLOUR_RED,
                             .minAge = 4,
                             .additive = 1,
                             .mode = 1});
@@ -66,8 +66,8 @@ void fanSpiral() {
                     .y = y,
                     .angle = aimAtPlayer(x, y) + d,
                     .speed = 6,
-                    .kind = 7,
-                    .colour = 0,
+                    .kind = KIND_HUGE_BALL,
+                    .colour = COLOUR_RED,
                     .minAge = 4,
                     .additive = 1,
                     .mode = 1});
@@ -102,8 +102,8 @@ void laserStar() {
                         .y = y,
                         .angle = aimAtPlayer(x, y) + i * PI_4,
                         .speed = 3,
-                        .kind = 4,
-                        .colour = 9,
+                        .kind = KIND_BALL,
+                        .colour = COLOUR_GREY,
                         .minAge = 0,
                         .additive = 0,
                         .mode = 9});
@@ -118,8 +118,8 @@ void laserStar() {
                         .y = y,
                         .angle = aimAtPlayer(x, y) + i * PI_4 - t,
                         .speed = 3,
-                        .kind = 13,
-                        .colour = 5,
+                        .kind = KIND_LARGE_OVAL,
+                        .colour = COLOUR_BLUE,
                         .minAge = 0,
                         .additive = 1,
                         .mode = 0});
@@ -130,8 +130,8 @@ void laserStar() {
                         .y = y,
                         .angle = aimAtPlayer(x, y) + i * PI_4 + t,
                         .speed = 3,
-                        .kind = 13,
-                        .colour = 6,
+                        .kind = KIND_LARGE_OVAL,
+                        .colour = COLOUR_VIOLET,
                         .minAge = 0,
                         .additive = 1,
                         .mode = 0});
@@ -161,9 +161,9 @@ void laserStar() {
         if (b.state == BULLET_LIVE)
             b.age += 1;
         if (b.age <= 150 && b.age % 40 == 0) {
-            if (b.colour == 5)
+            if (b.colour == COLOUR_BLUE)
                 b.angle += PI_3;
-            else if (b.colour == 6)
+            else if (b.colour == COLOUR_VIOLET)
                 b.angle -= PI_3;
         }
     }

@@ -33,8 +33,8 @@ void shuCrossfire() {
                       .y = y,
                       .angle = (q + 3) * 0.13089966666666666,
                       .speed = 4 - 0.4 * i,
-                      .kind = 21,
-                      .colour = 9,
+                      .kind = KIND_FLAME,
+                      .colour = COLOUR_GREY,
                       .minAge = 4,
                       .additive = 0});
     }
@@ -48,8 +48,8 @@ void shuCrossfire() {
                         .y = double(l),
                         .angle = aim + i * 0.20943946666666668,
                         .speed = 2.5,
-                        .kind = 2,
-                        .colour = 5,
+                        .kind = KIND_ROUND,
+                        .colour = COLOUR_BLUE,
                         .minAge = 4,
                         .additive = 0});
     }
@@ -65,8 +65,8 @@ void shuCrossfire() {
                     .y = y,
                     .angle = EnemyBullet[1].aimScratch,
                     .speed = 6,
-                    .kind = 21,
-                    .colour = 9,
+                    .kind = KIND_FLAME,
+                    .colour = COLOUR_GREY,
                     .state = BULLET_APPEARING,
                     .minAge = 4,
                     .additive = 0});
@@ -74,8 +74,8 @@ void shuCrossfire() {
                     .y = y,
                     .angle = EnemyBullet[3].aimScratch,
                     .speed = 6,
-                    .kind = 21,
-                    .colour = 9,
+                    .kind = KIND_FLAME,
+                    .colour = COLOUR_GREY,
                     .state = BULLET_APPEARING,
                     .minAge = 4,
                     .additive = 0});
@@ -111,8 +111,8 @@ void shuCurtain() {
                         .y = shu.y - r * std::cos(th),
                         .angle = -DOWN,
                         .speed = 3,
-                        .kind = 3,
-                        .colour = 5,
+                        .kind = KIND_RING,
+                        .colour = COLOUR_BLUE,
                         .minAge = 200,
                         .additive = 1,
                         .mode = 1});
@@ -129,8 +129,8 @@ void shuCurtain() {
                         .y = y,
                         .angle = aim + i * PI_10,
                         .speed = 1.5,
-                        .kind = 21,
-                        .colour = 0,
+                        .kind = KIND_FLAME,
+                        .colour = COLOUR_RED,
                         .minAge = 0,
                         .additive = 0,
                         .mode = i % 2 == 0 ? 5 : 6});
@@ -159,7 +159,7 @@ void shuCurtain() {
             }
         }
         if ((b.mode == 5 || b.mode == 6) && b.age > 140)
-            b.colour = 9;
+            b.colour = COLOUR_GREY;
         if (b.mode == 2 && f > 200) {
             if (f > 300)
                 b.angle += (randomUpTo(1) - 0.5) * 0.1;
@@ -183,8 +183,8 @@ void shuSwords() {
                         .y = shu.y,
                         .angle = i * 0.20943946666666668,
                         .speed = 3,
-                        .kind = 24,
-                        .colour = 0,
+                        .kind = KIND_SWORD,
+                        .colour = COLOUR_RED,
                         .minAge = 20,
                         .additive = 0,
                         .mode = 3});
@@ -197,8 +197,8 @@ void shuSwords() {
                         .y = shu.y,
                         .angle = (f / 20) * PI / 3 + i * PI_5,
                         .speed = 2,
-                        .kind = 4,
-                        .colour = 4,
+                        .kind = KIND_BALL,
+                        .colour = COLOUR_CYAN,
                         .state = BULLET_APPEARING,
                         .minAge = 20,
                         .additive = 0,
@@ -225,8 +225,8 @@ void shuSwords() {
                             .y = y,
                             .angle = randomUpTo(64) * 0.09817475,
                             .speed = speed,
-                            .kind = 1,
-                            .colour = 1,
+                            .kind = KIND_PELLET,
+                            .colour = COLOUR_ORANGE,
                             .state = BULLET_APPEARING,
                             .minAge = 20,
                             .additive = 0,
@@ -249,8 +249,8 @@ void shuLightOrb() {
                     .y = shu.y,
                     .angle = aimAtPlayer(shu.x, shu.y),
                     .speed = 0,
-                    .kind = 25,
-                    .colour = 0,
+                    .kind = KIND_GREAT_LIGHT,
+                    .colour = COLOUR_RED,
                     .state = BULLET_PERSISTENT,
                     .minAge = 99999,
                     .additive = 1,
@@ -287,7 +287,7 @@ void shuLightOrb() {
                             .y = y,
                             .angle = angle,
                             .speed = speed,
-                            .kind = 15,
+                            .kind = KIND_SMALL_GLOW,
                             .colour = colour,
                             .minAge = 0,
                             .additive = 1,

@@ -231,8 +231,8 @@ void ringStack(int n) {
                             .y = y,
                             .angle = aim + j * PI_10,
                             .speed = 2 + 0.5 * i,
-                            .kind = 3,
-                            .colour = 0,
+                            .kind = KIND_RING,
+                            .colour = COLOUR_RED,
                             .minAge = 0,
                             .additive = 1,
                             .mode = 1});
@@ -255,8 +255,8 @@ void randomSpray(int n) {
                         .y = fireY(n),
                         .angle = randomUpTo(40) * 0.1570796,
                         .speed = 2,
-                        .kind = 8,
-                        .colour = 0,
+                        .kind = KIND_OVAL,
+                        .colour = COLOUR_RED,
                         .minAge = 5,
                         .additive = 1,
                         .mode = 1});
@@ -285,8 +285,8 @@ void wideningFork() {
                                 .y = y,
                                 .angle = aim + j * d,
                                 .speed = 2 + 0.8 * i,
-                                .kind = 4,
-                                .colour = 0,
+                                .kind = KIND_BALL,
+                                .colour = COLOUR_RED,
                                 .minAge = 5,
                                 .additive = 1,
                                 .mode = 1});
@@ -313,7 +313,7 @@ void risingRingsTurned(int n, int colour, double turn, int cycle) {
                         .y = y,
                         .angle = i * 0.20943946666666668 + aim + turn,
                         .speed = (f / 10) * 0.3 + 3,
-                        .kind = 6,
+                        .kind = KIND_BIG_BALL,
                         .colour = colour,
                         .minAge = 0,
                         .additive = 1,
@@ -327,7 +327,7 @@ void risingRingsTurned(int n, int colour, double turn, int cycle) {
 }
 } // namespace
 
-void risingRings(int n) { risingRingsTurned(n, 0, 0, 70); }
+void risingRings(int n) { risingRingsTurned(n, COLOUR_RED, 0, 70); }
 
 // Turned by half the spacing, so the line to the witch stays open.
-void risingRingsOffset(int n) { risingRingsTurned(n, 6, 0.10471973333333334, 100); }
+void risingRingsOffset(int n) { risingRingsTurned(n, COLOUR_VIOLET, 0.10471973333333334, 100); }

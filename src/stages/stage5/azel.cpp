@@ -38,8 +38,8 @@ void azelRebound() {
                         .y = azel.y,
                         .angle = (f / 10) * PI / 5 + i * PI_4,
                         .speed = 4,
-                        .kind = 7,
-                        .colour = 7,
+                        .kind = KIND_HUGE_BALL,
+                        .colour = COLOUR_PINK,
                         .minAge = 200,
                         .additive = 1,
                         .mode = 1});
@@ -52,8 +52,8 @@ void azelRebound() {
                         .y = azel.y,
                         .angle = a,
                         .speed = 2.5,
-                        .kind = 4,
-                        .colour = 5,
+                        .kind = KIND_BALL,
+                        .colour = COLOUR_BLUE,
                         .minAge = 0,
                         .mode = 3});
         playShotSound();
@@ -62,8 +62,8 @@ void azelRebound() {
                         .y = azel.y,
                         .angle = a,
                         .speed = 3.5,
-                        .kind = 3,
-                        .colour = 6,
+                        .kind = KIND_RING,
+                        .colour = COLOUR_VIOLET,
                         .minAge = 0,
                         .mode = 3});
     }
@@ -71,7 +71,7 @@ void azelRebound() {
         if (b.state == BULLET_LIVE)
             b.age += 1;
         if (b.mode == 1 && b.y <= -20) {
-            b.kind = 21;
+            b.kind = KIND_FLAME;
             b.angle = std::atan2(Player.cy - b.y, Player.cx - b.x);
             b.speed = 3.5;
         }
@@ -96,7 +96,7 @@ void azelRain() {
                         .angle = a,
                         .speed = speed,
                         .kind = kind,
-                        .colour = 0,
+                        .colour = COLOUR_RED,
                         .minAge = 100,
                         .additive = 1,
                         .mode = 0});
@@ -110,8 +110,8 @@ void azelRain() {
                         .y = azel.y,
                         .angle = DOWN + i * PI_16,
                         .speed = 8,
-                        .kind = 6,
-                        .colour = 0,
+                        .kind = KIND_BIG_BALL,
+                        .colour = COLOUR_RED,
                         .minAge = 4,
                         .additive = 1,
                         .mode = 1});
@@ -161,8 +161,8 @@ void azelOrbit() {
                         .y = azel.y,
                         .angle = 0,
                         .speed = 0,
-                        .kind = 6,
-                        .colour = 9,
+                        .kind = KIND_BIG_BALL,
+                        .colour = COLOUR_GREY,
                         .state = BULLET_PERSISTENT,
                         .minAge = 9999,
                         .additive = 1,
@@ -179,8 +179,8 @@ void azelOrbit() {
                         .y = y,
                         .angle = a,
                         .speed = inwards ? 1.8 : 1.0,
-                        .kind = 21,
-                        .colour = inwards ? 0 : 9,
+                        .kind = KIND_FLAME,
+                        .colour = inwards ? COLOUR_RED : COLOUR_GREY,
                         .minAge = 999,
                         .additive = 1,
                         .mode = 9});
@@ -239,8 +239,8 @@ void azelBurst() {
                             .y = azel.y,
                             .angle = aim + j * 0.20943946666666668,
                             .speed = 6 - 0.6 * i,
-                            .kind = 5,
-                            .colour = j % 2 == 0 ? 0 : 5,
+                            .kind = KIND_GLOW_BALL,
+                            .colour = j % 2 == 0 ? COLOUR_RED : COLOUR_BLUE,
                             .minAge = 0,
                             .additive = 1,
                             .mode = 1});
@@ -250,8 +250,8 @@ void azelBurst() {
                         .y = azel.y,
                         .angle = aim + i * 0.2,
                         .speed = -1,
-                        .kind = 7,
-                        .colour = 5,
+                        .kind = KIND_HUGE_BALL,
+                        .colour = COLOUR_BLUE,
                         .minAge = 0,
                         .additive = 1,
                         .mode = 0});
@@ -266,8 +266,8 @@ void azelBurst() {
                     .y = azel.y,
                     .angle = aim,
                     .speed = 8,
-                    .kind = 27,
-                    .colour = 0,
+                    .kind = KIND_LANCE,
+                    .colour = COLOUR_RED,
                     .state = BULLET_PERSISTENT,
                     .minAge = 0,
                     .additive = 1,
@@ -280,8 +280,8 @@ void azelBurst() {
                         .y = azel.y,
                         .angle = aim + i * PI_4 + (f - 150) * 0.1570796 * 0.5,
                         .speed = 4 - 3.5 * b,
-                        .kind = 5,
-                        .colour = 5,
+                        .kind = KIND_GLOW_BALL,
+                        .colour = COLOUR_BLUE,
                         .minAge = 0,
                         .additive = 1,
                         .mode = -1});
@@ -301,12 +301,12 @@ void azelBurst() {
         if (b.state == BULLET_LIVE || b.state == BULLET_PERSISTENT)
             b.age += 1;
         if (b.mode == 3 && f % 2 == 0) {
-            b.colour += 1; // the persistent shot cycles through six colours
-            if (b.colour == 6)
-                b.colour = 0;
+            b.colour += 1; // the persistent shot cycles from red to blue
+            if (b.colour == COLOUR_VIOLET)
+                b.colour = COLOUR_RED;
         }
-        if (b.colour != 0)
-            continue; // the colour-5 bullets fly on unchanged
+        if (b.colour != COLOUR_RED)
+            continue; // the blue bullets fly on unchanged
         if (b.age > 0) {
             if (b.mode == 1 && b.speed > 0)
                 b.speed -= 0.08;
@@ -340,8 +340,8 @@ void azelTurn() {
                         .y = azel.y,
                         .angle = i * 0.20943946666666668 + EnemyBullet[2].aimScratch + 0.2 + (f / 15) * 0.03,
                         .speed = 4,
-                        .kind = 21,
-                        .colour = even ? 4 : 3,
+                        .kind = KIND_FLAME,
+                        .colour = even ? COLOUR_CYAN : COLOUR_GREEN,
                         .minAge = 0,
                         .additive = 1,
                         .mode = even ? 2 : 1});
@@ -356,8 +356,8 @@ void azelTurn() {
                         .y = azel.y,
                         .angle = i * PI_10 + EnemyBullet[1].aimScratch,
                         .speed = 3,
-                        .kind = 4,
-                        .colour = 9,
+                        .kind = KIND_BALL,
+                        .colour = COLOUR_GREY,
                         .minAge = 0,
                         .mode = -1});
     }
@@ -412,8 +412,8 @@ void azelFinale() {
                         .y = azel.y,
                         .angle = std::cos(f * PI_50 * 0.5) * 1.5 + i * PI,
                         .speed = 2,
-                        .kind = 5,
-                        .colour = 9,
+                        .kind = KIND_GLOW_BALL,
+                        .colour = COLOUR_GREY,
                         .minAge = 0,
                         .additive = 1,
                         .mode = 1});
@@ -426,8 +426,8 @@ void azelFinale() {
                         .y = azel.y,
                         .angle = i * PI_5 + turn,
                         .speed = 3,
-                        .kind = 5,
-                        .colour = 2,
+                        .kind = KIND_GLOW_BALL,
+                        .colour = COLOUR_YELLOW,
                         .minAge = 0,
                         .additive = 1,
                         .mode = 1});
@@ -442,8 +442,8 @@ void azelFinale() {
                         .y = azel.y,
                         .angle = (f / 8) * 0.1 + i * DOWN,
                         .speed = 4,
-                        .kind = 5,
-                        .colour = 0,
+                        .kind = KIND_GLOW_BALL,
+                        .colour = COLOUR_RED,
                         .minAge = 0,
                         .additive = 1,
                         .mode = 2});
@@ -455,8 +455,8 @@ void azelFinale() {
                         .y = azel.y,
                         .angle = i * PI_3 - (f / 4) * 0.2,
                         .speed = 4,
-                        .kind = 21,
-                        .colour = 0,
+                        .kind = KIND_FLAME,
+                        .colour = COLOUR_RED,
                         .minAge = 0,
                         .additive = 1,
                         .mode = 0});
@@ -465,7 +465,7 @@ void azelFinale() {
         if (b.state == BULLET_LIVE)
             b.age += 1;
         if (b.age == 50 && b.mode == 2) {
-            b.kind = 3;
+            b.kind = KIND_RING;
             b.angle += 0.8;
             b.speed = 2.0;
         }
