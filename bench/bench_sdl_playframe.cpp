@@ -25,7 +25,13 @@
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
 // VESKARIA_ASSET_DIR). Prints a table; not a test. With VESKARIA_BENCH_SHOTS=<folder>, the last frame
 // of each played scene (and a few chosen stage frames) is also written there as a PNG.
+// "proc" is the process's CPU time over the frame (every thread, the software GL's included): on a
+// machine shared with other work it says what the frame costs where wall-clock time cannot.
+// VESKARIA_BENCH_FRAMES=<file> writes every kept frame's figures there, one line a frame, to find
+// what the slow frames of a scene have in common. VESKARIA_BENCH_STRIP_STRAIGHT=1 draws the status strip
+// straight every frame, as without a canvas.
 #include <png.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,15 +64,21 @@ double ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+double processCpuMs() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Sample {
-    double frameMs, cpuMs, submitMs;
+    double frameMs, cpuMs, submitMs, procMs;
     int bullets, drawCalls;
 };
 
 struct Row {
     const char *scene;
     size_t frames;
-    double median, p95, cpuShare, submitMs;
+    double median, p95, cpuShare, submitMs, procMedian, procP95;
     int bullets, drawCalls;
 };
 
@@ -75,11 +87,17 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(v.size() * p))];
 }
 
+FILE *frameLog = nullptr;
+
 Row summarise(const char *scene, const std::vector<Sample> &samples) {
-    std::vector<double> frame, cpu, submit;
+    std::vector<double> frame, cpu, submit, proc;
     int bullets = 0;
     for (const Sample &s : samples) {
+        if (frameLog)
+            std::fprintf(frameLog, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%d\n", scene, s.frameMs, s.procMs,
+                         s.cpuMs, s.submitMs, s.bullets, s.drawCalls);
         frame.push_back(s.frameMs);
+        proc.push_back(s.procMs);
         cpu.push_back(s.cpuMs);
         submit.push_back(s.submitMs);
         bullets = std::max(bullets, s.bullets);
@@ -91,6 +109,8 @@ Row summarise(const char *scene, const std::vector<Sample> &samples) {
             percentile(frame, 0.95),
             percentile(cpu, 0.5) / median,
             percentile(submit, 0.5),
+            percentile(proc, 0.5),
+            percentile(proc, 0.95),
             bullets,
             samples.back().drawCalls};
 }
@@ -123,6 +143,7 @@ void writeShot() {
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
+double lastPresentCpu;
 Sample frame(bool logic, void (*extra)() = nullptr) {
     setFontSize(20);
     setDrawMode(1);
@@ -144,8 +165,11 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
-    Sample s{ms(lastPresent, now), ms(a, b), ms(b, c), liveBullets(), sdlDrawCallsLastFrame()};
+    const double cpuNow = processCpuMs();
+    Sample s{ms(lastPresent, now),    ms(a, b),      ms(b, c),
+             cpuNow - lastPresentCpu, liveBullets(), sdlDrawCallsLastFrame()};
     lastPresent = now;
+    lastPresentCpu = cpuNow;
     return s;
 }
 
@@ -563,6 +587,7 @@ void swapPools() {
     std::swap_ranges(std::begin(EnemyBullet), std::end(EnemyBullet), std::begin(savedBullets));
     std::swap_ranges(std::begin(Item), std::end(Item), std::begin(savedItems));
     lastPresent = Clock::now();
+    lastPresentCpu = processCpuMs();
 }
 
 void fullLoadAndFloor(std::vector<Sample> *load, std::vector<Sample> *floor) {
@@ -605,11 +630,15 @@ int main(int argc, char **argv) {
         if (fs::exists(fs::path(assets) / sub))
             fs::create_directory_symlink(fs::path(assets) / sub, sub);
 
+    if (const char *log = std::getenv("VESKARIA_BENCH_FRAMES"); log && *log)
+        frameLog = std::fopen(log, "w");
     setWindowed(1);
     setRunInBackground(1);
     if (kitInit() != 0)
         return 1;
     loadAssets();
+    if (const char *straight = std::getenv("VESKARIA_BENCH_STRIP_STRAIGHT"); !straight || *straight != '1')
+        prepareStatusStrip();
     setFontStyle(3);
     setFontThickness(4);
     setFontFace("梅明朝S3", 0);
@@ -695,11 +724,12 @@ int main(int argc, char **argv) {
     std::printf(
         "drawPlayFrame frame time in ms from present to present; cpu = share of the frame spent in the play\n"
         "frame's own code (played scenes include the frame's logic)\n");
-    std::printf("%-24s | %6s | %8s | %8s | %6s | %9s | %7s | %5s\n", "scene", "frames", "median", "p95",
-                "cpu", "submit ms", "bullets", "calls");
+    std::printf("%-24s | %6s | %8s | %8s | %6s | %9s | %8s | %8s | %7s | %5s\n", "scene", "frames", "median",
+                "p95", "cpu", "submit ms", "proc med", "proc p95", "bullets", "calls");
     for (const Row &r : rows)
-        std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.1f%% | %9.2f | %7d | %5d\n", r.scene, r.frames,
-                    r.median, r.p95, 100 * r.cpuShare, r.submitMs, r.bullets, r.drawCalls);
+        std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.1f%% | %9.2f | %8.2f | %8.2f | %7d | %5d\n", r.scene,
+                    r.frames, r.median, r.p95, 100 * r.cpuShare, r.submitMs, r.procMedian, r.procP95,
+                    r.bullets, r.drawCalls);
     if (loads)
         std::printf(
             "full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",

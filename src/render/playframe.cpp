@@ -342,7 +342,7 @@ void drawPlayFrame() {
     if (Boss[1].moveStep <= 100)
         Boss[1].moveStep = 0;
     drawDeathBurst();
-    drawImage(450, 0, img.ui, 0);
+    drawStripFrame();
     if (playHalt == HALT_NONE && magicTimer >= 31 && magicTimer <= 99)
         spawnMagicStreaks();
     drawMagicStreaks();

@@ -28,6 +28,8 @@ void drawPlayFrame();
 void spawnMagicStreaks();
 float laserWidth(int firingFrame); // width factor of a beam on firing frame t (1, 2, ...)
 void drawStatusStrip();            // mana column, life icons, scores, extra life, boss gauge
+void drawStripFrame();             // the strip's opaque frame, before anything drawn over the field
+void prepareStatusStrip();         // once, after the kit is up: the strip's canvas, where there is one
 void drawBossGauge();
 int shownBossIndex(); // the boss record the gauge shows, -1 when none
 
