@@ -551,9 +551,9 @@ void moveFullLoad() {
     }
 }
 
-// The frame with empty pools: the status strip alone, and with stage 1's scenery behind it.
+// The frame with empty pools: the status strip alone, and with a stage's scenery behind it.
 std::vector<Sample> emptyFrame(int stage) {
-    newScene(1);
+    newScene(stage > 0 ? stage : 1);
     stageNo = stage;
     stageClock = 300;
     std::vector<Sample> out;
@@ -654,6 +654,23 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("strip only", emptyFrame(0)));
     if (want("stage 1 scenery + strip"))
         rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
+    // Stage 3's scenery as drawn, and with one part of its drawing changed at a time: what each costs.
+    const struct {
+        const char *scene;
+        int trials;
+    } sceneryTrials[] = {{"stage 3 scenery + strip", 0},
+                         {"stage 3 scenery, no fog", SCENERY_NO_FOG},
+                         {"stage 3 scenery, no depth", SCENERY_NO_DEPTH},
+                         {"stage 3 scenery, nearest", SCENERY_NEAREST},
+                         {"stage 3 scenery, mipmaps", SCENERY_OWN_MIPMAPS},
+                         {"stage 3 scenery, blended", SCENERY_ALWAYS_BLEND},
+                         {"stage 3 scenery, no pixels", SCENERY_NO_PIXELS}};
+    for (const auto &t : sceneryTrials)
+        if (want(t.scene)) {
+            sdlSceneryTrials(t.trials);
+            rows.push_back(summarise(t.scene, emptyFrame(3)));
+            sdlSceneryTrials(0);
+        }
     if (want("stage 1 (densest 300)"))
         rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
     if (want("Ein phase 1"))

@@ -329,6 +329,9 @@ void spawnMagicStreaks() {
 }
 
 void drawPlayFrame() {
+    // Right of the field, all that comes before the status strip is covered by its opaque frame:
+    // clipped to the field, a software GL does not shade it there for nothing.
+    setClipArea(0, 0, 450, 480);
     drawStageScenery();
     drawBosses();
     drawEnemies();
@@ -342,6 +345,7 @@ void drawPlayFrame() {
     if (Boss[1].moveStep <= 100)
         Boss[1].moveStep = 0;
     drawDeathBurst();
+    setClipArea(0, 0, 640, 480);
     drawStripFrame();
     if (playHalt == HALT_NONE && magicTimer >= 31 && magicTimer <= 99)
         spawnMagicStreaks();
