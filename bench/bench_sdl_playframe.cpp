@@ -28,8 +28,10 @@
 // "proc" is the process's CPU time over the frame (every thread, the software GL's included): on a
 // machine shared with other work it says what the frame costs where wall-clock time cannot.
 // VESKARIA_BENCH_FRAMES=<file> writes every kept frame's figures there, one line a frame, to find
-// what the slow frames of a scene have in common. VESKARIA_BENCH_STRIP_STRAIGHT=1 draws the status strip
-// straight every frame, as without a canvas.
+// what the slow frames of a scene have in common: scene, frame, proc, cpu and submit ms, bullets, draw
+// calls, stage clock, enemies alive, flashing and exploding, items, the witch's shots and the screens of
+// pixels the bullets drawn on the field cover.
+// VESKARIA_BENCH_STRIP_STRAIGHT=1 draws the status strip straight every frame, as without a canvas.
 #include <png.h>
 #include <time.h>
 #include <unistd.h>
@@ -73,6 +75,8 @@ double processCpuMs() {
 struct Sample {
     double frameMs, cpuMs, submitMs, procMs;
     int bullets, drawCalls;
+    int clock, enemies, flashing, blasts, items, shots;
+    double bulletPixels; // what the drawn bullets cover on the field, in screens
 };
 
 struct Row {
@@ -94,8 +98,9 @@ Row summarise(const char *scene, const std::vector<Sample> &samples) {
     int bullets = 0;
     for (const Sample &s : samples) {
         if (frameLog)
-            std::fprintf(frameLog, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%d\n", scene, s.frameMs, s.procMs,
-                         s.cpuMs, s.submitMs, s.bullets, s.drawCalls);
+            std::fprintf(frameLog, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.2f\n",
+                         scene, s.frameMs, s.procMs, s.cpuMs, s.submitMs, s.bullets, s.drawCalls, s.clock,
+                         s.enemies, s.flashing, s.blasts, s.items, s.shots, s.bulletPixels);
         frame.push_back(s.frameMs);
         proc.push_back(s.procMs);
         cpu.push_back(s.cpuMs);
@@ -168,6 +173,25 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     const double cpuNow = processCpuMs();
     Sample s{ms(lastPresent, now),    ms(a, b),      ms(b, c),
              cpuNow - lastPresentCpu, liveBullets(), sdlDrawCallsLastFrame()};
+    if (frameLog) {
+        s.clock = stageClock;
+        for (const EnemyRecord &e : Enemy) {
+            s.enemies += e.state == ENEMY_ALIVE;
+            s.flashing += e.state == ENEMY_ALIVE && e.hitFlash == 1;
+            s.blasts += e.state == ENEMY_KILLED;
+        }
+        for (const ItemRecord &it : Item)
+            s.items += it.active == 1;
+        for (const PlayerShotRecord &p : PlayerShot)
+            s.shots += p.active == 1;
+        for (int i = 0; i < enemyBulletEnd; ++i) {
+            const EnemyBulletRecord &b = EnemyBullet[i];
+            const bool drawn = b.state == 1 || b.state == 2 || b.state == 4;
+            if (drawn && b.x > -20 && b.x < 470 && b.y > -20 && b.y < 500 && b.kind >= 0 && b.kind <= 35 &&
+                b.colour >= 0 && b.colour <= 9)
+                s.bulletPixels += sdlImageDrawnPixels(bulletImage[b.kind][b.colour]) / (640.0 * 480);
+        }
+    }
     lastPresent = now;
     lastPresentCpu = cpuNow;
     return s;
