@@ -679,6 +679,7 @@ int main(int argc, char **argv) {
     if (want("stage 1 scenery + strip"))
         rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
     // Stage 3's scenery as drawn, and with one part of its drawing changed at a time: what each costs.
+    // Only when asked for by name, so that a whole run plays the same scenes in the same order as ever.
     const struct {
         const char *scene;
         int trials;
@@ -690,7 +691,7 @@ int main(int argc, char **argv) {
                          {"stage 3 scenery, blended", SCENERY_ALWAYS_BLEND},
                          {"stage 3 scenery, no pixels", SCENERY_NO_PIXELS}};
     for (const auto &t : sceneryTrials)
-        if (want(t.scene)) {
+        if (argc >= 2 && want(t.scene)) {
             sdlSceneryTrials(t.trials);
             rows.push_back(summarise(t.scene, emptyFrame(3)));
             sdlSceneryTrials(0);

@@ -467,10 +467,15 @@ void warmModelPaths() {
     glUniform1i(uFog, 0);
     glUniform1i(uTextured, 1);
     sceneryDrawState();
-    for (GLuint t : {texture, GLuint(pageTexture)}) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Blended, and unblended as the opaque parts are drawn.
+    for (bool blend : {true, false}) {
+        blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        for (GLuint t : {texture, GLuint(pageTexture)}) {
+            glBindTexture(GL_TEXTURE_2D, t);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
     }
+    glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glDeleteBuffers(1, &vbo);
