@@ -125,6 +125,17 @@ void bindTarget(int canvas, int *ox, int *oy) {
     glViewport(*ox, *oy, SCREEN_W, SCREEN_H);
 }
 
+// A segment of its own (a clear, a change of target), after everything recorded so far.
+Segment &appendSegment(uint8_t kind) {
+    if (segmentCount == MAX_SEGMENTS)
+        flushFrame();
+    Segment &s = segments[segmentCount++];
+    s = Segment{};
+    s.kind = kind;
+    s.first = quadCount;
+    return s;
+}
+
 // Forgets the recorded segments, played or not: a canvas drawn into among them holds its draws only
 // if they were played. The target being recorded into carries over into what is recorded next.
 void dropSegments(bool played) {
@@ -133,13 +144,8 @@ void dropSegments(bool played) {
             canvases[segments[i].modelDraw].holds = played;
     quadCount = segmentCount = modelDrawCount = 0;
     releaseRetiredModels();
-    if (recordingTarget >= 0) {
-        Segment &s = segments[segmentCount++];
-        s = Segment{};
-        s.kind = SEG_TARGET;
-        s.first = quadCount;
-        s.modelDraw = recordingTarget;
-    }
+    if (recordingTarget >= 0)
+        appendSegment(SEG_TARGET).modelDraw = recordingTarget;
 }
 
 void applyBlend(uint8_t blend) {
@@ -379,26 +385,14 @@ void recordModelDraw(int model) {
     s.modelDraw = modelDrawCount++;
 }
 
-void recordClear() {
-    if (segmentCount == MAX_SEGMENTS)
-        flushFrame();
-    Segment &s = segments[segmentCount++];
-    s = Segment{};
-    s.kind = SEG_CLEAR;
-    s.first = quadCount;
-}
+void recordClear() { appendSegment(SEG_CLEAR); }
 
 void recordTarget(int canvas) {
     if (canvas == recordingTarget)
         return;
-    recordingTarget = canvas;
-    if (segmentCount == MAX_SEGMENTS)
-        flushFrame();
-    Segment &s = segments[segmentCount++];
-    s = Segment{};
-    s.kind = SEG_TARGET;
-    s.first = quadCount;
+    Segment &s = appendSegment(SEG_TARGET); // a flush first carries the old target on
     s.modelDraw = canvas;
+    recordingTarget = canvas;
 }
 
 void discardFrame() { dropSegments(false); }
