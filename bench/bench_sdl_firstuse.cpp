@@ -89,7 +89,7 @@ const Row rows[] = {
      [] {
          setDrawMode(1);
          setDrawTarget(canvas);
-         drawImage(450, 0, tall, 0);
+         drawImage(450, 0, sprite, 0); // opaque, from a page, as the strip's frame is
          sprites(BLEND_ALPHA, 1, 1);
          setDrawTarget(DRAW_BACK_BUFFER);
          drawImage(450, 0, canvas, 0);
