@@ -35,7 +35,7 @@ int writePicture(const char *file, int w, int h) {
     return loadImage(file);
 }
 
-int sprite = -1, tall = -1, model = -1;
+int sprite = -1, tall = -1, model = -1, canvas = -1;
 
 void sprites(int blend, int filter, int transparent) {
     setDrawMode(filter);
@@ -85,6 +85,15 @@ const Row rows[] = {
      }},
     {"scenery alone", [] { scenery(false); }},
     {"scenery after a fill", [] { scenery(true); }},
+    {"canvas drawn into, then shown",
+     [] {
+         setDrawMode(1);
+         setDrawTarget(canvas);
+         drawImage(450, 0, sprite, 0); // opaque, from a page, as the strip's frame is
+         sprites(BLEND_ALPHA, 1, 1);
+         setDrawTarget(DRAW_BACK_BUFFER);
+         drawImage(450, 0, canvas, 0);
+     }},
 };
 
 double timeRow(const Row &row, std::vector<unsigned char> &pixels) {
@@ -113,9 +122,25 @@ int main() {
         return 1;
     }
     std::vector<unsigned char> pixels(640 * 480 * 4);
+    // Made at start-up, as the status strip's is: its framebuffer's first draws are made here.
+    const auto c = Clock::now();
+    canvas = makeCanvas(450, 0, 190, 480);
+    const double canvasMs = ms(c, Clock::now());
+    // What the weapon select's confirm does besides drawing: stage 1's scenery, read ahead since the
+    // title's confirm (the weapon select lasts longer than the wait here), handed to GL.
+    prefetchModel("media/stage1.mqo");
+    sleepMs(1500);
+    const auto l = Clock::now();
+    const int stage1 = loadModel("media/stage1.mqo");
+    const double loadMs = ms(l, Clock::now());
+    if (canvas < 0 || stage1 < 0)
+        return 1;
     // Twelve frames of nothing first, as the title's first frames would be (the kit may use them to
     // get ready), then the first read-back on its own.
-    std::printf("kitInit: %.1f ms\nthe first twelve frames (ms):", init);
+    std::printf(
+        "kitInit: %.1f ms, makeCanvas: %.1f ms, stage 1's scenery loaded after its read-ahead: %.1f ms\n"
+        "the first twelve frames (ms):",
+        init, canvasMs, loadMs);
     for (int f = 0; f < 12; ++f) {
         const auto b = Clock::now();
         clearScreen();

@@ -25,7 +25,15 @@
 // bullets. Run under a display (scripts/with-xvfb.sh) from a folder with media/ (or set
 // VESKARIA_ASSET_DIR). Prints a table; not a test. With VESKARIA_BENCH_SHOTS=<folder>, the last frame
 // of each played scene (and a few chosen stage frames) is also written there as a PNG.
+// "proc" is the process's CPU time over the frame (every thread, the software GL's included): on a
+// machine shared with other work it says what the frame costs where wall-clock time cannot.
+// VESKARIA_BENCH_FRAMES=<file> writes every kept frame's figures there, one line a frame, to find
+// what the slow frames of a scene have in common: scene, frame, proc, cpu and submit ms, bullets, draw
+// calls, stage clock, enemies alive, flashing and exploding, items, the witch's shots and the screens of
+// pixels the bullets drawn on the field cover.
+// VESKARIA_BENCH_STRIP_STRAIGHT=1 draws the status strip straight every frame, as without a canvas.
 #include <png.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,15 +66,23 @@ double ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+double processCpuMs() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Sample {
-    double frameMs, cpuMs, submitMs;
+    double frameMs, cpuMs, submitMs, procMs;
     int bullets, drawCalls;
+    int clock, enemies, flashing, blasts, items, shots;
+    double bulletPixels; // what the drawn bullets cover on the field, in screens
 };
 
 struct Row {
     const char *scene;
     size_t frames;
-    double median, p95, cpuShare, submitMs;
+    double median, p95, cpuShare, submitMs, procMedian, procP95;
     int bullets, drawCalls;
 };
 
@@ -75,11 +91,18 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(v.size() * p))];
 }
 
+FILE *frameLog = nullptr;
+
 Row summarise(const char *scene, const std::vector<Sample> &samples) {
-    std::vector<double> frame, cpu, submit;
+    std::vector<double> frame, cpu, submit, proc;
     int bullets = 0;
     for (const Sample &s : samples) {
+        if (frameLog)
+            std::fprintf(frameLog, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%.2f\n",
+                         scene, s.frameMs, s.procMs, s.cpuMs, s.submitMs, s.bullets, s.drawCalls, s.clock,
+                         s.enemies, s.flashing, s.blasts, s.items, s.shots, s.bulletPixels);
         frame.push_back(s.frameMs);
+        proc.push_back(s.procMs);
         cpu.push_back(s.cpuMs);
         submit.push_back(s.submitMs);
         bullets = std::max(bullets, s.bullets);
@@ -91,6 +114,8 @@ Row summarise(const char *scene, const std::vector<Sample> &samples) {
             percentile(frame, 0.95),
             percentile(cpu, 0.5) / median,
             percentile(submit, 0.5),
+            percentile(proc, 0.5),
+            percentile(proc, 0.95),
             bullets,
             samples.back().drawCalls};
 }
@@ -123,6 +148,7 @@ void writeShot() {
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
+double lastPresentCpu;
 Sample frame(bool logic, void (*extra)() = nullptr) {
     setFontSize(20);
     setDrawMode(1);
@@ -146,8 +172,30 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     presentFrame();
     pumpMessages();
     const auto now = Clock::now();
-    Sample s{ms(lastPresent, now), ms(a, b), ms(b, c), liveBullets(), sdlDrawCallsLastFrame()};
+    const double cpuNow = processCpuMs();
+    Sample s{ms(lastPresent, now),    ms(a, b),      ms(b, c),
+             cpuNow - lastPresentCpu, liveBullets(), sdlDrawCallsLastFrame()};
+    if (frameLog) {
+        s.clock = stageClock;
+        for (const EnemyRecord &e : Enemy) {
+            s.enemies += e.state == ENEMY_ALIVE;
+            s.flashing += e.state == ENEMY_ALIVE && e.hitFlash == 1;
+            s.blasts += e.state == ENEMY_KILLED;
+        }
+        for (const ItemRecord &it : Item)
+            s.items += it.active == 1;
+        for (const PlayerShotRecord &p : PlayerShot)
+            s.shots += p.active == 1;
+        for (int i = 0; i < enemyBulletEnd; ++i) {
+            const EnemyBulletRecord &b = EnemyBullet[i];
+            const bool drawn = b.state == 1 || b.state == 2 || b.state == 4;
+            if (drawn && b.x > -20 && b.x < 470 && b.y > -20 && b.y < 500 && b.kind >= 0 && b.kind <= 35 &&
+                b.colour >= 0 && b.colour <= 9)
+                s.bulletPixels += sdlImageDrawnPixels(bulletImage[b.kind][b.colour]) / (640.0 * 480);
+        }
+    }
     lastPresent = now;
+    lastPresentCpu = cpuNow;
     return s;
 }
 
@@ -529,9 +577,9 @@ void moveFullLoad() {
     }
 }
 
-// The frame with empty pools: the status strip alone, and with stage 1's scenery behind it.
+// The frame with empty pools: the status strip alone, and with a stage's scenery behind it.
 std::vector<Sample> emptyFrame(int stage) {
-    newScene(1);
+    newScene(stage > 0 ? stage : 1);
     stageNo = stage;
     stageClock = 300;
     std::vector<Sample> out;
@@ -565,6 +613,7 @@ void swapPools() {
     std::swap_ranges(std::begin(EnemyBullet), std::end(EnemyBullet), std::begin(savedBullets));
     std::swap_ranges(std::begin(Item), std::end(Item), std::begin(savedItems));
     lastPresent = Clock::now();
+    lastPresentCpu = processCpuMs();
 }
 
 void fullLoadAndFloor(std::vector<Sample> *load, std::vector<Sample> *floor) {
@@ -607,11 +656,15 @@ int main(int argc, char **argv) {
         if (fs::exists(fs::path(assets) / sub))
             fs::create_directory_symlink(fs::path(assets) / sub, sub);
 
+    if (const char *log = std::getenv("VESKARIA_BENCH_FRAMES"); log && *log)
+        frameLog = std::fopen(log, "w");
     setWindowed(1);
     setRunInBackground(1);
     if (kitInit() != 0)
         return 1;
     loadAssets();
+    if (const char *straight = std::getenv("VESKARIA_BENCH_STRIP_STRAIGHT"); !straight || *straight != '1')
+        prepareStatusStrip();
     setFontStyle(3);
     setFontThickness(4);
     setFontFace("梅明朝S3", 0);
@@ -627,6 +680,24 @@ int main(int argc, char **argv) {
         rows.push_back(summarise("strip only", emptyFrame(0)));
     if (want("stage 1 scenery + strip"))
         rows.push_back(summarise("stage 1 scenery + strip", emptyFrame(1)));
+    // Stage 3's scenery as drawn, and with one part of its drawing changed at a time: what each costs.
+    // Only when asked for by name, so that a whole run plays the same scenes in the same order as ever.
+    const struct {
+        const char *scene;
+        int trials;
+    } sceneryTrials[] = {{"stage 3 scenery + strip", 0},
+                         {"stage 3 scenery, no fog", SCENERY_NO_FOG},
+                         {"stage 3 scenery, no depth", SCENERY_NO_DEPTH},
+                         {"stage 3 scenery, nearest", SCENERY_NEAREST},
+                         {"stage 3 scenery, mipmaps", SCENERY_OWN_MIPMAPS},
+                         {"stage 3 scenery, blended", SCENERY_ALWAYS_BLEND},
+                         {"stage 3 scenery, no pixels", SCENERY_NO_PIXELS}};
+    for (const auto &t : sceneryTrials)
+        if (argc >= 2 && want(t.scene)) {
+            sdlSceneryTrials(t.trials);
+            rows.push_back(summarise(t.scene, emptyFrame(3)));
+            sdlSceneryTrials(0);
+        }
     if (want("stage 1 (densest 300)"))
         rows.push_back(summarise("stage 1 (densest 300)", stageOne()));
     if (want("Ein phase 1"))
@@ -697,11 +768,12 @@ int main(int argc, char **argv) {
     std::printf(
         "drawPlayFrame frame time in ms from present to present; cpu = share of the frame spent in the play\n"
         "frame's own code (played scenes include the frame's logic)\n");
-    std::printf("%-24s | %6s | %8s | %8s | %6s | %9s | %7s | %5s\n", "scene", "frames", "median", "p95",
-                "cpu", "submit ms", "bullets", "calls");
+    std::printf("%-24s | %6s | %8s | %8s | %6s | %9s | %8s | %8s | %7s | %5s\n", "scene", "frames", "median",
+                "p95", "cpu", "submit ms", "proc med", "proc p95", "bullets", "calls");
     for (const Row &r : rows)
-        std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.1f%% | %9.2f | %7d | %5d\n", r.scene, r.frames,
-                    r.median, r.p95, 100 * r.cpuShare, r.submitMs, r.bullets, r.drawCalls);
+        std::printf("%-24s | %6zu | %8.2f | %8.2f | %5.1f%% | %9.2f | %8.2f | %8.2f | %7d | %5d\n", r.scene,
+                    r.frames, r.median, r.p95, 100 * r.cpuShare, r.submitMs, r.procMedian, r.procP95,
+                    r.bullets, r.drawCalls);
     if (loads)
         std::printf(
             "full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",

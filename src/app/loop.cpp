@@ -220,6 +220,7 @@ int startGame(const StartOptions &options) {
     if (kitInit() != 0)
         return -1;
     loadAssets();
+    prepareStatusStrip();
     loadProgress();
     setFontStyle(3);
     setFontThickness(4);

@@ -22,7 +22,7 @@ int kitInit();                       // 0 on success, -1 on failure
 void kitShutdown();
 int pumpMessages();               // 0 to go on, -1 when the program must quit
 void presentFrame();              // show the back buffer
-void setDrawTarget(int target);   // the game only ever selects the back buffer
+void setDrawTarget(int target);   // DRAW_BACK_BUFFER or a canvas (below)
 void clearScreen();               // clear the back buffer to black
 void setDrawMode(int mode);       // 0 nearest, 1 bilinear sampling
 void setRunInBackground(int run); // 0: wait silently while the window is inactive
@@ -56,6 +56,14 @@ void setBlend(int mode, int param);
 void setClipArea(int x1, int y1, int x2, int y2); // x2, y2 exclusive; whole screen is (0,0,640,480)
 int imageSize(int handle, int *w, int *h);        // 0 on success, -1 (and 0 x 0) for a bad handle
 unsigned makeColor(int r, int g, int b);
+// A part of the screen kept in a picture of its own, for what changes seldom. After
+// setDrawTarget(canvas) the draws land in it at their screen coordinates (what falls outside the
+// rectangle is lost) until setDrawTarget(DRAW_BACK_BUFFER); drawImage(x, y, canvas, 0) shows it.
+// -1 where the kit keeps no pictures (headless): the caller then draws straight to the screen.
+int makeCanvas(int x, int y, int w, int h);
+// 1 while the canvas holds what was last drawn into it; 0 when it is new or has lost it (a frame
+// dropped unplayed, the window's GL context made again): draw it again.
+int canvasHolds(int canvas);
 
 // ---------------------------------------------------------------- text
 void setFontSize(int pixels);

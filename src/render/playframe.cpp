@@ -237,6 +237,9 @@ float laserWidth(int t) {
 
 void drawPlayFrame() {
     const FrameShown &shown = frameShown();
+    // Right of the field, all that comes before the status strip is covered by its opaque frame:
+    // clipped to the field, a software GL does not shade it there for nothing.
+    setClipArea(0, 0, 450, 480);
     drawStageScenery();
     drawBosses(shown);
     drawEnemies(shown);
@@ -248,7 +251,8 @@ void drawPlayFrame() {
     drawLasers(shown);
     drawEnemyBullets();
     drawDeathBurst();
-    drawImage(450, 0, img.ui, 0);
+    setClipArea(0, 0, 640, 480);
+    drawStripFrame();
     drawMagicStreaks();
     drawStatusStrip();
     drawTally();

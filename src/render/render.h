@@ -12,6 +12,8 @@ void drawPlayFrame();
 float laserWidth(int firingFrame); // width factor of a beam on firing frame t (1, 2, ...)
 void drawStatusStrip();            // mana column, life icons, scores, boss gauge
 void drawTally();                  // the stage-clear tally panel, while it is shown
+void drawStripFrame();             // the strip's opaque frame, before anything drawn over the field
+void prepareStatusStrip();         // once, after the kit is up: the strip's canvas, where there is one
 void drawBossGauge();
 int shownBossIndex(); // the boss record the gauge shows, -1 when none
 

@@ -1,4 +1,6 @@
 // The status strip right of the field, and the boss gauge across the top of it.
+#include <cmath>
+
 #include "assets/assets.h"
 #include "assets/record.h"
 #include "core/bosses.h"
@@ -13,7 +15,47 @@ namespace {
 
 bool alive(int b) { return bossHp(b) > 0; }
 
+// The strip but its scores is drawn once into a canvas of its own and shown from there until what it
+// shows changes: redrawing its frame and a column of up to 455 mana rows costs a software GL a
+// millisecond and more every frame. The scores, which change nearly every frame in a fight, go over
+// it. Where the kit has no canvas it is all drawn straight every frame.
+struct StripShown {
+    int manaRows, lives, replay;
+    int ui, ui2, manaGauge, life; // pictures, should they be loaded again
+
+    bool operator==(const StripShown &) const = default;
+};
+
+int stripCanvas = -1;
+StripShown stripShown;
+
+int manaRows() {
+    const double rows = Player.mana / 4000 * 455;
+    return rows > 0 ? static_cast<int>(std::ceil(rows < 1e6 ? rows : 1e6)) : 0;
+}
+
+// Everything over the frame but the scores, which overlap none of it.
+void drawStripPictures(int lives) {
+    for (int i = 0; i < Player.mana / 4000 * 455; ++i)
+        drawImage(590, 465 - i, img.manaGauge, 1);
+    drawImage(450, 1, img.ui2, 1);
+    for (int i = 0; i < lives; ++i)
+        drawImage(470 + 10 * i, 160, img.life, 1);
+    if (replayShowing)
+        drawText(478, 210, "REPLAY", makeColor(255, 210, 90), makeColor(60, 20, 0));
+}
+
 } // namespace
+
+void prepareStatusStrip() {
+    if (stripCanvas < 0)
+        stripCanvas = makeCanvas(450, 0, 190, 480);
+}
+
+void drawStripFrame() {
+    if (stripCanvas < 0)
+        drawImage(450, 0, img.ui, 0);
+}
 
 int shownBossIndex() {
     if (!anyBossAlive())
@@ -56,16 +98,28 @@ void drawBossGauge() {
 }
 
 void drawStatusStrip() {
-    for (int i = 0; i < Player.mana / 4000 * 455; ++i)
-        drawImage(590, 465 - i, img.manaGauge, 1);
-    drawImage(450, 1, img.ui2, 1);
     const FrameShown &shown = frameShown();
-    for (int i = 0; i < shown.lives; ++i)
-        drawImage(470 + 10 * i, 160, img.life, 1);
+    if (stripCanvas < 0) {
+        drawStripPictures(shown.lives);
+    } else {
+        const StripShown now = {.manaRows = manaRows(),
+                                .lives = shown.lives,
+                                .replay = replayShowing,
+                                .ui = img.ui,
+                                .ui2 = img.ui2,
+                                .manaGauge = img.manaGauge,
+                                .life = img.life};
+        if (!(now == stripShown) || !canvasHolds(stripCanvas)) {
+            setDrawTarget(stripCanvas);
+            drawImage(450, 0, img.ui, 0);
+            drawStripPictures(shown.lives);
+            setDrawTarget(DRAW_BACK_BUFFER);
+            stripShown = now;
+        }
+        drawImage(450, 0, stripCanvas, 0);
+    }
     const unsigned white = makeColor(255, 255, 255);
     drawTextFormatted(455, 80, white, "%08d", shown.score);
     drawTextFormatted(455, 25, white, "%08d", hiScore);
     drawBossGauge();
-    if (replayShowing)
-        drawText(478, 210, "REPLAY", makeColor(255, 210, 90), makeColor(60, 20, 0));
 }

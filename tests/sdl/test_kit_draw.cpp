@@ -416,6 +416,74 @@ TEST_F(KitDraw, PicturesOfMixedSizesPackCloselyAndKeepTheirOwnTexels) {
         deleteHandle(handle[k]);
 }
 
+// What is drawn into a canvas and then shown is exactly what drawing straight to the screen gives,
+// inside the canvas's rectangle and nowhere else, even when the recorded draws are played in two
+// goes; a canvas whose draws were dropped unplayed says so.
+TEST_F(KitDraw, ACanvasShowsItsPartOfTheScreenExactlyAsDrawnStraight) {
+    EXPECT_EQ(makeCanvas(0, 0, 0, 10), -1);
+    EXPECT_EQ(makeCanvas(0, 0, 641, 10), -1);
+    EXPECT_EQ(canvasHolds(-1), 0);
+    EXPECT_EQ(canvasHolds(solid), 0) << "a picture is no canvas";
+    struct Case {
+        int x, y, w, h;
+    };
+    for (const Case c : {Case{450, 0, 190, 480}, Case{100, 200, 64, 48}}) {
+        SCOPED_TRACE(testing::Message() << "canvas at " << c.x << ", " << c.y);
+        const int canvas = makeCanvas(c.x, c.y, c.w, c.h);
+        ASSERT_GT(canvas, 0);
+        EXPECT_EQ(canvasHolds(canvas), 0) << "new";
+        auto scene = [&] {
+            drawRect(0, 0, 640, 480, makeColor(100, 100, 100), 1);
+            setBlend(BLEND_ALPHA, 180);
+            drawImageRotated(c.x + 20, c.y + 10, 2.0, 0.4, halves, 1);
+            sdlFlushDraws(); // what follows is played in a second go
+            setBlend(BLEND_NONE, 255);
+            setClipArea(c.x + 30, c.y + 20, c.x + 40, c.y + 30);
+            drawImage(c.x + 25, c.y + 15, solid, 1);
+            setClipArea(0, 0, 640, 480);
+            drawText(c.x + 2, c.y + 30, "Ab", makeColor(255, 210, 90), makeColor(60, 20, 0));
+        };
+        setDrawMode(1); // the game shows pictures with bilinear sampling
+        scene();
+        std::vector<unsigned char> straight(640 * 480 * 4);
+        ASSERT_EQ(sdlReadPixels(straight.data()), 0);
+        presentFrame();
+
+        clearScreen();
+        setDrawTarget(canvas);
+        scene();
+        setDrawTarget(DRAW_BACK_BUFFER);
+        drawRect(0, 0, 2, 2, makeColor(255, 255, 255), 1);
+        pixels.clear();
+        EXPECT_TRUE(isBlack(at(c.x + 1, c.y + 1))) << "the canvas's draws stay off the screen";
+        EXPECT_EQ(at(1, 1).r, 255) << "and the screen's go on it";
+        presentFrame();
+        EXPECT_EQ(canvasHolds(canvas), 1);
+
+        clearScreen();
+        drawImage(c.x, c.y, canvas, 0);
+        drawRect(0, 0, 4, 4, makeColor(0, 255, 0), 1); // after a canvas: solid quads stay solid
+        pixels.clear();
+        ASSERT_EQ(at(2, 2).g, 255);
+        EXPECT_TRUE(isBlack(at(c.x - 1, c.y + 1))) << "nothing left of the canvas";
+        int differing = 0;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            differing += std::memcmp(&pixels[(size_t(y) * 640 + c.x) * 4],
+                                     &straight[(size_t(y) * 640 + c.x) * 4], size_t(c.w) * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows of the canvas unlike the straight drawing";
+        presentFrame();
+
+        setDrawTarget(canvas);
+        drawRect(0, 0, 640, 480, makeColor(1, 2, 3), 1);
+        setDrawTarget(DRAW_BACK_BUFFER);
+        skipFrame();
+        EXPECT_EQ(canvasHolds(canvas), 0) << "its draws were dropped";
+        deleteHandle(canvas);
+        EXPECT_EQ(canvasHolds(canvas), 0);
+        setDrawMode(0);
+    }
+}
+
 TEST_F(KitDraw, AResizedWindowStillDrawsTheSame640By480Picture) {
     SDL_Window *window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);

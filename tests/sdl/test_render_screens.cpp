@@ -76,6 +76,7 @@ class RenderScreens : public testing::Test {
         setRunInBackground(1);
         ASSERT_EQ(kitInit(), 0);
         loadAssets();
+        prepareStatusStrip();
         setFontStyle(3);
         setFontThickness(4);
         setFontFace("梅明朝S3", 0);
@@ -222,6 +223,42 @@ TEST_F(RenderScreens, TallyPanelCoversTheField) {
     EXPECT_EQ(tallyFrame, 100);
     EXPECT_NE(tally.brightness(0, 0, 450, 480), before.brightness(0, 0, 450, 480));
     EXPECT_GT(tally.colours(60, 170, 400, 350), 20u) << "the tally's lines are written on the panel";
+}
+
+// The strip is shown from a picture kept between frames and redrawn only when what it shows changes:
+// each change shows at once, even when the frame that first drew it was dropped unshown, and going
+// back shows the first picture again.
+TEST_F(RenderScreens, StatusStripShowsEachChangeAtOnce) {
+    enterStage(1);
+    stageClock = 300;
+    auto strip = [](const Picture &p) {
+        std::vector<unsigned char> part;
+        for (int y = 0; y < 480; ++y)
+            part.insert(part.end(), p.at(450, y), p.at(640, y));
+        return part;
+    };
+    const struct {
+        const char *what;
+        void (*set)(int changed);
+    } cases[] = {
+        {"mana", [](int changed) { Player.mana = changed ? 1000 : 4000; }},
+        {"lives", [](int changed) { Player.lives = changed ? 8 : 3; }},
+        {"replay", [](int changed) { replayShowing = changed; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(0);
+        const auto first = strip(shoot("strip-first"));
+        c.set(1);
+        clearScreen();
+        playFrameDuties();
+        drawPlayFrame();
+        skipFrame();
+        const auto changed = strip(shoot("strip-changed"));
+        EXPECT_NE(changed, first) << "the change shows";
+        c.set(0);
+        EXPECT_EQ(strip(shoot("strip-back")), first);
+    }
 }
 
 TEST_F(RenderScreens, EachStageHasItsScenery) {

@@ -336,6 +336,8 @@ void presentFrame() {
 void skipFrame() { presentFrame(); }
 void requestScreenshot() {}
 void setDrawTarget(int) {}
+int makeCanvas(int, int, int, int) { return -1; }
+int canvasHolds(int) { return 0; }
 void clearScreen() { record(DrawOp::Clear, -1); }
 void setDrawMode(int) {}
 void setRunInBackground(int) {}

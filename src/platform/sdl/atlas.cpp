@@ -245,7 +245,7 @@ void uploadDirtyPages() {
 
 void atlasKeepPixels() {
     for (Page &p : pages) {
-        if (!p.used || p.pixels || !p.texture)
+        if (!p.used || p.pixels || !p.texture || p.pool == POOL_CANVAS)
             continue;
         p.pixels = static_cast<unsigned char *>(std::malloc(size_t(p.w) * p.h * 4));
         if (!p.pixels)

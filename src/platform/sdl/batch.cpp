@@ -18,7 +18,7 @@ namespace {
 constexpr int MAX_SEGMENTS = 16384;
 constexpr int MAX_MODEL_DRAWS = 256;
 
-enum SegmentKind : uint8_t { SEG_QUADS, SEG_CLEAR, SEG_MODEL };
+enum SegmentKind : uint8_t { SEG_QUADS, SEG_CLEAR, SEG_MODEL, SEG_TARGET };
 enum BlendState : uint8_t { BS_OVER, BS_OPAQUE, BS_SUBTRACT };
 
 struct Segment {
@@ -26,7 +26,7 @@ struct Segment {
     int16_t page;
     int16_t clip[4];
     int first, count; // quads
-    int modelDraw;
+    int modelDraw;    // SEG_TARGET: the canvas drawn into next, -1 the frame
 };
 
 Vertex vertices[MAX_QUADS * 4];
@@ -36,7 +36,8 @@ int segmentCount = 0;
 ModelDrawState modelDraws[MAX_MODEL_DRAWS];
 int modelDrawCount = 0;
 
-int lastPage = 0; // the page solid quads borrow their white block from
+int lastPage = 0;         // the page solid quads borrow their white block from
+int recordingTarget = -1; // the canvas the draws go into now, -1 the frame
 
 // Statistics for the benchmark.
 int drawCallsLastFrame = 0, drawCallsThisFrame = 0;
@@ -100,13 +101,51 @@ void emitQuad(int page, const float xy[8], const float uv[8], unsigned colour) {
     ++s.count;
 }
 
-void applyClip(const int16_t *c) {
+// (ox, oy): where the screen's bottom-left corner lies in the target (a canvas is offset).
+void applyClip(const int16_t *c, int ox, int oy) {
     int w = c[2] - c[0], h = c[3] - c[1];
     if (w < 0)
         w = 0;
     if (h < 0)
         h = 0;
-    glScissor(c[0], SCREEN_H - c[1] - h, w, h);
+    glScissor(ox + c[0], oy + SCREEN_H - c[1] - h, w, h);
+}
+
+// Binds the frame (-1) or a canvas as the target, screen coordinates kept, and gives its offset.
+void bindTarget(int canvas, int *ox, int *oy) {
+    *ox = *oy = 0;
+    if (canvas >= 0 && canvases[canvas].used && canvases[canvas].fbo) {
+        const Canvas &c = canvases[canvas];
+        *ox = -c.x;
+        *oy = c.y + c.h - SCREEN_H;
+        glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
+    }
+    glViewport(*ox, *oy, SCREEN_W, SCREEN_H);
+}
+
+// A segment of its own (a clear, a change of target), after everything recorded so far.
+Segment &appendSegment(uint8_t kind) {
+    if (segmentCount == MAX_SEGMENTS)
+        flushFrame();
+    Segment &s = segments[segmentCount++];
+    s = Segment{};
+    s.kind = kind;
+    s.first = quadCount;
+    return s;
+}
+
+// Forgets the recorded segments, played or not: a canvas drawn into among them holds its draws only
+// if they were played. The target being recorded into carries over into what is recorded next.
+void dropSegments(bool played) {
+    for (int i = 0; i < segmentCount; ++i)
+        if (segments[i].kind == SEG_TARGET && segments[i].modelDraw >= 0)
+            canvases[segments[i].modelDraw].holds = played;
+    quadCount = segmentCount = modelDrawCount = 0;
+    releaseRetiredModels();
+    if (recordingTarget >= 0)
+        appendSegment(SEG_TARGET).modelDraw = recordingTarget;
 }
 
 void applyBlend(uint8_t blend) {
@@ -146,6 +185,23 @@ constexpr WarmCase warmCases[] = {{0, BS_OVER, 1},   {0, BS_OPAQUE, 1}, {0, BS_S
 constexpr int WARM_CASES = int(sizeof warmCases / sizeof warmCases[0]);
 int warmNext = WARM_CASES;
 
+// A quad two pixels large at the screen's top-left, in `blend`, over the bound texture and sampler,
+// inside the scissor box (x, y, w, h) of the target.
+void warmQuad(uint8_t blend, int x, int y, int w, int h) {
+    const Vertex quad[4] = {{0, 0, 0, 0, 0, 0, 0, 0},
+                            {2, 0, 1, 0, 0, 0, 0, 0},
+                            {2, 2, 1, 1, 0, 0, 0, 0},
+                            {0, 2, 0, 1, 0, 0, 0, 0}};
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glUseProgram(quadProgram);
+    glBindVertexArray(quadVao);
+    applyBlend(blend);
+    glScissor(x, y, w, h);
+    glDrawElementsBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, 0);
+    glBindVertexArray(0);
+}
+
 void warmStep(const WarmCase &c) {
     GLuint texture;
     glGenTextures(1, &texture);
@@ -155,22 +211,10 @@ void warmStep(const WarmCase &c) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     if (c.sampler >= 0)
         glBindSampler(0, samplers[c.sampler]);
-    if (c.blend < 0) {
+    if (c.blend < 0)
         warmModelPaths();
-    } else {
-        const Vertex quad[4] = {{0, 0, 0, 0, 0, 0, 0, 0},
-                                {2, 0, 1, 0, 0, 0, 0, 0},
-                                {2, 2, 1, 1, 0, 0, 0, 0},
-                                {0, 2, 0, 1, 0, 0, 0, 0}};
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-        glUseProgram(quadProgram);
-        glBindVertexArray(quadVao);
-        applyBlend(uint8_t(c.blend));
-        glScissor(0, 0, SCREEN_W, SCREEN_H);
-        glDrawElementsBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, 0);
-        glBindVertexArray(0);
-    }
+    else
+        warmQuad(uint8_t(c.blend), 0, 0, SCREEN_W, SCREEN_H);
     glBindSampler(0, 0);
     glDeleteTextures(1, &texture);
 }
@@ -178,6 +222,25 @@ void warmStep(const WarmCase &c) {
 } // namespace
 
 void restartWarmUp() { warmNext = 0; }
+
+void warmTarget(GLuint fbo) {
+    GLuint texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char texels[4 * 4 * 4] = {};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindSampler(0, samplers[1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    // The quad's two pixels at the bottom-left of the target, as the canvas's own draws are set up.
+    glViewport(0, 2 - SCREEN_H, SCREEN_W, SCREEN_H);
+    glEnable(GL_SCISSOR_TEST);
+    for (uint8_t blend : {BS_OPAQUE, BS_OVER})
+        warmQuad(blend, 0, 0, 2, 2);
+    glBindSampler(0, 0);
+    glDeleteTextures(1, &texture);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
 
 void emitImage(const Image &im, double a, double b, double c, double d, double tx, double ty, bool mirror) {
     if (im.page < 0)
@@ -194,7 +257,8 @@ void emitImage(const Image &im, double a, double b, double c, double d, double t
         xy[2 * i + 1] = float(c * lx[i] + d * ly[i] + ty);
     }
     const float uv[8] = {im.u0, im.v0, im.u1, im.v0, im.u1, im.v1, im.u0, im.v1};
-    lastPage = im.page;
+    if (pages[im.page].pool != POOL_CANVAS) // a canvas has no white block
+        lastPage = im.page;
     emitQuad(im.page, xy, uv, 0xFFFFFF);
 }
 
@@ -221,13 +285,12 @@ void pushSolidQuad(const float xy[8], unsigned colour) {
 
 void flushFrame() {
     if (!glReady) {
-        quadCount = segmentCount = modelDrawCount = 0;
-        releaseRetiredModels();
+        dropSegments(false);
         return;
     }
     uploadDirtyPages();
-    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
-    glViewport(0, 0, SCREEN_W, SCREEN_H);
+    int ox = 0, oy = 0, playTarget = -1;
+    bindTarget(-1, &ox, &oy);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
@@ -253,8 +316,14 @@ void flushFrame() {
             glEnable(GL_SCISSOR_TEST);
             continue;
         }
+        if (s.kind == SEG_TARGET) {
+            playTarget = s.modelDraw;
+            bindTarget(playTarget, &ox, &oy);
+            boundClip[0] = -1; // the scissor box moves with the target
+            continue;
+        }
         if (std::memcmp(boundClip, s.clip, sizeof boundClip) != 0) {
-            applyClip(s.clip);
+            applyClip(s.clip, ox, oy);
             std::memcpy(boundClip, s.clip, sizeof boundClip);
         }
         if (s.kind == SEG_MODEL) {
@@ -296,8 +365,9 @@ void flushFrame() {
         }
     }
     glBindSampler(0, 0);
-    quadCount = segmentCount = modelDrawCount = 0;
-    releaseRetiredModels();
+    if (playTarget >= 0)
+        bindTarget(-1, &ox, &oy);
+    dropSegments(true);
 }
 
 int endFrameStatistics() {
@@ -315,19 +385,17 @@ void recordModelDraw(int model) {
     s.modelDraw = modelDrawCount++;
 }
 
-void recordClear() {
-    if (segmentCount == MAX_SEGMENTS)
-        flushFrame();
-    Segment &s = segments[segmentCount++];
-    s = Segment{};
-    s.kind = SEG_CLEAR;
-    s.first = quadCount;
+void recordClear() { appendSegment(SEG_CLEAR); }
+
+void recordTarget(int canvas) {
+    if (canvas == recordingTarget)
+        return;
+    Segment &s = appendSegment(SEG_TARGET); // a flush first carries the old target on
+    s.modelDraw = canvas;
+    recordingTarget = canvas;
 }
 
-void discardFrame() {
-    quadCount = segmentCount = modelDrawCount = 0;
-    releaseRetiredModels();
-}
+void discardFrame() { dropSegments(false); }
 
 } // namespace sdlkit
 

@@ -60,7 +60,7 @@ void resetDrawState() {
 using namespace sdlkit;
 
 // ---------------------------------------------------------------- kit operations
-void setDrawTarget(int) {} // there is only the back buffer
+void setDrawTarget(int target) { recordTarget(canvasOfImage(target)); }
 
 void clearScreen() { recordClear(); }
 

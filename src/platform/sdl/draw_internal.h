@@ -57,6 +57,21 @@ inline Image *imageOf(int handle) {
     return &images[handle - 1];
 }
 
+// ---------------------------------------------------------------- canvases (canvas.cpp)
+constexpr int MAX_CANVASES = 4;
+struct Canvas {
+    bool used;
+    int page;       // its page, whose texture the framebuffer draws into
+    int x, y, w, h; // the part of the screen it keeps
+    GLuint fbo;
+    bool holds; // what was last drawn into it is there (its draws were not dropped)
+};
+extern Canvas canvases[MAX_CANVASES];
+int canvasOfImage(int handle); // the canvas behind a picture handle, or -1
+void makeCanvasesAgain();      // after a new GL context: empty canvases of the same size
+void releaseCanvases();        // before the GL context goes
+bool deleteCanvas(int page);   // false when the page is not a canvas's
+
 // ---------------------------------------------------------------- the sprite batch (batch.cpp)
 struct Vertex {
     float x, y, u, v;
@@ -70,8 +85,10 @@ constexpr int FLUSH_SLICE = 2048;
 // Records one picture: screen = M * local + t for the picture's frame coordinates; mirror flips
 // the frame left-right.
 void emitImage(const Image &im, double a, double b, double c, double d, double tx, double ty, bool mirror);
-void recordClear();  // a clear of the whole frame, in call order with the draws
-void discardFrame(); // forget everything recorded, unplayed (the GL objects are going away)
+void recordClear();            // a clear of the whole frame, in call order with the draws
+void recordTarget(int canvas); // the draws that follow go into the canvas (-1: the frame)
+void warmTarget(GLuint fbo);   // draws each blend once into a new framebuffer, for a software GL
+void discardFrame();           // forget everything recorded, unplayed (the GL objects are going away)
 
 // ---------------------------------------------------------------- drawing state (draw.cpp)
 // Set by the game's kit calls, stamped on each quad as the batch records it.

@@ -151,10 +151,12 @@ void initDrawResources() {
     // Pages may have been filled before the context existed; they are created on first upload.
     for (int i = 0; i < MAX_PAGES; ++i)
         pages[i].texture = 0;
+    makeCanvasesAgain();
 }
 
 void releaseDrawResources() {
     atlasKeepPixels();
+    releaseCanvases();
     for (int i = 0; i < MAX_PAGES; ++i)
         if (pages[i].texture) {
             glDeleteTextures(1, &pages[i].texture);

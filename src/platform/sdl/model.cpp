@@ -42,6 +42,7 @@ struct Texture {
     int w, h;
     std::vector<unsigned char> pixels; // premultiplied, until uploaded
     GLuint id;
+    bool opaque; // every texel's alpha is 1
 };
 struct Model {
     bool used;
@@ -63,6 +64,8 @@ bool vaoShared(const Model &self, GLuint vao, bool countRetiring = true) {
             return true;
     return false;
 }
+
+int trials = 0; // SCENERY_* changes of the draw, for measuring what each part of it costs
 
 float cameraState[6] = {0, 0, 0, 0, 0, 0};
 int fogOn = 0;
@@ -144,9 +147,10 @@ int loadTexture(Model &m, const std::string &folder, std::string name) {
         std::fprintf(stderr, "veskaria: model texture %s missing; drawn untextured\n", path.c_str());
         return -1;
     }
-    Texture t{w, h, std::vector<unsigned char>(size_t(w) * h * 4), 0};
+    Texture t{w, h, std::vector<unsigned char>(size_t(w) * h * 4), 0, true};
     for (size_t i = 0; i < size_t(w) * h; ++i) {
         unsigned a = rgba[i * 4 + 3];
+        t.opaque = t.opaque && a == 255;
         for (int k = 0; k < 3; ++k)
             t.pixels[i * 4 + k] = (unsigned char)((rgba[i * 4 + k] * a + 127) / 255);
         t.pixels[i * 4 + 3] = (unsigned char)a;
@@ -293,6 +297,18 @@ void sceneryDrawState() {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+GLuint trialSampler(GLint filter) {
+    static GLuint sampler = 0;
+    if (!sampler) {
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    return sampler;
 }
 
 // Position, normal and texture corner of each vertex, from the bound buffer into the bound array.
@@ -451,10 +467,15 @@ void warmModelPaths() {
     glUniform1i(uFog, 0);
     glUniform1i(uTextured, 1);
     sceneryDrawState();
-    for (GLuint t : {texture, GLuint(pageTexture)}) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Blended, and unblended as the opaque parts are drawn.
+    for (bool blend : {true, false}) {
+        blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        for (GLuint t : {texture, GLuint(pageTexture)}) {
+            glBindTexture(GL_TEXTURE_2D, t);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
     }
+    glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glDeleteBuffers(1, &vbo);
@@ -506,16 +527,33 @@ void playModelDraw(const ModelDrawState &s) {
     glUniformMatrix4fv(uProj, 1, GL_FALSE, proj);
     glUniform3fv(uPos, 1, s.position);
     glUniform3fv(uScale, 1, s.scale);
-    glUniform1i(uFog, s.fogEnabled);
+    glUniform1i(uFog, s.fogEnabled && !(trials & SCENERY_NO_FOG));
     glUniform3fv(uFogColour, 1, s.fogColour);
     glUniform2f(uFogRange, s.fogNear, s.fogFar);
     sceneryDrawState();
+    if (trials & SCENERY_NO_DEPTH)
+        glDisable(GL_DEPTH_TEST);
+    if (trials & SCENERY_NEAREST)
+        glBindSampler(0, trialSampler(GL_NEAREST));
+    if (trials & SCENERY_OWN_MIPMAPS)
+        glBindSampler(0, 0);
+    if (trials & SCENERY_NO_PIXELS)
+        glScissor(0, 0, 0, 0);
     glBindVertexArray(m->vao);
     glActiveTexture(GL_TEXTURE0);
+    bool blending = true;
     for (const Part &p : m->parts) {
         Material mat{1, 1, 1, 1, 0.8f, 0.6f, 0, -1};
         if (p.material >= 0)
             mat = m->materials[size_t(p.material)];
+        // A part whose every pixel comes out with alpha 1 covers what is behind it whether blended or
+        // not; unblended, a software GL need not read the pixels behind it back.
+        const bool opaque = mat.a >= 1 && (mat.texture < 0 || m->textures[size_t(mat.texture)].opaque);
+        const bool blend = !opaque || (trials & SCENERY_ALWAYS_BLEND);
+        if (blend != blending) {
+            blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            blending = blend;
+        }
         glUniform4f(uColour, mat.r, mat.g, mat.b, mat.a);
         glUniform3f(uLighting, mat.diffuse, mat.ambient, mat.emissive);
         glUniform1i(uTextured, mat.texture >= 0);
@@ -525,6 +563,7 @@ void playModelDraw(const ModelDrawState &s) {
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
 }
 
 bool deleteModelHandle(int handle) {
@@ -661,3 +700,5 @@ int sdlModelsInUse() {
         n += m.used;
     return n;
 }
+
+void sdlSceneryTrials(int flags) { trials = flags; }

@@ -167,7 +167,7 @@ void deleteHandle(int handle) {
     if (Image *im = imageOf(handle)) {
         // Pending draws may still read the picture's texels.
         flushFrame();
-        if (im->page >= 0)
+        if (im->page >= 0 && !deleteCanvas(im->page))
             atlasReleasePage(im->page);
         im->used = false;
         return;

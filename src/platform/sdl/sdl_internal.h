@@ -20,7 +20,8 @@ extern bool glReady; // a GL context exists and the draw resources are made
 // Pictures and glyphs live in RGBA pages with premultiplied alpha, in their textures alone (on the
 // CPU side only until there is a GL context). A white block at the page's corner lets lines,
 // rectangles and text share a batch with the sprites.
-enum AtlasPool : int { POOL_PICTURES = 0, POOL_GLYPHS = 1 };
+// A canvas's page is its own texture, drawn into by GL and never allocated from.
+enum AtlasPool : int { POOL_PICTURES = 0, POOL_GLYPHS = 1, POOL_CANVAS = 2 };
 // Finds room for w x h pixels in a page of `pool`; returns false when a glyph page is full (the
 // caller then flushes the glyph cache) or the picture would not fit anywhere.
 bool atlasAlloc(int pool, int w, int h, int *page, int *x, int *y);

@@ -47,3 +47,15 @@ int sdlScancodeOfKey(int scanCode);
 
 // Width in pixels of a line of text in the named face at `size` pixels, as the kit would draw it.
 int sdlTextWidth(const char *text, int size, const char *face);
+
+// Changes to the scenery's drawing, for the benchmark to measure what each part of it costs on this
+// GL (they change the picture): an OR of these, 0 for the game's own drawing.
+enum : int {
+    SCENERY_NO_FOG = 1,
+    SCENERY_NO_DEPTH = 2,
+    SCENERY_NEAREST = 4,       // nearest texels instead of the bilinear sampling
+    SCENERY_OWN_MIPMAPS = 8,   // the textures' own mipmapped sampling
+    SCENERY_ALWAYS_BLEND = 16, // opaque parts blended too, as every part once was
+    SCENERY_NO_PIXELS = 32     // everything but the pixels: vertices, set-up and the triangles' binning
+};
+void sdlSceneryTrials(int flags);
