@@ -356,37 +356,7 @@ void payClearBonus(const BossRecord &b) {
     score += bonus + b.bonusShown;
 }
 
-// The boss's corner and centre sink together while the descent counts to 100; then the
-// introduction, whose end starts the boss's music.
-void descend(BossRecord &b, double step, int introScene) {
-    if (breakTimer != 100) {
-        breakTimer += 1;
-        b.drawY += step;
-        b.y += step;
-    } else {
-        drawSpeechWindow();
-        runDialogue(introScene);
-    }
-}
-
-void fillGauge(BossRecord &b) {
-    b.hp += 100;
-    if (b.hp >= b.maxHp) {
-        stageClock += 1;
-        b.fightState = FIGHT_OPEN;
-    }
-}
-
-void bringOut(BossRecord &b) {
-    clearPlayfield();
-    stageClock += 1;
-    b.hp = 1;
-    b.clock = 1;
-    b.fightState = FIGHT_WAITING;
-    bossPhase = 1;
-}
-
-void backToTitle() {
+void backToTitle(const BossSequence &) {
     gameWon = 1;
     setSoundLoadMode(3);
     selectTrack(0);
@@ -402,104 +372,87 @@ void backToTitle() {
     saveRecord();
 }
 
-void bosses(int c) {
-    BossRecord &jin = Boss[BOSS_JIN];
-    BossRecord &azusa = Boss[BOSS_AZUSA];
-    switch (c) {
-    case 16196:
-        dialoguePage = 0;
-        break;
-    case 16198:
-        drawSpeechWindow();
-        stageClockFrozen = 1;
-        inDialogue = 1;
-        runDialogue(16);
-        break;
-    case 16200:
-        stageClockFrozen = 1;
-        setSoundLoadMode(3);
-        selectTrack(0); // the opening track stops if it still plays
+// ---------------------------------------------------------------- Jin, then Azusa
+// Their closings run on the shared steps where they match the other stages'; the steps below are
+// where they differ. The clock runs two steps a frame, so the sequences leave gaps.
+
+void stopOpeningTrack(const BossSequence &) {
+    stageClockFrozen = 1;
+    setSoundLoadMode(3);
+    selectTrack(0); // the opening track stops if it still plays
+    stageClock += 1;
+}
+
+void holdOn(const BossSequence &) { stageClock += 1; }
+
+// Jin warps out: her bonus straight into the score, the field black, and the clock moves on to
+// the warp's end (the timeline lets it run again there).
+void jinLeaves(const BossSequence &s) {
+    BossRecord &jin = Boss[s.boss];
+    jin.hp = 0;
+    blackField();
+    if (breakTimer == 0)
+        payClearBonus(jin);
+    stageClock += 1;
+    Player.state = PLAYER_RESPAWNING;
+    breakTimer = 0;
+    Player.invincible = 0;
+    setSoundLoadMode(3);
+    selectTrack(0);
+}
+
+// The clock jumps straight to the opening and is held there.
+void azusaArrives(const BossSequence &) {
+    stageClock += 2;
+    stageClockFrozen = 1;
+    dialoguePage = 0;
+}
+
+// No tally: the witch plays on for 200 frames, then the bonus.
+void azusaClear(const BossSequence &s) {
+    if (breakTimer == 200) {
+        payClearBonus(Boss[s.boss]);
         stageClock += 1;
-        break;
-    case 16201:
-    case 16202:
-        stageClock += 1;
-        break;
-    case 16203:
-        bringOut(jin);
-        break;
-    case 16204:
-        descend(jin, 2, 17);
-        break;
-    case 16205:
-        fillGauge(jin);
-        break;
-    case JIN_FIGHT_CLOCK:
-        bossFight(BOSS_JIN);
-        break;
-    case 16207:
-        jin.hp = 0;
-        blackField();
-        if (breakTimer == 0)
-            payClearBonus(jin);
-        stageClock += 1;
-        Player.state = PLAYER_RESPAWNING;
-        breakTimer = 0;
-        Player.invincible = 0;
-        setSoundLoadMode(3);
-        selectTrack(0);
-        break;
-    case 16700:
-        stageClock += 2;
-        stageClockFrozen = 1;
-        dialoguePage = 0;
-        break;
-    case 16702:
-        drawSpeechWindow();
-        stageClockFrozen = 1;
-        inDialogue = 1;
-        runDialogue(18);
-        break;
-    case 16703:
-        bringOut(azusa);
-        breakTimer = 0;
-        break;
-    case 16704:
-        descend(azusa, 1, 19);
-        break;
-    case 16705:
-        fillGauge(azusa);
-        break;
-    case AZUSA_FIGHT_CLOCK:
-        bossFight(BOSS_AZUSA);
-        break;
-    case 16707:
-        // The closing scene: the witch can move and shoot through it.
-        drawSpeechWindow();
-        runDialogue(20);
-        break;
-    case 16708:
-        if (breakTimer == 200) {
-            payClearBonus(azusa);
-            stageClock += 1;
-        }
-        breakTimer += 1;
-        Player.state = PLAYER_RESPAWNING;
-        Player.invincible = 0;
-        break;
-    case 16709:
-        backToTitle();
-        break;
-    default:
-        break;
     }
-    if (c == 16208) {
-        bossPhase = 1;
-        stageClockFrozen = 0;
-    }
-    // Black after Jin's warp until the field fades back in.
-    if (during(c, 16208, 16400))
-        blackField();
+    breakTimer += 1;
+    Player.state = PLAYER_RESPAWNING;
+    Player.invincible = 0;
+}
+
+const SequenceStep jinSteps[SEQUENCE_STEPS] = {
+    pageResetStep, nullptr,   openingStep, nullptr,   stopOpeningTrack, holdOn,
+    holdOn,        setUpStep, flyInStep,   gaugeStep, fightStep,        jinLeaves,
+};
+const SequenceStep azusaSteps[SEQUENCE_STEPS] = {
+    azusaArrives, nullptr,   openingStep, setUpStep,  flyInStep,
+    gaugeStep,    fightStep, closingStep, azusaClear, backToTitle,
+};
+static_assert(JIN_FIGHT_CLOCK - JIN_ENTRY == 10 && AZUSA_FIGHT_CLOCK - AZUSA_ENTRY == 6, "fight steps");
+
+// Both meet an empty field; the music stopped before their set-ups.
+const BossSequence jinSequence = {.base = JIN_ENTRY,
+                                  .boss = BOSS_JIN,
+                                  .openingScene = 16,
+                                  .introScene = 17,
+                                  .closingScene = 0,
+                                  .steps = jinSteps,
+                                  .clearFieldAtSetUp = 1,
+                                  .keepMusicAtSetUp = 1};
+const BossSequence azusaSequence = {.base = AZUSA_ENTRY,
+                                    .boss = BOSS_AZUSA,
+                                    .openingScene = 18,
+                                    .introScene = 19,
+                                    .closingScene = 20, // the witch can move and shoot through it
+                                    .steps = azusaSteps,
+                                    .clearFieldAtSetUp = 1,
+                                    .keepMusicAtSetUp = 1,
+                                    .zeroBreakTimerAtSetUp = 1};
+
+// The warp is over: the clock runs on towards Azusa.
+constexpr int WARP_OVER = JIN_ENTRY + 12; // where Jin's last step leaves the clock, held
+void afterWarp() {
+    bossPhase = 1;
+    stageClockFrozen = 0;
 }
 
 } // namespace
@@ -535,6 +488,12 @@ void extraStageFrame() {
     swarm(c);
     lines(c);
 
-    if (c >= 16196)
-        bosses(c);
+    if (during(c, JIN_ENTRY, JIN_ENTRY + SEQUENCE_STEPS - 1))
+        bossSequence(jinSequence);
+    if (c == WARP_OVER)
+        afterWarp();
+    if (during(c, WARP_OVER, 16400))
+        blackField(); // black after Jin's warp until the field fades back in
+    if (during(c, AZUSA_ENTRY, AZUSA_ENTRY + SEQUENCE_STEPS - 1))
+        bossSequence(azusaSequence);
 }

@@ -4,8 +4,10 @@
 #include "core/pools.h"
 #include "field/helpers.h"
 
-constexpr int JIN_FIGHT_CLOCK = 16206;   // the stage clock her fight runs at
-constexpr int AZUSA_FIGHT_CLOCK = 16706; // the stage clock her fight runs at
+constexpr int JIN_ENTRY = 16196;                   // the stage clock her sequence begins at
+constexpr int JIN_FIGHT_CLOCK = JIN_ENTRY + 10;    // the stage clock her fight runs at
+constexpr int AZUSA_ENTRY = 16700;                 // the stage clock her sequence begins at
+constexpr int AZUSA_FIGHT_CLOCK = AZUSA_ENTRY + 6; // the stage clock her fight runs at
 
 void extraStageFrame();
 

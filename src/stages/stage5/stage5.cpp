@@ -194,7 +194,12 @@ bool laserGrids(int c) {
 // ---------------------------------------------------------------- Azel and the end of the game
 
 // Stage 5 has no closing conversation and no tally: the clear bonus, then the ending.
-void endOfGame() {
+void clearBonus() {
+    score += Player.deaths == 0 ? 3000000 : 500000;
+    prefetchStageScenery(1); // loaded as the ending begins, ready for the next game
+}
+
+void endOfGame(const BossSequence &) {
     gameCleared = 1;
     gameWon = 1;
     saveRecord(); // with the unlock: the extra stage is open from the next start at the latest
@@ -212,71 +217,24 @@ void endOfGame() {
     loadStageScenery(stageNo); // stage 1's, ready for the next game
 }
 
-void bossSequence5(int c) {
-    BossRecord &azel = Boss[BOSS_AZEL];
-    switch (c - AZEL_ENTRY) {
-    case 0:
-        dialoguePage = 0;
-        break;
-    case 2: // the opening, whose last page moves the clock on by 2
-        drawSpeechWindow();
-        stageClockFrozen = 1;
-        inDialogue = 1;
-        runDialogue(13);
-        break;
-    case 4: // set-up: Azel meets an empty field
-        clearPlayfield();
-        azel.hp = 1;
-        stageClock += 1;
-        PatternClock[BOSS_AZEL].frame = 0;
-        stageClockFrozen = 1;
-        bossPhase = 1;
-        setSoundLoadMode(3);
-        selectTrack(0);
-        azel.clock = 1;
-        azel.fightState = FIGHT_WAITING;
-        break;
-    case 5: // fly-in, then the introduction, whose end starts her music
-        if (breakTimer != 100) {
-            moveBossDecelerated(200, 100, 100);
-            breakTimer += 1;
-        } else {
-            drawSpeechWindow();
-            runDialogue(14);
-        }
-        break;
-    case 6: // the gauge fills twice as fast as the other bosses', to 10001
-        azel.hp += 100;
-        if (azel.hp >= azel.maxHp) {
-            stageClock += 1;
-            inDialogue = 0;
-            azel.fightState = FIGHT_OPEN;
-        }
-        break;
-    case AZEL_FIGHT_CLOCK - AZEL_ENTRY:
-        bossFight(BOSS_AZEL);
-        break;
-    case 8: // the clear bonus, in place of the tally panel
-        Player.state = PLAYER_CLEARED;
-        if (breakTimer == 0) {
-            score += Player.deaths == 0 ? 3000000 : 500000;
-            prefetchStageScenery(1); // loaded as the ending begins, ready for the next game
-        }
-        breakTimer += 1;
-        if (breakTimer == 300) {
-            stageClock += 1;
-            Player.state = PLAYER_RESPAWNING;
-            breakTimer = 0;
-            Player.invincible = 0;
-        }
-        break;
-    case 9:
-        endOfGame();
-        break;
-    default:
-        break;
-    }
-}
+// The clock runs two steps a frame: the opening and the set-up wait for an even value, and the
+// opening's last page moves the clock on by 2.
+const SequenceStep azelSteps[SEQUENCE_STEPS] = {
+    pageResetStep, nullptr,   openingStep, nullptr,   setUpStep,
+    flyInStep,     gaugeStep, fightStep,   clearStep, endOfGame,
+};
+static_assert(AZEL_FIGHT_CLOCK - AZEL_ENTRY == 7, "Azel's fight step");
+
+const BossSequence azelSequence = {.base = AZEL_ENTRY,
+                                   .boss = BOSS_AZEL,
+                                   .openingScene = 13,
+                                   .introScene = 14,
+                                   .closingScene = 0,
+                                   .steps = azelSteps,
+                                   .clearFieldAtSetUp = 1, // Azel meets an empty field
+                                   .zeroPatternClockAtSetUp = 1,
+                                   .holdClockAtSetUp = 1,
+                                   .clearStart = clearBonus};
 
 } // namespace
 
@@ -296,7 +254,7 @@ void stage5Frame() {
             return;
         // From 4752 on nothing is scheduled until Azel: the last grid dies out 200 frames later.
     }
-    bossSequence5(c);
+    bossSequence(azelSequence);
 }
 
 // ---------------------------------------------------------------- attack patterns
