@@ -51,16 +51,15 @@ void openingConversation() {
     runDialogue(15); // its end lets the clock run on and plays the opening track once
 }
 
-void sideRows(int c, int first, int from, int spacing, int lastPattern) {
+void sideRows(int c, int first, int from, int spacing) {
     for (int i = 0; i <= 4; ++i) {
         if (c != from + spacing * i)
             continue;
         spawn(first + 2 * i, 20, -20, 120 + 20 * i, TWO_PI);
         spawn(first + 1 + 2 * i, 20, 460, 120 + 20 * i, LEFT);
     }
-    if (during(c, from, lastPattern))
-        for (int k = first; k <= first + 9; ++k)
-            ifAlive(k, dripShot);
+    for (int k = first; k <= first + 9; ++k)
+        ifAlive(k, dripShot);
 }
 
 void topPairs(int c) {
@@ -70,9 +69,8 @@ void topPairs(int c) {
         spawn(11 + 2 * i, 20, 100, -20, DOWN);
         spawn(12 + 2 * i, 20, 360, -20, DOWN);
     }
-    if (during(c, 800, 1500))
-        for (int k = 11; k <= 20; ++k)
-            ifAlive(k, recoilTriple);
+    for (int k = 11; k <= 20; ++k)
+        ifAlive(k, recoilTriple);
 }
 
 void risers(int c) {
@@ -110,22 +108,20 @@ void ambushers(int c) {
     for (int i = 0; i <= 4; ++i)
         if (c == 3950 + 50 * i)
             spawn(41 + i, 30, i % 2 == 0 ? -20 : 460, 40, i % 2 == 0 ? TWO_PI : LEFT);
-    if (during(c, 3000, 4300)) {
-        for (int k = 31; k <= 45; ++k) {
-            EnemyRecord &e = Enemy[k];
-            // It stops over the witch's column (its sprite's left edge, not its centre) and fires
-            // once: stopped, it never fires again.
-            if (alive(k) && e.speed > 0 && e.x - 4 <= Player.cx && Player.cx <= e.x + 4) {
-                e.speed = 0;
-                ambushLasers(k);
-            }
+    if (c < 3000)
+        return;
+    for (int k = 31; k <= 45; ++k) {
+        EnemyRecord &e = Enemy[k];
+        // It stops over the witch's column (its sprite's left edge, not its centre) and fires
+        // once: stopped, it never fires again.
+        if (alive(k) && e.speed > 0 && e.x - 4 <= Player.cx && Player.cx <= e.x + 4) {
+            e.speed = 0;
+            ambushLasers(k);
         }
     }
 }
 
-void backOut(int c) {
-    if (c <= 4700)
-        return;
+void backOut() {
     for (int k = 31; k <= 45; ++k) {
         Enemy[k].speed = 4;
         Enemy[k].angle = UP;
@@ -135,8 +131,6 @@ void backOut(int c) {
 }
 
 void bottomRows(int c) {
-    if (!during(c, 4700, 6500))
-        return;
     for (int i = 0; i <= 9; ++i) {
         const int records[2] = {56 + i, 67 + i};
         for (int side = 0; side < 2; ++side) {
@@ -197,9 +191,7 @@ void heavy(int c) {
     }
 }
 
-void bottomRowsLeave(int c) {
-    if (!during(c, 6501, 7399))
-        return;
+void bottomRowsLeave() {
     for (int k = 56; k <= 76; ++k)
         if (k != 66)
             Enemy[k].speed -= 0.05;
@@ -234,8 +226,6 @@ void twins(int c) {
         spawn(100, 250, 225, -20, DOWN);
         spawn(101, 250, 225, -20, DOWN);
     }
-    if (c < 8000)
-        return;
     brakeOnce(100);
     brakeOnce(101);
     if (during(c, 8101, 8999)) {
@@ -253,8 +243,6 @@ void fanPairs(int c) {
     for (const FanSpawn &s : fans)
         if (c == s.clock)
             spawn(s.index, 30, s.x, -20, DOWN);
-    if (!during(c, 8200, 10000))
-        return;
     for (int k = 102; k <= 107; ++k) {
         brakeOnce(k);
         if (during(c, 8200, 9000))
@@ -275,8 +263,6 @@ void twinPairs(int c) {
         spawn(110, 250, 350, -20, DOWN);
         spawn(111, 250, 350, -20, DOWN);
     }
-    if (c < 8800)
-        return;
     for (int k = 108; k <= 111; ++k)
         brakeOnce(k);
     if (during(c, 8901, 9899)) {
@@ -331,8 +317,6 @@ void lines(int c) {
         for (const LineSpawn &s : line)
             if (c == s.clock)
                 spawn(s.index, 30, s.x, -20, DOWN);
-    if (c < 12200)
-        return;
     for (int k = 223; k <= 263; ++k) {
         brakeOnce(k);
         if (alive(k) && during(c, 12520 + 20 * (k - 223), 14000))
@@ -466,27 +450,41 @@ void extraStageFrame() {
     if (c == 350)
         openingConversation();
 
-    sideRows(c, 1, 400, 60, 1000);
-    topPairs(c);
-    risers(c);
+    if (during(c, 400, 1000))
+        sideRows(c, 1, 400, 60);
+    if (during(c, 800, 1500))
+        topPairs(c);
+    if (c >= 2400)
+        risers(c); // records 23-30 fly for no other wave
     if (c >= 2700)
         orbiters(c);
-    ambushers(c);
-    backOut(c);
-    sideRows(c, 46, 4500, 30, 5500);
-    bottomRows(c);
-    drifters(c);
+    if (during(c, 2950, 4300))
+        ambushers(c);
+    if (c > 4700)
+        backOut();
+    if (during(c, 4500, 5500))
+        sideRows(c, 46, 4500, 30);
+    if (during(c, 4700, 6500))
+        bottomRows(c);
+    if (during(c, 4920, 5430))
+        drifters(c);
     if (c >= 5400)
         heavy(c);
-    bottomRowsLeave(c);
+    if (during(c, 6501, 7399))
+        bottomRowsLeave();
     if (c == 6200)
         Enemy[85].speed = -2; // it backs out through the top
-    columns(c);
-    twins(c);
-    fanPairs(c);
-    twinPairs(c);
-    swarm(c);
-    lines(c);
+    if (during(c, 6400, 7999))
+        columns(c);
+    if (c >= 8000)
+        twins(c);
+    if (during(c, 8200, 10000))
+        fanPairs(c);
+    if (c >= 8800)
+        twinPairs(c);
+    swarm(c); // every frame: the ages of the records not yet flown count too
+    if (c >= 12200)
+        lines(c);
 
     if (during(c, JIN_ENTRY, JIN_ENTRY + SEQUENCE_STEPS - 1))
         bossSequence(jinSequence);
