@@ -43,6 +43,20 @@ inline int fireExtra(const ExtraShot &s) {
                        .mode = s.mode});
 }
 
+// Every phase pattern of Jin and Azusa opens the same way: the boss's pattern clock set running,
+// the boss, and the frame the clock shows as the pattern starts.
+//   auto [pc, b, f] = openPhase(BOSS_JIN);
+struct PhaseOpening {
+    PatternClockRecord &pc;
+    BossRecord &b;
+    int f;
+};
+inline PhaseOpening openPhase(int boss) {
+    PatternClockRecord &pc = PatternClock[boss];
+    pc.running = 1;
+    return {pc, Boss[boss], pc.frame};
+}
+
 // ---------------------------------------------------------------- the enemies' patterns
 // Each runs for one live enemy k, once per frame, and ages the bullets it steers.
 void dripShot(int k);         // side rows: falling drips, each slower than the last
