@@ -140,77 +140,110 @@ void bossExplosion(int b) {
     setBlend(BLEND_NONE, 0);
 }
 
-void bossSequence(const BossSequence &s) {
+// ---------------------------------------------------------------- the closing sequence
+
+void pageResetStep(const BossSequence &) { dialoguePage = 0; }
+
+void openingStep(const BossSequence &s) {
+    drawSpeechWindow();
+    stageClockFrozen = 1;
+    inDialogue = 1;
+    runDialogue(s.openingScene);
+}
+
+void setUpStep(const BossSequence &s) {
     BossRecord &boss = Boss[s.boss];
-    const int step = stageClock - s.base;
-    switch (step) {
-    case 0:
-        dialoguePage = 0;
-        break;
-    case 1:
-        drawSpeechWindow();
+    if (s.clearFieldAtSetUp)
+        clearPlayfield();
+    stageClock += 1;
+    boss.hp = 1;
+    boss.clock = 1;
+    bossPhase = 1;
+    boss.fightState = FIGHT_WAITING;
+    if (s.zeroPatternClockAtSetUp)
+        PatternClock[s.boss].frame = 0;
+    if (s.holdClockAtSetUp)
         stageClockFrozen = 1;
-        inDialogue = 1;
-        runDialogue(s.openingScene);
-        break;
-    case 2:
-        stageClock += 1;
-        boss.hp = 1;
-        boss.clock = 1;
-        bossPhase = 1;
-        boss.fightState = FIGHT_WAITING;
-        if (s.zeroPatternClockAtSetUp)
-            PatternClock[s.boss].frame = 0;
+    if (!s.keepMusicAtSetUp) {
         setSoundLoadMode(3);
         selectTrack(0);
-        break;
-    case 3:
-        if (breakTimer != 100) {
-            moveBossDecelerated(200, 100, 100);
-            breakTimer += 1;
-        } else {
-            drawSpeechWindow();
-            runDialogue(s.introScene);
-        }
-        break;
-    case 4:
-        // Not clamped: the gauge stops on the first multiple of 50 past 1 that reaches maxHp.
-        boss.hp += 50;
-        if (boss.hp >= boss.maxHp) {
-            stageClock += 1;
-            inDialogue = 0;
-            boss.fightState = FIGHT_OPEN;
-        }
-        break;
-    case SEQUENCE_FIGHT_STEP:
-        inDialogue = 0;
-        bossFight(s.boss);
-        break;
-    case 6:
+    }
+    if (s.zeroBreakTimerAtSetUp)
+        breakTimer = 0;
+}
+
+void flyInStep(const BossSequence &s) {
+    if (breakTimer == 100) {
         drawSpeechWindow();
-        runDialogue(s.closingScene);
-        break;
-    case 7:
-        Player.state = PLAYER_CLEARED;
-        if (breakTimer == 0) {
+        runDialogue(s.introScene);
+        return;
+    }
+    const double drop = bossRow(s.boss)->dropIn;
+    if (drop == 0) {
+        moveBossDecelerated(200, 100, 100);
+    } else {
+        // The corner and the centre sink together.
+        BossRecord &boss = Boss[s.boss];
+        boss.drawY += drop;
+        boss.y += drop;
+    }
+    breakTimer += 1;
+}
+
+void gaugeStep(const BossSequence &s) {
+    BossRecord &boss = Boss[s.boss];
+    // Not clamped: the gauge stops on the first step past 1 that reaches maxHp.
+    boss.hp += bossRow(s.boss)->gaugeStep;
+    if (boss.hp >= boss.maxHp) {
+        stageClock += 1;
+        inDialogue = 0;
+        boss.fightState = FIGHT_OPEN;
+    }
+}
+
+void fightStep(const BossSequence &s) {
+    inDialogue = 0;
+    bossFight(s.boss);
+}
+
+void closingStep(const BossSequence &s) {
+    drawSpeechWindow();
+    runDialogue(s.closingScene);
+}
+
+void clearStep(const BossSequence &s) {
+    Player.state = PLAYER_CLEARED;
+    if (breakTimer == 0) {
+        if (s.clearStart) {
+            s.clearStart();
+        } else {
             tallyShown = 1;
             prefetchStageScenery(stageNo + 1);
         }
-        breakTimer += 1;
-        if (breakTimer == 300) {
-            stageClock += 1;
-            Player.state = PLAYER_RESPAWNING;
-            breakTimer = 0;
-            Player.invincible = 0;
-        }
-        break;
-    case 8:
-        beginStage(stageNo + 1);
-        stageClock = s.clockAfterChange;
-        break;
-    default:
-        break;
     }
+    breakTimer += 1;
+    if (breakTimer == 300) {
+        stageClock += 1;
+        Player.state = PLAYER_RESPAWNING;
+        breakTimer = 0;
+        Player.invincible = 0;
+    }
+}
+
+void nextStageStep(const BossSequence &s) {
+    beginStage(stageNo + 1);
+    stageClock = s.clockAfterChange;
+}
+
+const SequenceStep STANDARD_STEPS[SEQUENCE_STEPS] = {
+    pageResetStep, openingStep, setUpStep, flyInStep,     gaugeStep,
+    fightStep,     closingStep, clearStep, nextStageStep,
+};
+
+void bossSequence(const BossSequence &s) {
+    const int step = stageClock - s.base;
+    if (step >= 0 && step < SEQUENCE_STEPS && s.steps[step] != nullptr)
+        s.steps[step](s);
 }
 
 // ---------------------------------------------------------------- a fight started at any phase

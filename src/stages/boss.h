@@ -77,16 +77,41 @@ int bossPhaseCount(int boss); // 0 for a record that is no boss
 // out), and after the fight has moved past it.
 bool bossPhaseOver(int boss);
 
-// The chain that ends stages 1-4: conversation, fly-in, introduction, gauge fill, fight, closing
-// conversation, tally and the change to the next stage, on consecutive clock values from `base`.
-// bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2,
-//               .closingScene = 3})
+// The chain that closes a stage: conversation, fly-in, introduction, gauge fill, fight, closing
+// conversation, clear and what follows, one step a clock value from `base`. Stages 1-4 run the
+// standard steps on consecutive values:
+//   bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2,
+//                 .closingScene = 3})
+// A stage whose closing differs lists its own steps by clock offset (a gap where the clock jumps,
+// steps of its own where the shared ones do not fit) and sets the flags below.
+struct BossSequence;
+using SequenceStep = void (*)(const BossSequence &);
+constexpr int SEQUENCE_STEPS = 12; // clock offsets a sequence may use, from its base
+extern const SequenceStep STANDARD_STEPS[SEQUENCE_STEPS];
+
 struct BossSequence {
     int base;
     int boss;
     int openingScene, introScene, closingScene;
-    int zeroPatternClockAtSetUp = 0; // 1: the set-up also puts the boss's pattern clock at 0
+    const SequenceStep *steps = STANDARD_STEPS; // by clock offset from base; nullptr: nothing runs
+    // The set-up step, as a stage wants it.
+    int clearFieldAtSetUp = 0;       // 1: the boss meets an empty field
+    int zeroPatternClockAtSetUp = 0; // 1: the boss's pattern clock starts at 0
+    int holdClockAtSetUp = 0;        // 1: the clock is held again (a pause may have let it go)
+    int keepMusicAtSetUp = 0;        // 1: the stage's track was stopped by a step before
+    int zeroBreakTimerAtSetUp = 0;   // 1: the fly-in's count starts afresh
+    void (*clearStart)() = nullptr;  // the clear's first frame (nullptr: the tally panel)
     int clockAfterChange = 0;        // the clock the change step leaves for the next stage's first frame
 };
-constexpr int SEQUENCE_FIGHT_STEP = 5; // base + 5: the clock value the fight runs at
-void bossSequence(const BossSequence &s);
+// The shared steps, for a sequence that lists its own.
+void pageResetStep(const BossSequence &s); // the conversation starts from its first page
+void openingStep(const BossSequence &s);   // the opening conversation, clock held
+void setUpStep(const BossSequence &s);     // the boss's record made ready, phase 1 next
+void flyInStep(const BossSequence &s);     // glide or sink into place, then the introduction
+void gaugeStep(const BossSequence &s);     // the hit point gauge fills
+void fightStep(const BossSequence &s);     // the fight, until its last phase breaks
+void closingStep(const BossSequence &s);   // the closing conversation
+void clearStep(const BossSequence &s);     // 300 frames of clear, the witch out of play
+void nextStageStep(const BossSequence &s); // the change to the next stage
+constexpr int SEQUENCE_FIGHT_STEP = 5;     // the standard steps' fight offset
+void bossSequence(const BossSequence &s);  // the step at the stage clock's offset from base

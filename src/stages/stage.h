@@ -8,7 +8,8 @@
 //  3. dispatch: a row in the stage table of stages/dispatch.cpp;
 //  4. boss: one row in the boss table (stages/bosses.cpp: numbers, phase patterns, break rule or
 //     hooks, where its fight stands) and its pattern functions in stages/stageN/<boss>.cpp; the
-//     stage script calls bossFight(record) on its fight step (bossSequence does for stages 1-4);
+//     stage script ends with bossSequence (stages/boss.h): the standard steps, or its own list of
+//     shared and own steps where its closing differs;
 //  5. dialogue scenes: stages/dialogue.cpp holds all twenty; the boss sequence names them;
 //  6. scenery: assets/scenery.cpp (models), stages/duties.cpp (scroll), render/scenery.cpp (drawing);
 //  7. banner and tracks: the stage banner is drawn by the play frame from `stageNo`; the track

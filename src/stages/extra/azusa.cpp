@@ -17,7 +17,6 @@
 namespace {
 
 BossRecord &azusa() { return Boss[BOSS_AZUSA]; }
-PatternClockRecord &clock8() { return PatternClock[BOSS_AZUSA]; }
 void charge() { spawnChargeEffect(BOSS_AZUSA); }
 
 } // namespace
@@ -66,10 +65,7 @@ void azusaBreak(int) {
 // ---------------------------------------------------------------- phase 1
 
 void azusaBlink() {
-    PatternClockRecord &pc = clock8();
-    BossRecord &b = azusa();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_AZUSA);
     if (f == 0)
         savedAim() = 0;
 
@@ -272,9 +268,7 @@ void lotusVolleys(int f) {
 } // namespace
 
 void azusaLotus() {
-    PatternClockRecord &pc = clock8();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_AZUSA);
     if (f == 0)
         savedAim() = 0;
     else
@@ -384,9 +378,7 @@ void snareVolleys(int f) {
 } // namespace
 
 void azusaSnare() {
-    PatternClockRecord &pc = clock8();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_AZUSA);
     if (f == 0)
         savedAim() = 0;
     else
@@ -421,10 +413,7 @@ void azusaSnare() {
 // ---------------------------------------------------------------- phase 4
 
 void azusaFinale() {
-    PatternClockRecord &pc = clock8();
-    BossRecord &b = azusa();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_AZUSA);
     if (f == 0)
         savedAim() = 0;
 

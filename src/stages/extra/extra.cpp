@@ -51,16 +51,15 @@ void openingConversation() {
     runDialogue(15); // its end lets the clock run on and plays the opening track once
 }
 
-void sideRows(int c, int first, int from, int spacing, int lastPattern) {
+void sideRows(int c, int first, int from, int spacing) {
     for (int i = 0; i <= 4; ++i) {
         if (c != from + spacing * i)
             continue;
         spawn(first + 2 * i, 20, -20, 120 + 20 * i, TWO_PI);
         spawn(first + 1 + 2 * i, 20, 460, 120 + 20 * i, LEFT);
     }
-    if (during(c, from, lastPattern))
-        for (int k = first; k <= first + 9; ++k)
-            ifAlive(k, dripShot);
+    for (int k = first; k <= first + 9; ++k)
+        ifAlive(k, dripShot);
 }
 
 void topPairs(int c) {
@@ -70,9 +69,8 @@ void topPairs(int c) {
         spawn(11 + 2 * i, 20, 100, -20, DOWN);
         spawn(12 + 2 * i, 20, 360, -20, DOWN);
     }
-    if (during(c, 800, 1500))
-        for (int k = 11; k <= 20; ++k)
-            ifAlive(k, recoilTriple);
+    for (int k = 11; k <= 20; ++k)
+        ifAlive(k, recoilTriple);
 }
 
 void risers(int c) {
@@ -110,22 +108,20 @@ void ambushers(int c) {
     for (int i = 0; i <= 4; ++i)
         if (c == 3950 + 50 * i)
             spawn(41 + i, 30, i % 2 == 0 ? -20 : 460, 40, i % 2 == 0 ? TWO_PI : LEFT);
-    if (during(c, 3000, 4300)) {
-        for (int k = 31; k <= 45; ++k) {
-            EnemyRecord &e = Enemy[k];
-            // It stops over the witch's column (its sprite's left edge, not its centre) and fires
-            // once: stopped, it never fires again.
-            if (alive(k) && e.speed > 0 && e.x - 4 <= Player.cx && Player.cx <= e.x + 4) {
-                e.speed = 0;
-                ambushLasers(k);
-            }
+    if (c < 3000)
+        return;
+    for (int k = 31; k <= 45; ++k) {
+        EnemyRecord &e = Enemy[k];
+        // It stops over the witch's column (its sprite's left edge, not its centre) and fires
+        // once: stopped, it never fires again.
+        if (alive(k) && e.speed > 0 && e.x - 4 <= Player.cx && Player.cx <= e.x + 4) {
+            e.speed = 0;
+            ambushLasers(k);
         }
     }
 }
 
-void backOut(int c) {
-    if (c <= 4700)
-        return;
+void backOut() {
     for (int k = 31; k <= 45; ++k) {
         Enemy[k].speed = 4;
         Enemy[k].angle = UP;
@@ -135,8 +131,6 @@ void backOut(int c) {
 }
 
 void bottomRows(int c) {
-    if (!during(c, 4700, 6500))
-        return;
     for (int i = 0; i <= 9; ++i) {
         const int records[2] = {56 + i, 67 + i};
         for (int side = 0; side < 2; ++side) {
@@ -197,9 +191,7 @@ void heavy(int c) {
     }
 }
 
-void bottomRowsLeave(int c) {
-    if (!during(c, 6501, 7399))
-        return;
+void bottomRowsLeave() {
     for (int k = 56; k <= 76; ++k)
         if (k != 66)
             Enemy[k].speed -= 0.05;
@@ -234,8 +226,6 @@ void twins(int c) {
         spawn(100, 250, 225, -20, DOWN);
         spawn(101, 250, 225, -20, DOWN);
     }
-    if (c < 8000)
-        return;
     brakeOnce(100);
     brakeOnce(101);
     if (during(c, 8101, 8999)) {
@@ -253,8 +243,6 @@ void fanPairs(int c) {
     for (const FanSpawn &s : fans)
         if (c == s.clock)
             spawn(s.index, 30, s.x, -20, DOWN);
-    if (!during(c, 8200, 10000))
-        return;
     for (int k = 102; k <= 107; ++k) {
         brakeOnce(k);
         if (during(c, 8200, 9000))
@@ -275,8 +263,6 @@ void twinPairs(int c) {
         spawn(110, 250, 350, -20, DOWN);
         spawn(111, 250, 350, -20, DOWN);
     }
-    if (c < 8800)
-        return;
     for (int k = 108; k <= 111; ++k)
         brakeOnce(k);
     if (during(c, 8901, 9899)) {
@@ -331,8 +317,6 @@ void lines(int c) {
         for (const LineSpawn &s : line)
             if (c == s.clock)
                 spawn(s.index, 30, s.x, -20, DOWN);
-    if (c < 12200)
-        return;
     for (int k = 223; k <= 263; ++k) {
         brakeOnce(k);
         if (alive(k) && during(c, 12520 + 20 * (k - 223), 14000))
@@ -356,37 +340,7 @@ void payClearBonus(const BossRecord &b) {
     score += bonus + b.bonusShown;
 }
 
-// The boss's corner and centre sink together while the descent counts to 100; then the
-// introduction, whose end starts the boss's music.
-void descend(BossRecord &b, double step, int introScene) {
-    if (breakTimer != 100) {
-        breakTimer += 1;
-        b.drawY += step;
-        b.y += step;
-    } else {
-        drawSpeechWindow();
-        runDialogue(introScene);
-    }
-}
-
-void fillGauge(BossRecord &b) {
-    b.hp += 100;
-    if (b.hp >= b.maxHp) {
-        stageClock += 1;
-        b.fightState = FIGHT_OPEN;
-    }
-}
-
-void bringOut(BossRecord &b) {
-    clearPlayfield();
-    stageClock += 1;
-    b.hp = 1;
-    b.clock = 1;
-    b.fightState = FIGHT_WAITING;
-    bossPhase = 1;
-}
-
-void backToTitle() {
+void backToTitle(const BossSequence &) {
     gameWon = 1;
     setSoundLoadMode(3);
     selectTrack(0);
@@ -402,104 +356,87 @@ void backToTitle() {
     saveRecord();
 }
 
-void bosses(int c) {
-    BossRecord &jin = Boss[BOSS_JIN];
-    BossRecord &azusa = Boss[BOSS_AZUSA];
-    switch (c) {
-    case 16196:
-        dialoguePage = 0;
-        break;
-    case 16198:
-        drawSpeechWindow();
-        stageClockFrozen = 1;
-        inDialogue = 1;
-        runDialogue(16);
-        break;
-    case 16200:
-        stageClockFrozen = 1;
-        setSoundLoadMode(3);
-        selectTrack(0); // the opening track stops if it still plays
+// ---------------------------------------------------------------- Jin, then Azusa
+// Their closings run on the shared steps where they match the other stages'; the steps below are
+// where they differ. The clock runs two steps a frame, so the sequences leave gaps.
+
+void stopOpeningTrack(const BossSequence &) {
+    stageClockFrozen = 1;
+    setSoundLoadMode(3);
+    selectTrack(0); // the opening track stops if it still plays
+    stageClock += 1;
+}
+
+void holdOn(const BossSequence &) { stageClock += 1; }
+
+// Jin warps out: her bonus straight into the score, the field black, and the clock moves on to
+// the warp's end (the timeline lets it run again there).
+void jinLeaves(const BossSequence &s) {
+    BossRecord &jin = Boss[s.boss];
+    jin.hp = 0;
+    blackField();
+    if (breakTimer == 0)
+        payClearBonus(jin);
+    stageClock += 1;
+    Player.state = PLAYER_RESPAWNING;
+    breakTimer = 0;
+    Player.invincible = 0;
+    setSoundLoadMode(3);
+    selectTrack(0);
+}
+
+// The clock jumps straight to the opening and is held there.
+void azusaArrives(const BossSequence &) {
+    stageClock += 2;
+    stageClockFrozen = 1;
+    dialoguePage = 0;
+}
+
+// No tally: the witch plays on for 200 frames, then the bonus.
+void azusaClear(const BossSequence &s) {
+    if (breakTimer == 200) {
+        payClearBonus(Boss[s.boss]);
         stageClock += 1;
-        break;
-    case 16201:
-    case 16202:
-        stageClock += 1;
-        break;
-    case 16203:
-        bringOut(jin);
-        break;
-    case 16204:
-        descend(jin, 2, 17);
-        break;
-    case 16205:
-        fillGauge(jin);
-        break;
-    case JIN_FIGHT_CLOCK:
-        bossFight(BOSS_JIN);
-        break;
-    case 16207:
-        jin.hp = 0;
-        blackField();
-        if (breakTimer == 0)
-            payClearBonus(jin);
-        stageClock += 1;
-        Player.state = PLAYER_RESPAWNING;
-        breakTimer = 0;
-        Player.invincible = 0;
-        setSoundLoadMode(3);
-        selectTrack(0);
-        break;
-    case 16700:
-        stageClock += 2;
-        stageClockFrozen = 1;
-        dialoguePage = 0;
-        break;
-    case 16702:
-        drawSpeechWindow();
-        stageClockFrozen = 1;
-        inDialogue = 1;
-        runDialogue(18);
-        break;
-    case 16703:
-        bringOut(azusa);
-        breakTimer = 0;
-        break;
-    case 16704:
-        descend(azusa, 1, 19);
-        break;
-    case 16705:
-        fillGauge(azusa);
-        break;
-    case AZUSA_FIGHT_CLOCK:
-        bossFight(BOSS_AZUSA);
-        break;
-    case 16707:
-        // The closing scene: the witch can move and shoot through it.
-        drawSpeechWindow();
-        runDialogue(20);
-        break;
-    case 16708:
-        if (breakTimer == 200) {
-            payClearBonus(azusa);
-            stageClock += 1;
-        }
-        breakTimer += 1;
-        Player.state = PLAYER_RESPAWNING;
-        Player.invincible = 0;
-        break;
-    case 16709:
-        backToTitle();
-        break;
-    default:
-        break;
     }
-    if (c == 16208) {
-        bossPhase = 1;
-        stageClockFrozen = 0;
-    }
-    // Black after Jin's warp until the field fades back in.
-    if (during(c, 16208, 16400))
-        blackField();
+    breakTimer += 1;
+    Player.state = PLAYER_RESPAWNING;
+    Player.invincible = 0;
+}
+
+const SequenceStep jinSteps[SEQUENCE_STEPS] = {
+    pageResetStep, nullptr,   openingStep, nullptr,   stopOpeningTrack, holdOn,
+    holdOn,        setUpStep, flyInStep,   gaugeStep, fightStep,        jinLeaves,
+};
+const SequenceStep azusaSteps[SEQUENCE_STEPS] = {
+    azusaArrives, nullptr,   openingStep, setUpStep,  flyInStep,
+    gaugeStep,    fightStep, closingStep, azusaClear, backToTitle,
+};
+static_assert(JIN_FIGHT_CLOCK - JIN_ENTRY == 10 && AZUSA_FIGHT_CLOCK - AZUSA_ENTRY == 6, "fight steps");
+
+// Both meet an empty field; the music stopped before their set-ups.
+const BossSequence jinSequence = {.base = JIN_ENTRY,
+                                  .boss = BOSS_JIN,
+                                  .openingScene = 16,
+                                  .introScene = 17,
+                                  .closingScene = 0,
+                                  .steps = jinSteps,
+                                  .clearFieldAtSetUp = 1,
+                                  .keepMusicAtSetUp = 1};
+const BossSequence azusaSequence = {.base = AZUSA_ENTRY,
+                                    .boss = BOSS_AZUSA,
+                                    .openingScene = 18,
+                                    .introScene = 19,
+                                    .closingScene = 20, // the witch can move and shoot through it
+                                    .steps = azusaSteps,
+                                    .clearFieldAtSetUp = 1,
+                                    .keepMusicAtSetUp = 1,
+                                    .zeroBreakTimerAtSetUp = 1};
+
+// The warp is over: the clock runs on towards Azusa.
+constexpr int WARP_OVER = JIN_ENTRY + 12; // where Jin's last step leaves the clock, held
+void afterWarp() {
+    bossPhase = 1;
+    stageClockFrozen = 0;
 }
 
 } // namespace
@@ -513,28 +450,48 @@ void extraStageFrame() {
     if (c == 350)
         openingConversation();
 
-    sideRows(c, 1, 400, 60, 1000);
-    topPairs(c);
-    risers(c);
+    if (during(c, 400, 1000))
+        sideRows(c, 1, 400, 60);
+    if (during(c, 800, 1500))
+        topPairs(c);
+    if (c >= 2400)
+        risers(c); // records 23-30 fly for no other wave
     if (c >= 2700)
         orbiters(c);
-    ambushers(c);
-    backOut(c);
-    sideRows(c, 46, 4500, 30, 5500);
-    bottomRows(c);
-    drifters(c);
+    if (during(c, 2950, 4300))
+        ambushers(c);
+    if (c > 4700)
+        backOut();
+    if (during(c, 4500, 5500))
+        sideRows(c, 46, 4500, 30);
+    if (during(c, 4700, 6500))
+        bottomRows(c);
+    if (during(c, 4920, 5430))
+        drifters(c);
     if (c >= 5400)
         heavy(c);
-    bottomRowsLeave(c);
+    if (during(c, 6501, 7399))
+        bottomRowsLeave();
     if (c == 6200)
         Enemy[85].speed = -2; // it backs out through the top
-    columns(c);
-    twins(c);
-    fanPairs(c);
-    twinPairs(c);
-    swarm(c);
-    lines(c);
+    if (during(c, 6400, 7999))
+        columns(c);
+    if (c >= 8000)
+        twins(c);
+    if (during(c, 8200, 10000))
+        fanPairs(c);
+    if (c >= 8800)
+        twinPairs(c);
+    swarm(c); // every frame: the ages of the records not yet flown count too
+    if (c >= 12200)
+        lines(c);
 
-    if (c >= 16196)
-        bosses(c);
+    if (during(c, JIN_ENTRY, JIN_ENTRY + SEQUENCE_STEPS - 1))
+        bossSequence(jinSequence);
+    if (c == WARP_OVER)
+        afterWarp();
+    if (during(c, WARP_OVER, 16400))
+        blackField(); // black after Jin's warp until the field fades back in
+    if (during(c, AZUSA_ENTRY, AZUSA_ENTRY + SEQUENCE_STEPS - 1))
+        bossSequence(azusaSequence);
 }

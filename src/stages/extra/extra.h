@@ -4,8 +4,10 @@
 #include "core/pools.h"
 #include "field/helpers.h"
 
-constexpr int JIN_FIGHT_CLOCK = 16206;   // the stage clock her fight runs at
-constexpr int AZUSA_FIGHT_CLOCK = 16706; // the stage clock her fight runs at
+constexpr int JIN_ENTRY = 16196;                   // the stage clock her sequence begins at
+constexpr int JIN_FIGHT_CLOCK = JIN_ENTRY + 10;    // the stage clock her fight runs at
+constexpr int AZUSA_ENTRY = 16700;                 // the stage clock her sequence begins at
+constexpr int AZUSA_FIGHT_CLOCK = AZUSA_ENTRY + 6; // the stage clock her fight runs at
 
 void extraStageFrame();
 
@@ -39,6 +41,20 @@ inline int fireExtra(const ExtraShot &s) {
                        .minAge = s.minAge,
                        .additive = s.additive,
                        .mode = s.mode});
+}
+
+// Every phase pattern of Jin and Azusa opens the same way: the boss's pattern clock set running,
+// the boss, and the frame the clock shows as the pattern starts.
+//   auto [pc, b, f] = openPhase(BOSS_JIN);
+struct PhaseOpening {
+    PatternClockRecord &pc;
+    BossRecord &b;
+    int f;
+};
+inline PhaseOpening openPhase(int boss) {
+    PatternClockRecord &pc = PatternClock[boss];
+    pc.running = 1;
+    return {pc, Boss[boss], pc.frame};
 }
 
 // ---------------------------------------------------------------- the enemies' patterns

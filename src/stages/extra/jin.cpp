@@ -17,7 +17,6 @@
 namespace {
 
 BossRecord &jin() { return Boss[BOSS_JIN]; }
-PatternClockRecord &clock7() { return PatternClock[BOSS_JIN]; }
 
 // Her two muzzles, either side of her centre.
 double leftX() { return jin().x - 45; }
@@ -81,10 +80,7 @@ void jinVortex() {
 // ---------------------------------------------------------------- phase 1
 
 void jinCrosses() {
-    PatternClockRecord &pc = clock7();
-    const BossRecord &b = jin();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_JIN);
 
     if (f < 120 && f % 8 == 0) {
         playShotSound();
@@ -165,10 +161,7 @@ void jinCrosses() {
 // ---------------------------------------------------------------- phase 2
 
 void jinStorm() {
-    PatternClockRecord &pc = clock7();
-    const BossRecord &b = jin();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_JIN);
 
     if (f >= 1 && f < 50)
         spawnChargeEffect(BOSS_JIN);
@@ -230,10 +223,7 @@ void jinStorm() {
 // ---------------------------------------------------------------- phase 3
 
 void jinThunder() {
-    PatternClockRecord &pc = clock7();
-    BossRecord &b = jin();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_JIN);
 
     if (f >= 1 && f <= 49)
         spawnChargeEffect(BOSS_JIN);
@@ -336,10 +326,7 @@ void jinThunder() {
 // ---------------------------------------------------------------- phase 4
 
 void jinCascade() {
-    PatternClockRecord &pc = clock7();
-    const BossRecord &b = jin();
-    pc.running = 1;
-    const int f = pc.frame;
+    auto [pc, b, f] = openPhase(BOSS_JIN);
 
     if (f >= 1 && f <= 49)
         spawnChargeEffect(BOSS_JIN);

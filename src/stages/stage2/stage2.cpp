@@ -31,9 +31,8 @@ void firstWave(int c) {
         spawnEnemy(
             {.index = r.right, .hp = 20, .type = 1, .x = r.rightX, .y = -50, .angle = DOWN, .speed = 2});
     }
-    if (c < 520)
-        for (int n = 1; n <= 15; ++n)
-            jitterFan(n);
+    for (int n = 1; n <= 15; ++n)
+        jitterFan(n);
 }
 
 // Enemies first..last lose speed every frame, right through 0: they stop, back up and leave
@@ -46,17 +45,17 @@ template <typename Pattern> void brakeAndFire(int first, int last, Pattern patte
     }
 }
 
+// Braking from the stage's first frame: a spawn gives each its speed back.
 void brakingWaveA(int c) {
-    if (c == 560) {
-        spawnEnemy({.index = 16, .hp = 60, .type = 0, .x = 80, .y = -50, .angle = DOWN, .speed = 2});
-        spawnEnemy({.index = 19, .hp = 60, .type = 0, .x = 360, .y = -50, .angle = DOWN, .speed = 2});
-    }
-    if (c == 760) {
-        spawnEnemy({.index = 17, .hp = 60, .type = 0, .x = 120, .y = -50, .angle = DOWN, .speed = 2});
-        spawnEnemy({.index = 18, .hp = 60, .type = 0, .x = 310, .y = -50, .angle = DOWN, .speed = 2});
-    }
-    if (c <= 1100)
-        brakeAndFire(16, 19, aimedRing);
+    struct Row {
+        int clock, index, x;
+    };
+    static const Row rows[4] = {{560, 16, 80}, {560, 19, 360}, {760, 17, 120}, {760, 18, 310}};
+    for (const Row &r : rows)
+        if (c == r.clock)
+            spawnEnemy(
+                {.index = r.index, .hp = 60, .type = 0, .x = r.x, .y = -50, .angle = DOWN, .speed = 2});
+    brakeAndFire(16, 19, aimedRing);
 }
 
 void brakingWaveB(int c) {
@@ -72,8 +71,7 @@ void brakingWaveB(int c) {
         spawnEnemy(
             {.index = p.first + 1, .hp = 60, .type = 0, .x = p.x2, .y = -50, .angle = DOWN, .speed = 2});
     }
-    if (c < 1900)
-        brakeAndFire(21, 28, risingPair);
+    brakeAndFire(21, 28, risingPair);
 }
 
 void crossingLines(int c) {
@@ -104,12 +102,10 @@ void swayingColumn(int c) {
         if (c == e.clock)
             spawnEnemy(
                 {.index = e.index, .hp = 100, .type = 0, .x = e.x, .y = e.y, .angle = 0, .speed = e.speed});
-    if (c >= 1700 && c < 5000) {
-        for (int b = 29; b <= 38; ++b) {
-            // A small angle either side of the line of flight: they weave with a 400-frame period.
-            Enemy[b].angle = std::sin((c + b) * 0.01570796);
-            seedTrail(b);
-        }
+    for (int b = 29; b <= 38; ++b) {
+        // A small angle either side of the line of flight: they weave with a 400-frame period.
+        Enemy[b].angle = std::sin((c + b) * 0.01570796);
+        seedTrail(b);
     }
 }
 
@@ -180,12 +176,17 @@ void stage2Frame() {
         selectTrack(0);
         startStageMusic(4);
     }
-    firstWave(c);
-    brakingWaveA(c);
-    brakingWaveB(c);
-    crossingLines(c);
-    swayingColumn(c);
-    largeEnemy(c);
+    if (c < 520)
+        firstWave(c); // the fan clocks count from the stage's first frame
+    if (c <= 1100)
+        brakingWaveA(c);
+    if (c < 1900)
+        brakingWaveB(c);
+    crossingLines(c); // every frame of the stage
+    if (during(c, 1700, 4999))
+        swayingColumn(c);
+    if (during(c, 2600, 4999))
+        largeEnemy(c);
     if (c >= 4350)
         divers(c);
 

@@ -62,21 +62,23 @@ void fans(int c) {
 
 // ---------------------------------------------------------------- escorts
 
+// The right-hand one of each pair carries the flag: its pattern turns the other way.
+struct EscortRow {
+    int clock, index, hp, x, speed, flag;
+};
+const EscortRow escortRows[6] = {
+    {1600, 43, 80, 5, 3, 0},    {1600, 44, 80, 380, 3, 1}, {1700, 45, 80, 65, 2, 0},
+    {1700, 46, 100, 320, 2, 1}, {1800, 47, 80, 105, 2, 0}, {1800, 48, 80, 280, 2, 1},
+};
+
 void escorts(int c) {
-    if (c == 1600) {
-        spawnEnemy({.index = 43, .hp = 80, .type = 3, .x = 5, .y = -30, .angle = DOWN, .speed = 3});
-        spawnEnemy({.index = 44, .hp = 80, .type = 3, .x = 380, .y = -30, .angle = DOWN, .speed = 3});
-        Enemy[44].scriptFlag = 1;
-    }
-    if (c == 1700) {
-        spawnEnemy({.index = 45, .hp = 80, .type = 3, .x = 65, .y = -30, .angle = DOWN, .speed = 2});
-        spawnEnemy({.index = 46, .hp = 100, .type = 3, .x = 320, .y = -30, .angle = DOWN, .speed = 2});
-        Enemy[46].scriptFlag = 1;
-    }
-    if (c == 1800) {
-        spawnEnemy({.index = 47, .hp = 80, .type = 3, .x = 105, .y = -30, .angle = DOWN, .speed = 2});
-        spawnEnemy({.index = 48, .hp = 80, .type = 3, .x = 280, .y = -30, .angle = DOWN, .speed = 2});
-        Enemy[48].scriptFlag = 1;
+    for (const EscortRow &r : escortRows) {
+        if (c != r.clock)
+            continue;
+        spawnEnemy(
+            {.index = r.index, .hp = r.hp, .type = 3, .x = r.x, .y = -30, .angle = DOWN, .speed = r.speed});
+        if (r.flag)
+            Enemy[r.index].scriptFlag = 1;
     }
     // No floor, dead or alive: the first pair keeps coming down at 1.47 and flies out at the bottom
     // before its second braking could turn it round.
@@ -106,34 +108,34 @@ void crosserPair(int k, int y) {
     spawnEnemy({.index = k + 1, .hp = 30, .type = 0, .x = 470, .y = y, .angle = -PI, .speed = 2});
 }
 
+// A pair of sentries takes two records, the right-hand one flagged; a pair of crossers two, one from
+// each edge.
+struct PairRow {
+    int clock, index, leftX, rightX;
+};
+const PairRow sentryPairs[3] = {{3000, 49, 105, 280}, {3200, 59, 75, 310}, {3400, 61, 45, 340}};
+struct CrosserRow {
+    int clock, index, y;
+};
+const CrosserRow crosserPairs[4] = {{3000, 51, 50}, {3040, 53, 100}, {3080, 55, 150}, {3120, 57, 200}};
+
 void sentries(int c) {
-    if (c == 3000) {
-        sentry(49, 105, 0);
-        sentry(50, 280, 1);
-        crosserPair(51, 50);
+    for (const PairRow &r : sentryPairs) {
+        if (c != r.clock)
+            continue;
+        sentry(r.index, r.leftX, 0);
+        sentry(r.index + 1, r.rightX, 1);
     }
-    if (c == 3040)
-        crosserPair(53, 100);
-    if (c == 3080)
-        crosserPair(55, 150);
-    if (c == 3120)
-        crosserPair(57, 200);
-    if (c == 3200) {
-        sentry(59, 75, 0);
-        sentry(60, 310, 1);
-    }
-    if (c == 3400) {
-        sentry(61, 45, 0);
-        sentry(62, 340, 1);
-    }
-    static const int sentryIndex[6] = {49, 50, 59, 60, 61, 62};
-    for (int pair = 0; pair < 3; ++pair) {
-        const int from = pair == 0 ? 3000 : (pair == 1 ? 3200 : 3400);
-        if (during(c, from, from + 99)) {
-            Enemy[sentryIndex[2 * pair]].speed -= 0.04;
-            Enemy[sentryIndex[2 * pair + 1]].speed -= 0.04;
+    for (const CrosserRow &r : crosserPairs)
+        if (c == r.clock)
+            crosserPair(r.index, r.y);
+    for (const PairRow &r : sentryPairs) {
+        if (during(c, r.clock, r.clock + 99)) {
+            Enemy[r.index].speed -= 0.04;
+            Enemy[r.index + 1].speed -= 0.04;
         }
     }
+    static const int sentryIndex[6] = {49, 50, 59, 60, 61, 62};
     if (during(c, 3100, 4000)) {
         for (int k : sentryIndex)
             sentryLaser(k);
@@ -159,7 +161,7 @@ void edgeLaser(double x, double y, double angle, int style) {
 }
 
 void sweepingLasers(int c) {
-    if (!during(c, 4200, 4320) || c % 10 != 0)
+    if (c % 10 != 0)
         return;
     const double d = c * 0.08726644444444445 / 10;
     edgeLaser(0, 0, UP + d, 0);
@@ -168,33 +170,33 @@ void sweepingLasers(int c) {
     edgeLaser(460, 480, DOWN + d, 0);
 }
 
-// Returns true on a frame that placed a grid: nothing else runs on it.
-bool laserGrids(int c) {
+void laserGrids(int c) {
     if (c == 4550) {
         edgeLaser(110, 0, UP, 1);
         edgeLaser(440, 120, TWO_PI, 1);
         edgeLaser(330, 480, DOWN, 1);
         edgeLaser(0, 360, 3.1415920000000006, 1);
-        return true;
     }
     if (c == 4650) {
         edgeLaser(220, 0, -DOWN, 1);
         edgeLaser(0, 240, PI, 1);
-        return true;
     }
     if (c == 4750) {
         // A curtain of upward beams across the whole field.
         for (int i = 0; i <= 19; ++i)
             edgeLaser(30 * i, 480, DOWN, 1);
-        return true;
     }
-    return false;
 }
 
 // ---------------------------------------------------------------- Azel and the end of the game
 
 // Stage 5 has no closing conversation and no tally: the clear bonus, then the ending.
-void endOfGame() {
+void clearBonus() {
+    score += Player.deaths == 0 ? 3000000 : 500000;
+    prefetchStageScenery(1); // loaded as the ending begins, ready for the next game
+}
+
+void endOfGame(const BossSequence &) {
     gameCleared = 1;
     gameWon = 1;
     saveRecord(); // with the unlock: the extra stage is open from the next start at the latest
@@ -212,71 +214,24 @@ void endOfGame() {
     loadStageScenery(stageNo); // stage 1's, ready for the next game
 }
 
-void bossSequence5(int c) {
-    BossRecord &azel = Boss[BOSS_AZEL];
-    switch (c - AZEL_ENTRY) {
-    case 0:
-        dialoguePage = 0;
-        break;
-    case 2: // the opening, whose last page moves the clock on by 2
-        drawSpeechWindow();
-        stageClockFrozen = 1;
-        inDialogue = 1;
-        runDialogue(13);
-        break;
-    case 4: // set-up: Azel meets an empty field
-        clearPlayfield();
-        azel.hp = 1;
-        stageClock += 1;
-        PatternClock[BOSS_AZEL].frame = 0;
-        stageClockFrozen = 1;
-        bossPhase = 1;
-        setSoundLoadMode(3);
-        selectTrack(0);
-        azel.clock = 1;
-        azel.fightState = FIGHT_WAITING;
-        break;
-    case 5: // fly-in, then the introduction, whose end starts her music
-        if (breakTimer != 100) {
-            moveBossDecelerated(200, 100, 100);
-            breakTimer += 1;
-        } else {
-            drawSpeechWindow();
-            runDialogue(14);
-        }
-        break;
-    case 6: // the gauge fills twice as fast as the other bosses', to 10001
-        azel.hp += 100;
-        if (azel.hp >= azel.maxHp) {
-            stageClock += 1;
-            inDialogue = 0;
-            azel.fightState = FIGHT_OPEN;
-        }
-        break;
-    case AZEL_FIGHT_CLOCK - AZEL_ENTRY:
-        bossFight(BOSS_AZEL);
-        break;
-    case 8: // the clear bonus, in place of the tally panel
-        Player.state = PLAYER_CLEARED;
-        if (breakTimer == 0) {
-            score += Player.deaths == 0 ? 3000000 : 500000;
-            prefetchStageScenery(1); // loaded as the ending begins, ready for the next game
-        }
-        breakTimer += 1;
-        if (breakTimer == 300) {
-            stageClock += 1;
-            Player.state = PLAYER_RESPAWNING;
-            breakTimer = 0;
-            Player.invincible = 0;
-        }
-        break;
-    case 9:
-        endOfGame();
-        break;
-    default:
-        break;
-    }
-}
+// The clock runs two steps a frame: the opening and the set-up wait for an even value, and the
+// opening's last page moves the clock on by 2.
+const SequenceStep azelSteps[SEQUENCE_STEPS] = {
+    pageResetStep, nullptr,   openingStep, nullptr,   setUpStep,
+    flyInStep,     gaugeStep, fightStep,   clearStep, endOfGame,
+};
+static_assert(AZEL_FIGHT_CLOCK - AZEL_ENTRY == 7, "Azel's fight step");
+
+const BossSequence azelSequence = {.base = AZEL_ENTRY,
+                                   .boss = BOSS_AZEL,
+                                   .openingScene = 13,
+                                   .introScene = 14,
+                                   .closingScene = 0,
+                                   .steps = azelSteps,
+                                   .clearFieldAtSetUp = 1, // Azel meets an empty field
+                                   .zeroPatternClockAtSetUp = 1,
+                                   .holdClockAtSetUp = 1,
+                                   .clearStart = clearBonus};
 
 } // namespace
 
@@ -287,16 +242,19 @@ void stage5Frame() {
 
     if (c == 10)
         startStageMusic(10);
-    if (c <= 4999) {
-        fans(c);
+    if (c <= 4999)
+        fans(c); // the fairies' ages count from the stage's first frame
+    if (during(c, 1600, 3000))
         escorts(c);
+    if (during(c, 3000, 4099))
         sentries(c);
+    if (during(c, 4200, 4320))
         sweepingLasers(c);
-        if (laserGrids(c))
-            return;
-        // From 4752 on nothing is scheduled until Azel: the last grid dies out 200 frames later.
-    }
-    bossSequence5(c);
+    if (during(c, 4550, 4750))
+        laserGrids(c);
+    // From 4752 on nothing is scheduled until Azel: the last grid dies out 200 frames later.
+    if (during(c, AZEL_ENTRY, AZEL_ENTRY + SEQUENCE_STEPS - 1))
+        bossSequence(azelSequence);
 }
 
 // ---------------------------------------------------------------- attack patterns
