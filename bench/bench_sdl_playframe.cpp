@@ -75,8 +75,8 @@ double processCpuMs() {
 struct Sample {
     double frameMs, cpuMs, submitMs, procMs;
     int bullets, drawCalls;
-    int clock, enemies, flashing, blasts, items, shots;
-    double bulletPixels; // what the drawn bullets cover on the field, in screens
+    int clock = 0, enemies = 0, flashing = 0, blasts = 0, items = 0, shots = 0;
+    double bulletPixels = 0; // what the drawn bullets cover on the field, in screens
 };
 
 struct Row {
@@ -173,8 +173,12 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     pumpMessages();
     const auto now = Clock::now();
     const double cpuNow = processCpuMs();
-    Sample s{ms(lastPresent, now),    ms(a, b),      ms(b, c),
-             cpuNow - lastPresentCpu, liveBullets(), sdlDrawCallsLastFrame()};
+    Sample s{.frameMs = ms(lastPresent, now),
+             .cpuMs = ms(a, b),
+             .submitMs = ms(b, c),
+             .procMs = cpuNow - lastPresentCpu,
+             .bullets = liveBullets(),
+             .drawCalls = sdlDrawCallsLastFrame()};
     if (frameLog) {
         s.clock = stageClock;
         for (const EnemyRecord &e : Enemy) {

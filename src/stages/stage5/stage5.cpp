@@ -272,8 +272,13 @@ void scatterTriple(int k) {
         for (int j = -1; j <= 1; ++j) {
             playShotSound();
             const double a = aim + jitter(0.10471973333333334) - PI_60 + 0.5 * j;
-            fireAged(
-                {.x = hitX(k), .y = hitY(k), .angle = a, .speed = 4, .kind = 26, .colour = 0, .minAge = 0});
+            fireAged({.x = hitX(k),
+                      .y = hitY(k),
+                      .angle = a,
+                      .speed = 4,
+                      .kind = KIND_LONG_OVAL,
+                      .colour = COLOUR_RED,
+                      .minAge = 0});
         }
     }
     pc.frame += 1;
@@ -284,7 +289,13 @@ void wildShot(int k) {
     if (startPattern(k) && pc.frame % 12 == 0) {
         playShotSound();
         const double a = aimAtPlayer(hitX(k), hitY(k)) + jitter(PI_2_3) - PI_3;
-        fireAged({.x = hitX(k), .y = hitY(k), .angle = a, .speed = 2, .kind = 20, .colour = 5, .minAge = 0});
+        fireAged({.x = hitX(k),
+                  .y = hitY(k),
+                  .angle = a,
+                  .speed = 2,
+                  .kind = KIND_DART,
+                  .colour = COLOUR_BLUE,
+                  .minAge = 0});
     }
     pc.frame += 1;
 }
@@ -294,8 +305,13 @@ void downwardFan(int k) {
     if (startPattern(k) && pc.frame % 10 == 0) {
         playShotSound();
         for (double a : {0.570796, DOWN, 2.570796})
-            fireAged(
-                {.x = hitX(k), .y = hitY(k), .angle = a, .speed = 2, .kind = 21, .colour = 9, .minAge = 0});
+            fireAged({.x = hitX(k),
+                      .y = hitY(k),
+                      .angle = a,
+                      .speed = 2,
+                      .kind = KIND_FLAME,
+                      .colour = COLOUR_GREY,
+                      .minAge = 0});
     }
     pc.frame += 1;
 }
@@ -312,8 +328,8 @@ void spiralStream(int k) {
                       .y = hitY(k),
                       .angle = k % 2 == 0 ? PI_5 + a : PI_5 - a,
                       .speed = 3,
-                      .kind = 5,
-                      .colour = 0,
+                      .kind = KIND_GLOW_BALL,
+                      .colour = COLOUR_RED,
                       .minAge = 0,
                       .additive = 1,
                       .mode = 2});
@@ -344,8 +360,8 @@ void burstRing(int k) {
                           .y = hitY(k),
                           .angle = i * 0.1570796,
                           .speed = 4,
-                          .kind = 3,
-                          .colour = 0,
+                          .kind = KIND_RING,
+                          .colour = COLOUR_RED,
                           .minAge = 0,
                           .additive = 1,
                           .mode = 2});
@@ -396,8 +412,8 @@ void holdFan(int k) {
                           .y = hitY(k),
                           .angle = aim + i * PI / 20,
                           .speed = 0,
-                          .kind = 4,
-                          .colour = 5,
+                          .kind = KIND_BALL,
+                          .colour = COLOUR_BLUE,
                           .minAge = 0,
                           .additive = 1,
                           .mode = 2});
