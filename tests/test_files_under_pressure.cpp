@@ -28,13 +28,12 @@
 #include "core/stage.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "pressure.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Pressure { FullDisk, ReadOnly, FolderGone, SomeoneElses };
 
 struct Case {
     const char *name;
@@ -52,20 +51,7 @@ const Case cases[] = {
 // The files the game keeps, as the game writes them.
 const char *const savedFiles[] = {"config.txt", "system.dat", "replays/last.vkr"};
 
-constexpr uid_t nobody = 65534;
-
 bool mountsAllowed = false;
-
-// Fills the filesystem holding the current folder until it refuses another byte.
-void fillDisk() {
-    FILE *f = std::fopen("filler", "wb");
-    ASSERT_NE(f, nullptr);
-    static char block[4096];
-    while (std::fwrite(block, 1, sizeof block, f) == sizeof block) {
-    }
-    std::fflush(f);
-    std::fclose(f);
-}
 
 // Plays a few seconds of stage 1 and lets the recording go to replays/.
 void playAndKeepTheGame(int weapon) {
@@ -138,22 +124,8 @@ TEST_P(FilesUnderPressure, GameSaysSoPlaysOnAndKeepsWhatItSaved) {
         before[i] = readFile(savedFiles[i]);
     }
 
-    switch (c.pressure) {
-    case Pressure::FullDisk:
-        fillDisk();
-        break;
-    case Pressure::ReadOnly:
-        ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
-            << std::strerror(errno);
-        break;
-    case Pressure::FolderGone:
-        fs::remove_all(game);
-        break;
-    case Pressure::SomeoneElses:
-        // The folder and its files stay root's; the game runs as an ordinary user.
-        ASSERT_EQ(seteuid(nobody), 0) << std::strerror(errno);
-        break;
-    }
+    applyPressure(c.pressure, disk, game);
+    ASSERT_FALSE(HasFatalFailure());
 
     // Everything the game writes, each in its own way: a new high score, the configuration screen's
     // save, and the next game's replay (its own name too, for the new high score).
@@ -177,11 +149,8 @@ TEST_P(FilesUnderPressure, GameSaysSoPlaysOnAndKeepsWhatItSaved) {
         EXPECT_NE(messages.find(said), std::string::npos) << c.name << ": nothing said about " << said << "\n"
                                                           << messages;
 
-    if (c.pressure == Pressure::SomeoneElses) {
-        ASSERT_EQ(seteuid(0), 0);
-    }
-    if (c.pressure == Pressure::FullDisk)
-        std::remove("filler");
+    liftPressure(c.pressure, disk);
+    ASSERT_FALSE(HasFatalFailure());
     if (c.savedFilesRemain) {
         for (size_t i = 0; i < std::size(savedFiles); ++i)
             EXPECT_EQ(readFile(savedFiles[i]), before[i]) << c.name << ": " << savedFiles[i] << " changed";

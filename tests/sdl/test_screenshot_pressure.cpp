@@ -20,13 +20,12 @@
 #include <sstream>
 #include <string>
 
+#include "../support/pressure.h"
 #include "platform/kit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Pressure { FullDisk, ReadOnly, FolderGone, SomeoneElses };
 
 struct Case {
     const char *name;
@@ -107,27 +106,8 @@ TEST_F(ScreenshotPressure, F12SaysWhyAndKeepsTheShotsAlreadyTaken) {
         const fs::path first = fs::directory_iterator("screenshots")->path();
         const std::string firstBytes = bytesOf(first);
 
-        switch (c.pressure) {
-        case Pressure::FullDisk: {
-            FILE *f = std::fopen("filler", "wb");
-            ASSERT_NE(f, nullptr);
-            static char block[4096];
-            while (std::fwrite(block, 1, sizeof block, f) == sizeof block) {
-            }
-            std::fclose(f);
-            break;
-        }
-        case Pressure::ReadOnly:
-            ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
-                << std::strerror(errno);
-            break;
-        case Pressure::FolderGone:
-            fs::remove_all(game);
-            break;
-        case Pressure::SomeoneElses:
-            ASSERT_EQ(seteuid(65534), 0) << std::strerror(errno);
-            break;
-        }
+        applyPressure(c.pressure, disk, game);
+        ASSERT_FALSE(HasFatalFailure());
         testing::internal::CaptureStderr();
         pressF12();
         for (int frame = 0; frame < 30; ++frame) {
@@ -135,18 +115,13 @@ TEST_F(ScreenshotPressure, F12SaysWhyAndKeepsTheShotsAlreadyTaken) {
             presentFrame();
         }
         const std::string messages = testing::internal::GetCapturedStderr();
-        if (c.pressure == Pressure::SomeoneElses) {
-            ASSERT_EQ(seteuid(0), 0);
-        }
-        if (c.pressure == Pressure::ReadOnly) {
-            ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
-        }
+        liftPressure(c.pressure, disk);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_NE(messages.find(c.said), std::string::npos) << messages;
         if (c.pressure != Pressure::FolderGone) {
             EXPECT_EQ(std::distance(fs::directory_iterator("screenshots"), fs::directory_iterator{}), 1)
                 << "a second, half-written screenshot was left";
             EXPECT_EQ(bytesOf(first), firstBytes);
-            std::remove("filler");
         }
         ASSERT_EQ(chdir(disk.c_str()), 0);
     }
