@@ -7,6 +7,10 @@
 //   --pacing S    instead of a whole stage, S seconds of the stage's play, then as many passes of the
 //                 same loop with nothing to draw or run: the timer's own jitter on this machine
 //   --title S     stay S seconds at the title first (for its memory figure)
+//   --menus       with --pacing: no jump into the stage; the player's own way in instead, keys sent
+//                 through the X server from a process of their own while the loop runs (Z on the
+//                 title's Start, Z on the weapon select, then Z held), so every present from the
+//                 title through the weapon select into the stage is the game's own
 //   --shots       keep the title's second frame and every 600th frame of the stage as pictures in
 //                 screenshots/, to see that the window draws as it should (slows those frames)
 //
@@ -186,6 +190,7 @@ int main(int argc, char **argv) {
     const double launched = sdlSteadyMs();
     int stage = 1;
     double pacingSeconds = 0, titleSeconds = 0;
+    bool menus = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--stage") && i + 1 < argc)
             stage = std::atoi(argv[++i]);
@@ -195,8 +200,11 @@ int main(int argc, char **argv) {
             titleSeconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--shots"))
             keepShots = true;
+        else if (!std::strcmp(argv[i], "--menus"))
+            menus = true;
         else {
-            std::fprintf(stderr, "usage: %s [--stage N] [--pacing SECONDS] [--title SECONDS] [--shots]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--stage N] [--pacing SECONDS [--menus]] [--title SECONDS] [--shots]\n",
                          argv[0]);
             return 2;
         }
@@ -235,10 +243,22 @@ int main(int argc, char **argv) {
     if (titleSeconds > 0)
         printMemory("title soak");
 
-    if (!xdotool("keydown z"))
-        std::fprintf(stderr, "xdotool could not hold Z: the stage plays without shooting\n");
     simInvulnerable = 1;
-    startAtStage(stage, 1);
+    if (menus && pacingSeconds > 0) {
+        // In the background, so that starting the key presses costs no pass of the loop.
+        const int started = std::system(
+            "( w=$(xdotool search --name 'Veskaria' | head -n 1); xdotool windowfocus --sync \"$w\"; "
+            "sleep 1; xdotool key z; sleep 2; xdotool key z; sleep 1; xdotool keydown z ) "
+            ">/dev/null 2>&1 &");
+        if (started != 0)
+            std::fprintf(stderr, "could not start the key presses: the title stays\n");
+        // Starting the shell held up this pass: the one after it is the first one timed.
+        pass(++passes, lastPresent, watch);
+    } else {
+        if (!xdotool("keydown z"))
+            std::fprintf(stderr, "xdotool could not hold Z: the stage plays without shooting\n");
+        startAtStage(stage, 1);
+    }
     watch = Watch::now();
     EffectWatch effects;
     effects.init();

@@ -221,6 +221,7 @@ int startGame(const StartOptions &options) {
         return -1;
     loadAssets();
     prepareStatusStrip();
+    prepareReplayRecording();
     loadProgress();
     setFontStyle(3);
     setFontThickness(4);

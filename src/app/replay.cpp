@@ -563,6 +563,8 @@ void replayGameStarts() {
         encoder.pass(passWord);
 }
 
+void prepareReplayRecording() { std::memset(stateBuffer, 0, sizeof stateBuffer); }
+
 const char *buildCommit() { return VESKARIA_COMMIT; }
 
 void setReplayFolder(const std::string &folder) { replayFolder = folder; }

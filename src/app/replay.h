@@ -18,6 +18,9 @@ void drawReplayNotice(); // a stopped replay's message, over whatever screen fol
 
 // Where a game starts: after the weapon select's confirm, and where a test starts one at a stage.
 void replayGameStarts();
+// At start-up: makes the memory the start of a game copies its state into (2 MB), so that the
+// weapon select's confirm does not wait for the system to hand it over, page by page.
+void prepareReplayRecording();
 
 // ---------------------------------------------------------------- recording
 // Finished games go to `folder`/last.vkr, and those that set a high score or won are kept under

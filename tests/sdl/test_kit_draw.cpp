@@ -269,11 +269,19 @@ TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
     EXPECT_GT(right.g, right.r);
     deleteModel(twin);
 
-    // Read ahead on the worker (the next stage's scenery during a tally): the load that takes it
-    // draws the same model, textured.
+    // Read ahead on the worker (the next stage's scenery during a tally) and handed to GL between
+    // frames while it waits: the load that takes it uploads nothing more and draws the same model,
+    // textured.
+    const int uploadsBefore = sdlModelUploads();
     prefetchModel((folder + "/textured-quad.mqo").c_str());
+    for (int i = 0; i < 400 && sdlModelUploads() == uploadsBefore; ++i) {
+        presentFrame();
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(sdlModelUploads(), uploadsBefore + 1) << "handed to GL at a present";
     const int ahead = loadModel((folder + "/textured-quad.mqo").c_str());
     ASSERT_GE(ahead, 0);
+    EXPECT_EQ(sdlModelUploads(), uploadsBefore + 1) << "the load took it as it was";
     clearScreen();
     pixels.clear();
     drawModel(ahead);
@@ -298,6 +306,45 @@ TEST_F(KitDraw, TexturedModelIsDarkenedByFogWithDistance) {
     EXPECT_NEAR(at(300, 240).r, farClear, 3);
     EXPECT_GT(at(340, 240).g, at(340, 240).r);
     deleteModel(next);
+}
+
+// A model read ahead, handed to GL and then never taken (another was asked for instead) gives its GL
+// objects back.
+TEST_F(KitDraw, AReadAheadNeverTakenLeavesNoGlObjectsBehind) {
+    std::ifstream in(VESKARIA_TEST_DATA "/textured-quad.mqo");
+    std::ofstream(folder + "/first.mqo") << in.rdbuf();
+    std::ifstream again(VESKARIA_TEST_DATA "/textured-quad.mqo");
+    std::ofstream(folder + "/second.mqo") << again.rdbuf();
+    writePicture(folder + "/quad-texture.png", 16, 16, [](int, int) { return RED; });
+    auto readAheadAndWait = [](const std::string &file) {
+        const int uploads = sdlModelUploads();
+        prefetchModel(file.c_str());
+        for (int i = 0; i < 400 && sdlModelUploads() == uploads; ++i) {
+            presentFrame();
+            SDL_Delay(5);
+        }
+        ASSERT_EQ(sdlModelUploads(), uploads + 1) << file;
+    };
+    readAheadAndWait(folder + "/first.mqo");
+    int textures1, buffers1, arrays1;
+    sdlGlObjectsAlive(&textures1, &buffers1, &arrays1);
+    readAheadAndWait(folder + "/second.mqo");
+    int textures2, buffers2, arrays2;
+    sdlGlObjectsAlive(&textures2, &buffers2, &arrays2);
+    EXPECT_EQ(textures2, textures1);
+    EXPECT_EQ(buffers2, buffers1);
+    EXPECT_EQ(arrays2, arrays1);
+    const int taken = loadModel((folder + "/second.mqo").c_str());
+    ASSERT_GE(taken, 0);
+    clearScreen();
+    pixels.clear();
+    setCamera({0, 0, -100}, 0, 0, 0);
+    setFogEnabled(0);
+    drawModel(taken);
+    const Rgb c = at(300, 240);
+    EXPECT_GT(c.r, 100) << "drawn textured: " << c.r << " " << c.g << " " << c.b;
+    EXPECT_LT(c.g, 40);
+    deleteModel(taken);
 }
 
 TEST_F(KitDraw, MissingPicturesAndModelsGiveMinusOneAndDrawNothing) {

@@ -170,8 +170,9 @@ void applyBlend(uint8_t blend) {
 // and texture shape the first time it draws with it: 10 to 60 ms each (far more on a busy machine),
 // a hitch the first time the game shows something new (the first subtractive flash, the first
 // scenery). The first frames after start-up each draw one combination the game uses, two pixels
-// large, before their own clear wipes it: a few slow frames on the title instead of hitches in play,
-// and nothing added to the start-up.
+// large, before their own clear wipes it: a few slow frames on the title instead of hitches in play.
+// The scenery's own pass is the one that costs a frame several times over (about 90 ms on a quiet
+// machine, its mipmap code with it): it is drawn at start-up, before the window shows anything.
 struct WarmCase {
     int8_t shape;   // 0: a page (sides powers of two); 1: neither side one, like the ending's scroll
     int8_t blend;   // -1: the scenery's pass
@@ -183,7 +184,7 @@ struct WarmCase {
 constexpr WarmCase warmCases[] = {{0, BS_OVER, 1},   {0, BS_OPAQUE, 1}, {0, BS_SUBTRACT, 1}, {1, BS_OVER, 1},
                                   {1, BS_OPAQUE, 1}, {0, -1, -1},       {0, -1, 1}};
 constexpr int WARM_CASES = int(sizeof warmCases / sizeof warmCases[0]);
-int warmNext = WARM_CASES;
+unsigned warmPending = 0; // a bit for each case not yet drawn into the current target
 
 // A quad two pixels large at the screen's top-left, in `blend`, over the bound texture and sampler,
 // inside the scissor box (x, y, w, h) of the target.
@@ -221,7 +222,20 @@ void warmStep(const WarmCase &c) {
 
 } // namespace
 
-void restartWarmUp() { warmNext = 0; }
+void restartWarmUp() { warmPending = (1u << WARM_CASES) - 1; }
+
+void warmSceneryNow() {
+    int ox, oy;
+    bindTarget(-1, &ox, &oy);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < WARM_CASES; ++i)
+        if (warmCases[i].blend < 0 && warmCases[i].sampler < 0 && (warmPending >> i & 1)) {
+            warmStep(warmCases[i]);
+            warmPending &= ~(1u << i);
+        }
+    glDisable(GL_SCISSOR_TEST);
+}
 
 void warmTarget(GLuint fbo) {
     GLuint texture;
@@ -294,8 +308,11 @@ void flushFrame() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
-    if (warmNext < WARM_CASES && segmentCount > 0 && segments[0].kind == SEG_CLEAR)
-        warmStep(warmCases[warmNext++]);
+    if (warmPending && segmentCount > 0 && segments[0].kind == SEG_CLEAR) {
+        const int next = __builtin_ctz(warmPending);
+        warmStep(warmCases[next]);
+        warmPending &= ~(1u << next);
+    }
     if (quadCount > 0) {
         const double start = threadCpuMs();
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);

@@ -322,9 +322,12 @@ void setVertexLayout() {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
 }
 
+int uploads = 0;
+
 void upload(Model &m) {
     if (m.vao)
         return;
+    ++uploads;
     for (Texture &t : m.textures) {
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
@@ -484,7 +487,24 @@ void warmModelPaths() {
     glBindTexture(GL_TEXTURE_2D, GLuint(pageTexture));
 }
 
+void uploadReadAhead() {
+    if (!glReady)
+        return;
+    std::unique_lock<std::mutex> lock(readerLock, std::try_to_lock);
+    if (!lock.owns_lock() || !readAheadDone || !readAheadResult.ok)
+        return;
+    Model &m = readAheadResult.model;
+    if (!m.parts.empty())
+        upload(m);
+}
+
 void releaseModelResources() {
+    {
+        // A read-ahead already handed to GL and never taken.
+        std::lock_guard<std::mutex> lock(readerLock);
+        if (readAheadDone)
+            releaseGl(readAheadResult.model);
+    }
     stopReader();
     for (Model &m : models)
         if (m.used)
@@ -649,6 +669,8 @@ void prefetchModel(const char *name) {
     // One at a time (the game never asks for two): a read asked for before and not taken is
     // finished and dropped.
     readerWake.wait(lock, [] { return readAheadFile[0] == 0 || readAheadDone; });
+    if (glReady)
+        releaseGl(readAheadResult.model); // it may have been handed to GL already
     readAheadResult = Built{};
     readAheadDone = false;
     std::snprintf(readAheadFile, sizeof readAheadFile, "%s", file);
@@ -693,6 +715,8 @@ void setFogRange(float nearDistance, float farDistance) {
     fogNearDistance = nearDistance;
     fogFarDistance = farDistance;
 }
+
+int sdlModelUploads() { return uploads; }
 
 int sdlModelsInUse() {
     int n = 0;

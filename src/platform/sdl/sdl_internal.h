@@ -60,7 +60,11 @@ void playModelDraw(const ModelDrawState &state);         // called while the fra
 void releaseRetiredModels(); // the frame's recorded draws are played or dropped: free deleted models
 void initModelResources();
 void warmModelPaths(); // the scenery's draw state once, over the bound texture and sampler
+void warmSceneryNow(); // the scenery's pass in its own sampling, into the frame's target, at once
 void releaseModelResources();
+// Between frames: a model read ahead and not yet taken is handed to GL, so the frame that loads it
+// (a stage's first) does not carry its upload. Never waits for the reader.
+void uploadReadAhead();
 
 // ---------------------------------------------------------------- GL set-up (gl_setup.cpp)
 void initDrawResources();

@@ -40,6 +40,7 @@ long sdlFramesDecodedOffTheFeeder();
 int sdlPicturesInUse();
 int sdlSoundsInUse();
 int sdlModelsInUse();
+int sdlModelUploads(); // models handed to GL so far (textures and vertices), ahead or at their load
 void sdlGlObjectsAlive(int *textures, int *buffers, int *vertexArrays);
 
 // The SDL scancode behind one of the game's scan codes (SDL_SCANCODE_UNKNOWN for none).

@@ -418,6 +418,7 @@ int kitInit() {
     chooseSwapInterval();
     initDrawResources();
     initModelResources();
+    warmSceneryNow();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     setDrawDirect(dw == SCREEN_W && dh == SCREEN_H);
@@ -506,6 +507,8 @@ void presentFrame() {
     probeVsync(presentedAt);
     presentTook = presentedAt - from - (sleptMs - sleptBefore);
     endFrameStatistics();
+    // After the swap, in the time the loop would sleep: the frame just shown is not held up.
+    uploadReadAhead();
 }
 
 int nowMs() { return int(SDL_GetTicks()); }
