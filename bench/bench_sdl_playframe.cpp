@@ -18,6 +18,10 @@
 //                  stage 1's scenery, moving every frame;
 //   floor          the same frame with empty pools plus the pixels of the full load's sprites drawn as
 //                  whole-screen quads: what those pixels alone cost on this GL.
+// The extra swarm and the full load also give "the same, driver alone": right after each of their
+// frames, the batch that frame handed to GL is played again and presented (the same GL calls on the
+// same vertices, with no logic, drawing or batching of ours around them), so the driver's own time for
+// exactly those frames is measured in the same run, frame by frame beside the game's.
 // A frame is timed from one present to the next; "cpu" is the part spent inside drawPlayFrame (walking
 // the pools and filling the sprite batch), the rest is the GL work done at present. The game logic of a
 // played frame (stage script, movement, collisions, pool advance) is part of its cpu figure, since it
@@ -74,6 +78,7 @@ double processCpuMs() {
 
 struct Sample {
     double frameMs, cpuMs, submitMs, procMs;
+    double driverMs = 0, driverProcMs = 0; // the same batch played again with nothing of ours around it
     int bullets, drawCalls;
     int clock = 0, enemies = 0, flashing = 0, blasts = 0, items = 0, shots = 0;
     double bulletPixels = 0; // what the drawn bullets cover on the field, in screens
@@ -145,6 +150,11 @@ void writeShot() {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
 }
 
+// On for the scenes that also time the driver alone: each frame's batch is played again right after
+// the frame and presented, the same GL calls on the same vertices without the game's logic, drawing
+// or batching around them.
+bool driverAloneToo = false;
+
 // One pass of the loop in play: the whole play frame (drawing and, when asked, the frame's logic, as the
 // game runs them) and the present that hands the batch to GL.
 Clock::time_point lastPresent;
@@ -200,7 +210,28 @@ Sample frame(bool logic, void (*extra)() = nullptr) {
     }
     lastPresent = now;
     lastPresentCpu = cpuNow;
+    if (driverAloneToo) {
+        sdlPlayKeptBatch();
+        presentFrame();
+        pumpMessages();
+        const auto after = Clock::now();
+        const double cpuAfter = processCpuMs();
+        s.driverMs = ms(now, after);
+        s.driverProcMs = cpuAfter - cpuNow;
+        lastPresent = after;
+        lastPresentCpu = cpuAfter;
+    }
     return s;
+}
+
+// The driver-alone frames of a scene, as frames of their own.
+std::vector<Sample> driverAlone(std::vector<Sample> samples) {
+    for (Sample &s : samples) {
+        s.frameMs = s.driverMs;
+        s.procMs = s.driverProcMs;
+        s.cpuMs = s.submitMs = 0;
+    }
+    return samples;
 }
 
 void untouchable() {
@@ -629,7 +660,11 @@ void fullLoadAndFloor(std::vector<Sample> *load, std::vector<Sample> *floor) {
     floorRestRows = int((fullLoadPixels - floorWhole * screen) / 640);
     lastPresent = Clock::now();
     for (int f = 0; f < LOAD_FRAMES + WARMUP; ++f) {
+        driverAloneToo = true;
+        sdlKeepBatches(1);
         const Sample s = frame(false);
+        sdlKeepBatches(0);
+        driverAloneToo = false;
         moveFullLoad();
         swapPools();
         const Sample base = frame(false, drawFloorQuads);
@@ -743,8 +778,16 @@ int main(int argc, char **argv) {
             rows.push_back(summarise(azelScenes[p], azelPhase(p, azelScenes[p])));
     if (!shotFolder.empty() && want("ending"))
         endingPictures();
-    if (want("extra swarm (densest 300)"))
-        rows.push_back(summarise("extra swarm (densest 300)", extraSwarm()));
+    if (want("extra swarm (densest 300)")) {
+        // Each frame followed by its own batch played again: the driver's share of the same frames.
+        driverAloneToo = true;
+        sdlKeepBatches(1);
+        const std::vector<Sample> swarm = extraSwarm();
+        sdlKeepBatches(0);
+        driverAloneToo = false;
+        rows.push_back(summarise("extra swarm (densest 300)", swarm));
+        rows.push_back(summarise("  the same, driver alone", driverAlone(swarm)));
+    }
     static const char *const jinScenes[5] = {nullptr, "Jin phase 1", "Jin phase 2", "Jin phase 3",
                                              "Jin phase 4"};
     static const char *const azusaScenes[5] = {nullptr, "Azusa phase 1", "Azusa phase 2", "Azusa phase 3",
@@ -758,12 +801,14 @@ int main(int argc, char **argv) {
         if (want(azusaScenes[p]))
             rows.push_back(summarise(azusaScenes[p], extraBoss(BOSS_AZUSA, p, azusaScenes[p])));
     const bool loads = want("full load 20000 + 5000") || want("floor, same pixels");
-    Row load{}, floor{};
+    Row load{}, floor{}, loadDriver{};
     if (loads) {
         std::vector<Sample> loadFrames, floorFrames;
         fullLoadAndFloor(&loadFrames, &floorFrames);
         load = summarise("full load 20000 + 5000", loadFrames);
         rows.push_back(load);
+        loadDriver = summarise("  the same, driver alone", driverAlone(loadFrames));
+        rows.push_back(loadDriver);
         floor = summarise("floor, same pixels", floorFrames);
         rows.push_back(floor);
     }
@@ -783,6 +828,12 @@ int main(int argc, char **argv) {
             "full load: %.0f sprite pixels (%.1f screens); median %.2f ms vs floor %.2f ms: %+.1f%%\n",
             fullLoadPixels, fullLoadPixels / (640.0 * 480), load.median, floor.median,
             100 * (load.median / floor.median - 1));
+    if (loads)
+        std::printf(
+            "full load: the driver alone on the same batch %.2f ms: the game's frame %+.1f%% over it, "
+            "it %+.1f%% over the floor\n",
+            loadDriver.median, 100 * (load.median / loadDriver.median - 1),
+            100 * (loadDriver.median / floor.median - 1));
     fs::remove_all(folder);
     return 0;
 }

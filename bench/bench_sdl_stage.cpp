@@ -11,6 +11,10 @@
 //                 through the X server from a process of their own while the loop runs (Z on the
 //                 title's Start, Z on the weapon select, then Z held), so every present from the
 //                 title through the weapon select into the stage is the game's own
+//   --driver-alone  after every frame, the batch it handed to GL is played again and presented with
+//                 nothing of the game's around it: how many frames the driver alone takes over 16.7 ms
+//                 for, against how many the game's frames take (the stage's own frames are timed as
+//                 without it; the extra present only delays the next pass's start)
 //   --shots       keep the title's second frame and every 600th frame of the stage as pictures in
 //                 screenshots/, to see that the window draws as it should (slows those frames)
 //
@@ -28,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +56,7 @@ struct Frame {
     int pass, clock;
     double workMs, presentMs, intervalMs;
     std::string what;
+    double driverMs = -1; // the same batch played again alone, when timed
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -190,7 +196,7 @@ int main(int argc, char **argv) {
     const double launched = sdlSteadyMs();
     int stage = 1;
     double pacingSeconds = 0, titleSeconds = 0;
-    bool menus = false;
+    bool menus = false, driverAlone = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--stage") && i + 1 < argc)
             stage = std::atoi(argv[++i]);
@@ -202,9 +208,12 @@ int main(int argc, char **argv) {
             keepShots = true;
         else if (!std::strcmp(argv[i], "--menus"))
             menus = true;
+        else if (!std::strcmp(argv[i], "--driver-alone"))
+            driverAlone = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--stage N] [--pacing SECONDS [--menus]] [--title SECONDS] [--shots]\n",
+                         "usage: %s [--stage N] [--pacing SECONDS [--menus]] [--title SECONDS] "
+                         "[--driver-alone] [--shots]\n",
                          argv[0]);
             return 2;
         }
@@ -265,10 +274,20 @@ int main(int argc, char **argv) {
     std::vector<Frame> frames;
     const double playFrom = sdlSteadyMs();
     const double firstPresent = lastPresent;
+    sdlKeepBatches(driverAlone ? 1 : 0);
+    double driverAloneMs = 0; // the stage's time spent on those extra presents
     for (int n = 1; n < 40000; ++n) {
         if (n % 600 == 0)
             keepShot();
         Frame f = pass(n, lastPresent, watch);
+        if (driverAlone) {
+            const double a = sdlSteadyMs();
+            sdlPlayKeptBatch();
+            presentFrame();
+            f.driverMs = sdlSteadyMs() - a;
+            driverAloneMs += f.driverMs;
+            lastPresent = sdlPresentedAtMs();
+        }
         if (n == 1)
             f.what += f.what.empty() ? "the stage's first frame" : ", the stage's first frame";
         effects.sample();
@@ -278,6 +297,7 @@ int main(int argc, char **argv) {
             break;
     }
     const double playedTo = lastPresent;
+    sdlKeepBatches(0);
     printMemory("play end");
     xdotool("keyup z");
 
@@ -295,6 +315,23 @@ int main(int argc, char **argv) {
     printSpread("  of it in present (GL)", gl);
     printSpread("present interval", interval);
     printRate("play", firstPresent, playedTo, frames.size());
+    if (driverAlone) {
+        std::vector<double> alone;
+        std::map<int, std::pair<int, int>> byClock; // clock / 100 -> frames over 16.7 ms: game's, alone
+        for (const Frame &f : frames) {
+            alone.push_back(f.driverMs);
+            if (f.workMs > 16.7 || f.driverMs > 16.7) {
+                auto &c = byClock[f.clock / 100];
+                c.first += f.workMs > 16.7;
+                c.second += f.driverMs > 16.7;
+            }
+        }
+        printSpread("batch alone", alone);
+        std::printf("frames over 16.7 ms by stage clock (hundreds: the game's frames, the batches alone):");
+        for (const auto &[hundreds, c] : byClock)
+            std::printf(" %d00: %d/%d", hundreds, c.first, c.second);
+        std::printf("\n(%.1f s of extra presents)\n", driverAloneMs / 1000);
+    }
     if (!frames.empty())
         std::printf("the stage's first frame: %.2f ms (%.2f before the present, %.2f in it)\n",
                     frames[0].workMs, frames[0].workMs - frames[0].presentMs, frames[0].presentMs);

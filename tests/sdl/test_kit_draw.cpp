@@ -531,6 +531,30 @@ TEST_F(KitDraw, ACanvasShowsItsPartOfTheScreenExactlyAsDrawnStraight) {
     }
 }
 
+// The benchmarks time the driver alone by playing a frame's batch again: it must be the same picture.
+TEST_F(KitDraw, AKeptBatchPlayedAgainDrawsTheSamePicture) {
+    sdlKeepBatches(1);
+    clearScreen();
+    drawRect(0, 0, 640, 480, makeColor(40, 80, 120), 1);
+    setBlend(BLEND_ADD, 200);
+    for (int i = 0; i < 300; ++i)
+        drawImageRotated(20 + (i * 37) % 600, 20 + (i * 53) % 440, 1.5, i * 0.1, halves, 1);
+    setBlend(BLEND_SUB, 120);
+    drawImage(100, 100, solid, 1);
+    setBlend(BLEND_NONE, 255);
+    std::vector<unsigned char> first(640 * 480 * 4), again(640 * 480 * 4);
+    ASSERT_EQ(sdlReadPixels(first.data()), 0);
+    presentFrame();
+    sdlKeepBatches(0);
+    clearScreen();
+    drawRect(0, 0, 640, 480, makeColor(255, 255, 255), 1); // recorded, then dropped unplayed
+    skipFrame();
+    sdlPlayKeptBatch();
+    ASSERT_EQ(sdlReadPixels(again.data()), 0);
+    EXPECT_EQ(std::memcmp(first.data(), again.data(), first.size()), 0);
+    presentFrame();
+}
+
 TEST_F(KitDraw, AResizedWindowStillDrawsTheSame640By480Picture) {
     SDL_Window *window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/sdl/draw_internal.h"
 #include "platform/sdl/sdl_test_hooks.h"
@@ -297,33 +298,40 @@ void pushSolidQuad(const float xy[8], unsigned colour) {
     emitQuad(page, xy, uv, colour);
 }
 
-void flushFrame() {
-    if (!glReady) {
-        dropSegments(false);
-        return;
-    }
-    uploadDirtyPages();
+namespace {
+
+// A recorded frame as it is played into GL: by flushFrame, and again by a benchmark that times the
+// driver alone on the same draws.
+struct Recorded {
+    const Vertex *vertices;
+    int quads;
+    const Segment *segments;
+    int segmentCount;
+    const ModelDrawState *models;
+};
+
+void play(const Recorded &r, bool warm) {
     int ox = 0, oy = 0, playTarget = -1;
     bindTarget(-1, &ox, &oy);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
-    if (warmPending && segmentCount > 0 && segments[0].kind == SEG_CLEAR) {
+    if (warm && warmPending && r.segmentCount > 0 && r.segments[0].kind == SEG_CLEAR) {
         const int next = __builtin_ctz(warmPending);
         warmStep(warmCases[next]);
         warmPending &= ~(1u << next);
     }
-    if (quadCount > 0) {
+    if (r.quads > 0) {
         const double start = threadCpuMs();
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.quads) * 4 * sizeof(Vertex), r.vertices, GL_STREAM_DRAW);
         lastUploadMs = threadCpuMs() - start;
     }
     bool quadStateBound = false;
     int boundPage = -1, boundFilter = -1, boundBlend = -1;
     int16_t boundClip[4] = {-1, -1, -1, -1};
-    for (int i = 0; i < segmentCount; ++i) {
-        const Segment &s = segments[i];
+    for (int i = 0; i < r.segmentCount; ++i) {
+        const Segment &s = r.segments[i];
         if (s.kind == SEG_CLEAR) {
             glDisable(GL_SCISSOR_TEST);
             glClearColor(0, 0, 0, 1);
@@ -344,7 +352,7 @@ void flushFrame() {
             std::memcpy(boundClip, s.clip, sizeof boundClip);
         }
         if (s.kind == SEG_MODEL) {
-            playModelDraw(modelDraws[s.modelDraw]);
+            playModelDraw(r.models[s.modelDraw]);
             ++drawCallsThisFrame;
             quadStateBound = false;
             boundPage = boundFilter = boundBlend = -1;
@@ -384,6 +392,28 @@ void flushFrame() {
     glBindSampler(0, 0);
     if (playTarget >= 0)
         bindTarget(-1, &ox, &oy);
+}
+
+// For the benchmark: a copy of the last batch played, to play again with nothing of ours around it.
+bool keepBatches = false;
+std::vector<Vertex> keptVertices;
+std::vector<Segment> keptSegments;
+std::vector<ModelDrawState> keptModels;
+
+} // namespace
+
+void flushFrame() {
+    if (!glReady) {
+        dropSegments(false);
+        return;
+    }
+    uploadDirtyPages();
+    if (keepBatches && segmentCount > 0) {
+        keptVertices.assign(vertices, vertices + quadCount * 4);
+        keptSegments.assign(segments, segments + segmentCount);
+        keptModels.assign(modelDraws, modelDraws + modelDrawCount);
+    }
+    play({vertices, quadCount, segments, segmentCount, modelDraws}, true);
     dropSegments(true);
 }
 
@@ -423,6 +453,16 @@ int sdlDrawCallsLastFrame() { return drawCallsLastFrame; }
 double sdlUploadMsLastFlush() { return lastUploadMs; }
 
 void sdlFlushDraws() { flushFrame(); }
+
+void sdlKeepBatches(int on) { keepBatches = on != 0; }
+
+void sdlPlayKeptBatch() {
+    if (!glReady || keptSegments.empty())
+        return;
+    play({keptVertices.data(), int(keptVertices.size() / 4), keptSegments.data(), int(keptSegments.size()),
+          keptModels.data()},
+         false);
+}
 
 // A fast replay shows one pass in four; the others' drawing is dropped unplayed.
 void skipFrame() { discardFrame(); }

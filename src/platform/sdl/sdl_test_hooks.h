@@ -5,6 +5,11 @@
 int sdlReadPixels(unsigned char *rgba);
 // Plays every draw recorded so far into the offscreen picture (what presentFrame does first).
 void sdlFlushDraws();
+// With keeping on, each batch played is also kept; sdlPlayKeptBatch plays the last one kept again,
+// the same GL calls on the same vertices with nothing of the game's around them (the next present
+// shows it): what the driver alone takes for that frame.
+void sdlKeepBatches(int on);
+void sdlPlayKeptBatch();
 // GL draw calls issued for the last presented frame.
 int sdlDrawCallsLastFrame();
 // Pixels one unscaled draw of the picture covers: its quad trimmed to the visible part.
