@@ -281,10 +281,12 @@ int main(int argc, char **argv) {
             keepShot();
         Frame f = pass(n, lastPresent, watch);
         if (driverAlone) {
-            const double a = sdlSteadyMs();
+            // The game's pacing has set the next present's time by now: this present waits for it,
+            // and that wait is left out, as it is of the game's own frames.
+            const double a = sdlSteadyMs(), slept = sdlSleptMs();
             sdlPlayKeptBatch();
             presentFrame();
-            f.driverMs = sdlSteadyMs() - a;
+            f.driverMs = sdlSteadyMs() - a - (sdlSleptMs() - slept);
             driverAloneMs += f.driverMs;
             lastPresent = sdlPresentedAtMs();
         }

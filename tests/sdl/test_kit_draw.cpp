@@ -547,8 +547,10 @@ TEST_F(KitDraw, AKeptBatchPlayedAgainDrawsTheSamePicture) {
     presentFrame();
     sdlKeepBatches(0);
     clearScreen();
-    drawRect(0, 0, 640, 480, makeColor(255, 255, 255), 1); // recorded, then dropped unplayed
-    skipFrame();
+    drawRect(0, 0, 640, 480, makeColor(255, 255, 255), 1); // played, not kept
+    sdlFlushDraws();
+    ASSERT_EQ(sdlReadPixels(again.data()), 0);
+    ASSERT_NE(std::memcmp(first.data(), again.data(), first.size()), 0);
     sdlPlayKeptBatch();
     ASSERT_EQ(sdlReadPixels(again.data()), 0);
     EXPECT_EQ(std::memcmp(first.data(), again.data(), first.size()), 0);
