@@ -299,8 +299,10 @@ void sceneryDrawState() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+GLuint trialSamplerName = 0; // made on a trial's first use, given back with the GL objects
+
 GLuint trialSampler(GLint filter) {
-    static GLuint sampler = 0;
+    GLuint &sampler = trialSamplerName;
     if (!sampler) {
         glGenSamplers(1, &sampler);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -511,6 +513,9 @@ void releaseModelResources() {
             releaseGl(m);
     glDeleteProgram(program);
     program = 0;
+    if (trialSamplerName)
+        glDeleteSamplers(1, &trialSamplerName);
+    trialSamplerName = 0;
 }
 
 bool captureModelDraw(int handle, ModelDrawState *state) {
