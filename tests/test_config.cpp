@@ -7,7 +7,9 @@
 #include "assets/config.h"
 #include "field/player.h"
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 struct Values {
@@ -152,9 +154,15 @@ TEST_F(ConfigFile, OverlongLinesAreNotReadPastTheBuffer) {
 TEST_F(ConfigFile, FailedRewriteKeepsTheOldFile) {
     ASSERT_EQ(writeConfig(4, 10, 11, 12, 13, 14), 0);
     const std::string before = readFile("config.txt");
-    // The temporary file cannot be created where a folder of that name stands.
-    ASSERT_EQ(system("mkdir config.txt.tmp"), 0);
-    EXPECT_NE(writeConfig(1, 0, 0, 0, 0, 0), 0);
+    // A full disk: every write is refused.
+    struct rlimit was;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    const struct rlimit none = {0, was.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const int result = writeConfig(1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &was), 0);
+    EXPECT_NE(result, 0);
     EXPECT_EQ(readFile("config.txt"), before);
 }
 

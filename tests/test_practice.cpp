@@ -131,6 +131,8 @@ TEST_F(ProgressFile, DamagedOrForeignFilesAreSetAsideAndProgressStartsEmpty) {
         EXPECT_FALSE(
             parseProgress(reinterpret_cast<const uint8_t *>(c.bytes.data()), c.bytes.size(), &out, &error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (std::string(c.reason) == "newer version")
+            continue; // a newer game's file is left as it is (the saves' own tests)
 
         writeFile("system.dat", record);
         writeFile("progress.dat", c.bytes);

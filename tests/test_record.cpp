@@ -5,8 +5,10 @@
 #include "assets/record.h"
 
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +69,8 @@ TEST_F(RecordFile, SaveWritesScoreAndFlag) {
         saveRecord();
         EXPECT_EQ(hexBytes(readFile("system.dat")), hexBytes(recordBytes(c.fileHi, c.fileFlag)));
     }
-    EXPECT_FALSE(fileExists("system.dat.tmp"));
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(RecordFile, ShortFileLeavesUnreadValuesUnchanged) {
@@ -86,22 +89,31 @@ TEST_F(RecordFile, ShortFileLeavesUnreadValuesUnchanged) {
     }
 }
 
-TEST_F(RecordFile, FailedSaveKeepsTheOldRecord) {
+// A full disk (every write refused) at the long ending, which saves and reads back at once: the old
+// file stays whole, the new high score stays in memory, and the next save writes it.
+TEST_F(RecordFile, FailedSaveKeepsTheOldFileAndTheNewRecordInMemory) {
     const std::string old = recordBytes(7654321, 1);
-    // A folder where the temporary file should go, and a disk that is full.
-    const char *obstacles[] = {"mkdir system.dat.tmp", "ln -s /dev/full system.dat.tmp"};
-    for (const char *obstacle : obstacles) {
-        SCOPED_TRACE(obstacle);
-        system("rm -rf system.dat.tmp");
-        writeFile("system.dat", old);
-        ASSERT_EQ(system(obstacle), 0);
-        hiScore = 1, gameCleared = 0, storedUnlock = 0;
-        saveRecord();
-        EXPECT_EQ(readFile("system.dat"), old);
-        hiScore = 0;
-        loadRecord();
-        EXPECT_EQ(hiScore, 7654321);
-    }
+    writeFile("system.dat", old);
+    hiScore = 9999999, gameCleared = 1, storedUnlock = 1;
+    struct rlimit was;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    const struct rlimit none = {0, was.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    testing::internal::CaptureStderr();
+    saveRecord();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &was), 0);
+    EXPECT_NE(said.find("cannot write system.dat"), std::string::npos) << said;
+    EXPECT_EQ(readFile("system.dat"), old);
+    loadRecord();
+    EXPECT_EQ(hiScore, 9999999) << "the failed save's score was read back over";
+    saveRecord();
+    EXPECT_EQ(readFile("system.dat"), recordBytes(9999999, 1));
+    // Saved at last, the file is read again as always.
+    writeFile("system.dat", recordBytes(4444, 1));
+    loadRecord();
+    EXPECT_EQ(hiScore, 4444);
 }
 
 // A save cut off at any moment (the process killed mid-write, as a crash or a closed terminal
@@ -130,7 +142,14 @@ TEST_F(RecordFile, SaveKilledAtARandomMomentLeavesTheOldOrTheNewRecord) {
         waitpid(child, &status, 0);
         const std::string now = readFile("system.dat");
         ASSERT_TRUE(now == first || now == second) << "trial " << trial << ": " << hexBytes(now);
-        cutMidway += fileExists("system.dat.tmp");
+        // The temporary file a cut save leaves behind: counted, then cleared for the next trial.
+        bool leftOver = false;
+        for (const auto &entry : std::filesystem::directory_iterator("."))
+            if (entry.path().extension() == ".tmp") {
+                leftOver = true;
+                std::filesystem::remove(entry.path());
+            }
+        cutMidway += leftOver;
     }
     // The kills did land inside saves, not only between them.
     EXPECT_GT(cutMidway, 0);

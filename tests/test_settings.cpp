@@ -12,8 +12,11 @@
 #include "sim.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,9 @@ TEST(SettingsFile, EachLineIsReadOrFallsBackToItsDefaultWithAMessage) {
         {"language = fr", 100, 100, LANG_JA, KEY_Z, KEY_ESC, true},
         {"key.shot = Hyper", 100, 100, LANG_JA, KEY_Z, KEY_ESC, true},
         {"key.pause = ", 100, 100, LANG_JA, KEY_Z, KEY_ESC, true},
+        // Names are read in either case, as the README says.
+        {"MUSIC_VOLUME = 40", 40, 100, LANG_JA, KEY_Z, KEY_ESC, false},
+        {"Key.Shot = A", 100, 100, LANG_JA, KEY_A, KEY_ESC, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -95,6 +101,51 @@ TEST(SettingsFile, LinesItDoesNotKnowSurviveASaveAndWhatItWritesReadsBack) {
     EXPECT_EQ(messages, "");
     // Saved and read back twice over, nothing piles up.
     EXPECT_EQ(settingsText(parsed(written)), written);
+}
+
+TEST(SettingsFile, AByteOrderMarkIsNoPartOfANameAndHugeLinesAreNotEchoedWhole) {
+    std::string messages;
+    EXPECT_EQ(parsed("\xEF\xBB\xBFmusic_volume = 40\n", &messages).musicVolume, 40);
+    EXPECT_EQ(messages, "");
+
+    // A bad value of 10 MB is named, not printed.
+    messages.clear();
+    const Settings huge =
+        parsed("key.shot = " + std::string(10 << 20, 'x') + "\nmusic_volume = 40\n", &messages);
+    EXPECT_EQ(huge.keys[ACTION_SHOT], KEY_Z);
+    EXPECT_EQ(huge.musicVolume, 40);
+    EXPECT_NE(messages.find("line 1"), std::string::npos);
+    EXPECT_LT(messages.size(), 200u) << messages.substr(0, 200);
+    // Whatever it was, it is carried through a save as it was read.
+    EXPECT_EQ(huge.otherLines.size(), (10u << 20) + 12);
+
+    // A value a little long for a setting is shown cut short.
+    messages.clear();
+    parsed("language = " + std::string(300, 'q') + "\n", &messages);
+    EXPECT_NE(messages.find("'" + std::string(40, 'q') + "...'"), std::string::npos) << messages;
+    EXPECT_LT(messages.size(), 200u) << messages;
+}
+
+// A file far larger than any settings the game writes is not read (a 100 MB file costs nothing) and
+// not written over.
+TEST_F(WorldTest, SettingsFileFarTooLargeIsLeftAlone) {
+    {
+        FILE *f = std::fopen("settings.txt", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("music_volume = 40\n", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(truncate("settings.txt", 100L << 20), 0); // sparse: cheap to make
+    testing::internal::CaptureStderr();
+    loadSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("settings.txt: larger than 64 KB"), std::string::npos) << said;
+    EXPECT_LT(said.size(), 400u);
+    EXPECT_EQ(playerSettings.musicVolume, 100);
+    EXPECT_NE(saveSettings(playerSettings), 0);
+    struct stat st;
+    ASSERT_EQ(stat("settings.txt", &st), 0);
+    EXPECT_EQ(st.st_size, 100L << 20);
 }
 
 // The file lives in the game's folder like config.txt; without it everything is as it always was.

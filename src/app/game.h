@@ -21,6 +21,11 @@ struct StartOptions {
     int startOnSettings = 0;            // open the settings screen at once (it then leaves to the title)
 };
 int gameMain(const StartOptions &options);
+// One game per save folder, taken before anything is read: 1 when another game has the folder, and
+// this one then plays on saving nothing (a replay being watched saves nothing and does not ask).
+int claimSaveFolder(const StartOptions &options);
+// Tells the player, in a box of its own, that this copy saves nothing.
+void warnSavingOff();
 // Language: VESKARIA_LANGUAGE=en|ja (a developer's aid, read once at start-up); the full-screen
 // question in the player's language (in both when no settings.txt says which and the desktop is not
 // Japanese); the face and catalogue set again whenever gameLanguage has changed.

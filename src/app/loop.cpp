@@ -10,8 +10,10 @@
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/progress.h"
+#include "assets/savefile.h"
 #include "assets/settings.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -232,9 +234,31 @@ int startGame(const StartOptions &options) {
     return 0;
 }
 
+int claimSaveFolder(const StartOptions &options) {
+    // Watching a replay saves nothing, so it leaves the folder to the game.
+    if (options.replayPath || lockSaveFolder() == 0)
+        return 0;
+    return 1;
+}
+
+void warnSavingOff() {
+    if (gameLanguage == LANG_EN)
+        showWarning("Another copy of Veskaria is already running in this folder.\n"
+                    "This one can be played, but nothing is saved: no high score, progress, settings or "
+                    "replays.",
+                    "Veskaria: records are not being saved");
+    else
+        showWarning("このフォルダでは別の Veskaria がすでに動いています。\n"
+                    "こちらでも遊べますが、ハイスコア・進み具合・設定・リプレイは保存されません。",
+                    "Veskaria：記録は保存されません");
+}
+
 int gameMain(const StartOptions &options) {
+    const int savingOff = claimSaveFolder(options);
     if (startGame(options) != 0)
         return -1;
+    if (savingOff)
+        warnSavingOff();
     if (options.replayPath) {
         std::string error;
         if (!startReplay(options.replayPath, true, &error)) {

@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "assets/savefile.h"
 #include "core/angles.h"
 #include "core/input.h"
 #include "core/language.h"
@@ -45,6 +46,16 @@ void drawExtrasHint() {
     setFontSize(16);
     drawText(392, 458, gameLanguage == LANG_EN ? "→ Practice, replays" : "→ 練習・リプレイ",
              makeColor(220, 220, 240), makeColor(0, 0, 0));
+    setFontSize(20);
+}
+
+// While something is not being saved, the foot of the title says so, above the extras hint.
+void drawSaveNotice() {
+    const std::string &notice = gameLanguage == LANG_EN ? saveNoticeEnglish() : saveNoticeJapanese();
+    if (notice.empty())
+        return;
+    setFontSize(14);
+    drawText(8, 438, notice.c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
     setFontSize(20);
 }
 
@@ -126,6 +137,7 @@ int titleMenuFrame() {
     drawTitleBackground();
     drawTitleItems();
     drawExtrasHint();
+    drawSaveNotice();
     moveTitleCursor(pad);
     // Right is the one direction the menu leaves unused: the way to the extras screen.
     if (menuDelay == 0 && (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))) {

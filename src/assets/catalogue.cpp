@@ -177,8 +177,10 @@ void prepareRecord() {
 }
 
 void prepareConfig() {
-    if (configExists())
-        return; // read by every new-game reset, not here
+    if (configExists()) {
+        checkConfig(); // read by every new-game reset, not here
+        return;
+    }
     createDefaultConfig();
     int lives = 0;
     useDefaultConfig(&lives);

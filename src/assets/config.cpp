@@ -6,6 +6,8 @@
 #include "platform/kit.h"
 
 #include <cstdio>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 constexpr const char *configFile = "config.txt";
@@ -42,7 +44,9 @@ int decimalValue(const char *text) {
 
 int padShot = 4, padStrong = 5, padMagic = 6, padSlow = 9, padStop = 13;
 
-int writeConfig(int lives, int shot, int strong, int magic, int slow, int stop) {
+namespace {
+// The file's whole text for these values; empty when it does not fit.
+std::string configText(int lives, int shot, int strong, int magic, int slow, int stop) {
     char text[512];
     const int length =
         std::snprintf(text, sizeof text,
@@ -50,17 +54,19 @@ int writeConfig(int lives, int shot, int strong, int magic, int slow, int stop) 
                       "X BUTTON = %d\r\nC BUTTON = %d\r\nSHIFT BUTTON = %d\r\nESC BUTTON = %d\r\n",
                       rule, heading, rule, livesLabel, lives, padLabel, shot, strong, magic, slow, stop);
     if (length < 0 || length >= static_cast<int>(sizeof text))
+        return "";
+    return std::string(text, static_cast<size_t>(length));
+}
+} // namespace
+
+int writeConfig(int lives, int shot, int strong, int magic, int slow, int stop) {
+    const std::string text = configText(lives, shot, strong, magic, slow, stop);
+    if (text.empty())
         return -1;
-    return replaceFile(configFile, text, static_cast<size_t>(length));
+    return replaceFile(configFile, text.data(), text.size());
 }
 
-int configExists() {
-    std::FILE *existing = std::fopen(configFile, "rb");
-    if (existing == nullptr)
-        return 0;
-    std::fclose(existing);
-    return 1;
-}
+int configExists() { return saveThere(configFile); }
 
 int createDefaultConfig() {
     return writeConfig(defaultLives, defaultButtons[0], defaultButtons[1], defaultButtons[2],
@@ -91,6 +97,53 @@ void holdConfig(int lives, const int buttons[5]) {
 
 void releaseConfig() { held = false; }
 
+namespace {
+// Lives and buttons from an open config.txt by their fixed offsets. What does not read back as a
+// usable value takes its default and, when `problems` is given, is named there.
+void readConfigFile(int file, int *lives, std::string *problems) {
+    char line[64];
+    seekFile(file, 153);
+    const int livesRead = readLine(file, line, sizeof line);
+    int value = livesRead < 0 ? 0 : decimalValue(line);
+    *lives = (value < 1 || value > 5) ? defaultLives : value;
+    if (problems && *lives != value)
+        *problems += livesRead < 0 ? "no lives; " : "lives not 1 to 5; ";
+
+    // Each skip counts from the start of a line, so values of any width read back.
+    static constexpr int skips[5] = {23, 10, 10, 14, 12};
+    static constexpr const char *names[5] = {"Z", "X", "C", "SHIFT", "ESC"};
+    int *const buttons[5] = {&padShot, &padStrong, &padMagic, &padSlow, &padStop};
+    for (int i = 0; i < 5; ++i) {
+        const long position = tellFile(file);
+        int button = defaultButtons[i];
+        bool usable = false;
+        if (position >= 0) {
+            seekFile(file, position + skips[i]);
+            // Past the end there is nothing to take; keep the default there, and for any number the
+            // hold counters cannot index.
+            if (readLine(file, line, sizeof line) >= 0) {
+                value = decimalValue(line);
+                if (value >= 0 && value < padBits) {
+                    button = value;
+                    usable = true;
+                }
+            }
+        }
+        if (problems && !usable)
+            *problems += std::string("no usable ") + names[i] + " button; ";
+        *buttons[i] = button;
+    }
+}
+
+// Something other than a plain file in config.txt's place is never opened: a pipe would hang.
+bool configReadable() {
+    if (saveHeld(configFile))
+        return false;
+    struct stat st;
+    return ::stat(configFile, &st) != 0 || S_ISREG(st.st_mode);
+}
+} // namespace
+
 void readConfig(int *lives) {
     if (held) {
         *lives = heldLives;
@@ -99,35 +152,41 @@ void readConfig(int *lives) {
             *buttons[i] = heldButtons[i];
         return;
     }
-    const int file = openTextFile(configFile);
+    const int file = configReadable() ? openTextFile(configFile) : 0;
     if (file == 0) {
         // Gone since start-up: play on with the defaults rather than stale or garbage values.
         useDefaultConfig(lives);
         return;
     }
-    char line[64];
-    seekFile(file, 153);
-    const int livesRead = readLine(file, line, sizeof line);
-    int value = livesRead < 0 ? 0 : decimalValue(line);
-    *lives = (value < 1 || value > 5) ? defaultLives : value;
-
-    // Each skip counts from the start of a line, so values of any width read back.
-    static constexpr int skips[5] = {23, 10, 10, 14, 12};
-    int *const buttons[5] = {&padShot, &padStrong, &padMagic, &padSlow, &padStop};
-    for (int i = 0; i < 5; ++i) {
-        const long position = tellFile(file);
-        int button = defaultButtons[i];
-        if (position >= 0) {
-            seekFile(file, position + skips[i]);
-            // Past the end there is nothing to take; keep the default there, and for any number the
-            // hold counters cannot index.
-            if (readLine(file, line, sizeof line) >= 0) {
-                value = decimalValue(line);
-                if (value >= 0 && value < padBits)
-                    button = value;
-            }
-        }
-        *buttons[i] = button;
-    }
+    readConfigFile(file, lives, nullptr);
     closeFile(file);
+}
+
+void checkConfig() {
+    std::string bytes;
+    if (readSave(configFile, &bytes, 4096) != SaveRead::Read)
+        return; // missing, or left alone with a message
+    const int file = openTextFile(configFile);
+    if (file == 0)
+        return;
+    const int buttonsBefore[5] = {padShot, padStrong, padMagic, padSlow, padStop};
+    int lives = 0;
+    std::string problems;
+    readConfigFile(file, &lives, &problems);
+    closeFile(file);
+    // Values that read back but sit in a text this game does not write (lines added or moved) would
+    // be lost to the configuration screen's save: that is damage too.
+    if (problems.empty() && bytes != configText(lives, padShot, padStrong, padMagic, padSlow, padStop))
+        problems = "its text is not laid out as the game writes it; ";
+    padShot = buttonsBefore[0], padStrong = buttonsBefore[1], padMagic = buttonsBefore[2];
+    padSlow = buttonsBefore[3], padStop = buttonsBefore[4];
+    if (problems.empty())
+        return;
+    problems.resize(problems.size() - 2);
+    std::fprintf(stderr,
+                 "veskaria: %s is damaged (%s); the defaults stand in for those, and the file is kept under "
+                 "another name "
+                 "before the configuration screen saves\n",
+                 configFile, problems.c_str());
+    keepBeforeReplacing(configFile);
 }

@@ -7,15 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <vector>
+#include <string>
 
 ProgressData progress{};
 int progressChanged = 0;
 
 namespace {
 constexpr const char *progressFile = "progress.dat";
-constexpr const char *setAsideFile = "progress.dat.bad";
 constexpr char MAGIC[8] = {'V', 'E', 'S', 'K', 'P', 'R', 'O', 'G'};
 
 void putLE(uint8_t *&p, uint32_t v, int bytes) {
@@ -95,26 +93,27 @@ bool parseProgress(const uint8_t *bytes, size_t size, ProgressData *out, std::st
 void loadProgress() {
     progress = ProgressData{};
     progressChanged = 0;
-    std::ifstream in(progressFile, std::ios::binary);
-    if (!in)
-        return;
     // Read a little past the expected size, so a longer file is caught rather than cut to fit.
-    std::vector<uint8_t> bytes(PROGRESS_FILE_BYTES + 1);
-    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    std::string text;
+    if (readSave(progressFile, &text, PROGRESS_FILE_BYTES) != SaveRead::Read)
+        return; // nothing yet, or something this game must leave alone (said already)
+    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+    // A newer game's file is its own: this one plays with empty progress and leaves the file be.
+    if (text.size() >= sizeof MAGIC + 2 && std::memcmp(bytes, MAGIC, sizeof MAGIC) == 0 &&
+        (bytes[8] | bytes[9] << 8) > PROGRESS_FORMAT) {
+        holdSave(progressFile, "written by a newer version of the game");
+        return;
+    }
     std::string error;
-    if (parseProgress(bytes.data(), bytes.size(), &progress, &error))
+    if (parseProgress(bytes, text.size(), &progress, &error))
         return;
     progress = ProgressData{};
-    in.close();
-    if (std::rename(progressFile, setAsideFile) == 0)
+    const std::string kept = setAside(progressFile);
+    if (!kept.empty())
         std::fprintf(stderr, "veskaria: %s: %s; kept as %s, practice progress starts empty\n", progressFile,
-                     error.c_str(), setAsideFile);
+                     error.c_str(), kept.c_str());
     else
-        std::fprintf(stderr,
-                     "veskaria: %s: %s (and it could not be set aside: %s); practice progress starts "
-                     "empty\n",
-                     progressFile, error.c_str(), std::strerror(errno));
+        holdSave(progressFile, error + " (and it could not be set aside: " + std::strerror(errno) + ")");
 }
 
 void saveProgress() {

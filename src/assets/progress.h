@@ -36,8 +36,10 @@ void encodeProgress(const ProgressData &data, uint8_t (&out)[PROGRESS_FILE_BYTES
 // Checks and decodes a whole file; false with the reason in `error`.
 bool parseProgress(const uint8_t *bytes, size_t size, ProgressData *out, std::string *error);
 
-// Reads progress.dat. A missing file is empty progress; a damaged or foreign one is renamed to
-// progress.dat.bad with a message on stderr, and play starts from empty progress.
+// Reads progress.dat. A missing file is empty progress; a damaged or foreign one is set aside under a
+// free name (progress.dat.bad, progress.dat.bad.1, ...) with a message on stderr, and play starts
+// from empty progress. One this game cannot read, or one from a newer version, is left alone and not
+// written over while the game runs.
 void loadProgress();
 // Writes progress.dat when something changed, by the same safe replace as system.dat.
 void saveProgress();

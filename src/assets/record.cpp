@@ -4,7 +4,8 @@
 #include "assets/savefile.h"
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <string>
 
 int hiScore = 0;
 int gameCleared = 0;
@@ -30,6 +31,8 @@ int32_t getInt(const char *in) {
 
 int recordSavingHeld = 0;
 
+int recordUnsaved = 0;
+
 void saveRecord() {
     if (recordSavingHeld)
         return;
@@ -37,26 +40,36 @@ void saveRecord() {
     putInt(bytes, hiScore > 0 ? hiScore : 10000000);
     putInt(bytes + 4, (gameCleared == 1 || storedUnlock == 1) ? 1 : 0);
     // Written beside the old record and renamed over it: a crash or a full disk keeps the old one.
-    replaceFile(recordFile, bytes, sizeof bytes);
+    recordUnsaved = replaceFile(recordFile, bytes, sizeof bytes) != 0 ? 1 : 0;
 }
 
 void loadRecord() {
-    std::ifstream in(recordFile, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    const SaveRead read = recordUnsaved ? SaveRead::Refused : readSave(recordFile, &bytes, 8);
+    if (read == SaveRead::Refused && hiScore <= 0)
+        hiScore = 10000000; // what the default record holds, kept in memory only
+    if (read != SaveRead::Read)
         return;
-    char bytes[8];
-    in.read(bytes, sizeof bytes);
-    const std::streamsize got = in.gcount();
+    const size_t got = bytes.size();
     if (got >= 4)
-        hiScore = getInt(bytes);
+        hiScore = getInt(bytes.data());
+    int32_t flag = 0;
     if (got >= 8) {
-        const int32_t flag = getInt(bytes + 4);
+        flag = getInt(bytes.data() + 4);
         if (flag == 0 || flag == 1)
             storedUnlock = flag;
     }
+    // What can be read is used as always; the file itself is kept aside before the next save.
+    if (got != 8 || (flag != 0 && flag != 1)) {
+        std::fprintf(stderr,
+                     "veskaria: %s is damaged (%s); what could be read is used, and the file is kept "
+                     "under another name before the next save\n",
+                     recordFile,
+                     got < 8   ? "too short"
+                     : got > 8 ? "too long"
+                               : "its unlock flag is neither 0 nor 1");
+        keepBeforeReplacing(recordFile);
+    }
 }
 
-int recordExists() {
-    std::ifstream in(recordFile, std::ios::binary);
-    return in.is_open() ? 1 : 0;
-}
+int recordExists() { return saveThere(recordFile); }

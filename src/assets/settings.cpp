@@ -5,16 +5,24 @@
 #include "assets/savefile.h"
 #include "core/language.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <strings.h>
 
 namespace {
 constexpr const char *settingsFile = "settings.txt";
-// The first line the game writes; read back, it is neither a setting nor a line to keep.
+// The first line the game writes; read back, it is neither a setting nor a line to keep. Its number
+// is the file's version: a later game's file is read for what this one knows and never written over.
 constexpr const char *heading = "# Veskaria settings 1: name = value, one a line";
+constexpr const char *headingStart = "# Veskaria settings ";
+constexpr int settingsVersion = 1;
+// The game writes well under a kilobyte; a file far past that is not a settings file, and a line far
+// past the longest key name is not a setting.
+constexpr size_t settingsFileLimit = 64 * 1024;
+constexpr size_t settingsLineLimit = 1024;
+constexpr size_t echoLimit = 40; // of a bad value, in a message
 
 std::string trimmed(const std::string &text) {
     size_t from = 0, to = text.size();
@@ -45,7 +53,8 @@ void complain(std::string *messages, int lineNo, const std::string &name, const 
               const char *expected, const std::string &fallback) {
     if (!messages)
         return;
-    *messages += "line " + std::to_string(lineNo) + ": " + name + " = '" + value + "' is not " + expected +
+    const std::string shown = value.size() > echoLimit ? value.substr(0, echoLimit) + "..." : value;
+    *messages += "line " + std::to_string(lineNo) + ": " + name + " = '" + shown + "' is not " + expected +
                  "; using " + fallback + "\n";
 }
 
@@ -100,6 +109,9 @@ bool operator==(const Settings &a, const Settings &b) {
 void parseSettings(const char *text, size_t size, Settings *out, std::string *messages) {
     *out = Settings{};
     size_t at = 0;
+    // A byte-order mark, as some editors put at the head of a UTF-8 file, is not part of a name.
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+        at = 3;
     for (int lineNo = 1; at < size; ++lineNo) {
         const char *end = static_cast<const char *>(std::memchr(text + at, '\n', size - at));
         const size_t length = end ? static_cast<size_t>(end - (text + at)) : size - at;
@@ -108,10 +120,19 @@ void parseSettings(const char *text, size_t size, Settings *out, std::string *me
         const std::string whole = trimmed(line);
         if (whole.empty() || whole == heading)
             continue;
+        if (whole.size() > settingsLineLimit) {
+            if (messages)
+                *messages += "line " + std::to_string(lineNo) + ": longer than " +
+                             std::to_string(settingsLineLimit) + " bytes, not read as a setting\n";
+            out->otherLines += line + "\n";
+            continue;
+        }
         const size_t equals = whole.find('=');
+        std::string name = equals == std::string::npos ? "" : trimmed(whole.substr(0, equals));
+        for (char &c : name) // names are read in either case
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (whole[0] != '#' && equals != std::string::npos &&
-            readSetting(trimmed(whole.substr(0, equals)), trimmed(whole.substr(equals + 1)), lineNo, out,
-                        messages))
+            readSetting(name, trimmed(whole.substr(equals + 1)), lineNo, out, messages))
             continue;
         out->otherLines += line + "\n"; // byte for byte, for whatever wrote it
     }
@@ -140,19 +161,29 @@ void applySettings(const Settings &s) {
 
 void loadSettings() {
     playerSettings = Settings{};
-    std::ifstream in(settingsFile, std::ios::binary);
-    if (in) {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string text = bytes.str();
+    std::string text;
+    bool read = readSave(settingsFile, &text, settingsFileLimit) == SaveRead::Read;
+    if (read && text.size() > settingsFileLimit) {
+        holdSave(settingsFile, "larger than " + std::to_string(settingsFileLimit / 1024) +
+                                   " KB, so not a settings file this game wrote");
+        read = false;
+    } else if (read) {
         std::string messages;
         parseSettings(text.data(), text.size(), &playerSettings, &messages);
         size_t from = 0;
         for (size_t nl; (nl = messages.find('\n', from)) != std::string::npos; from = nl + 1)
             std::fprintf(stderr, "veskaria: %s %s\n", settingsFile, messages.substr(from, nl - from).c_str());
-    } else {
-        playerSettings.language = gameLanguage; // no file yet: keep the language the run started with
+        const size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        const size_t headingLength = std::strlen(headingStart);
+        if (text.compare(bom, headingLength, headingStart) == 0 &&
+            std::atoi(text.c_str() + bom + headingLength) > settingsVersion)
+            holdSave(settingsFile,
+                     "written by a newer version of the game (what this one knows of it is used)");
+        else if (!messages.empty())
+            keepBeforeReplacing(settingsFile); // the file as it was, for whoever wrote those lines
     }
+    if (!read)
+        playerSettings.language = gameLanguage; // no file yet: keep the language the run started with
     applySettings(playerSettings);
 }
 

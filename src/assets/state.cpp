@@ -2,6 +2,7 @@
 #include "assets/config.h"
 #include "assets/progress.h"
 #include "assets/record.h"
+#include "assets/savefile.h"
 
 void resetAssetGlobals() {
     // Picture and sound handles are kept (they stay loaded for the whole run); the music slot is
@@ -13,5 +14,7 @@ void resetAssetGlobals() {
     gameCleared = 0;
     storedUnlock = 0;
     extraUnlocked = 0;
+    recordUnsaved = 0;
     resetProgressGlobals();
+    resetSaveGuards();
 }

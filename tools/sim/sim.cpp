@@ -463,6 +463,7 @@ int runSim(const SimOptions &options, std::string *json) {
     start.askFullScreen = 0;
     start.windowed = 1;
     start.startOnSettings = options.screen == "settings" ? 1 : 0;
+    claimSaveFolder(start); // a second game in this folder plays on, saving nothing, and says so
     if (startGame(start) != 0) {
         std::fprintf(stderr, "veskaria-sim: the kit could not be initialised\n");
         if (trace && !traceToStdout)

@@ -15,6 +15,8 @@ void headlessSetPadButtons(uint32_t word); // joypad 1's own state word (bits as
 void headlessSetPadConnected(int count);   // padCount(); 0 by default
 void headlessRequestQuit();                // the next pumpMessages returns -1
 void headlessSetInitFails(int fails);      // kitInit returns -1 while set
+// "caption: text" of the last showWarning since the reset, "" when none was shown.
+const char *headlessLastWarning();
 
 // ---------------------------------------------------------------- time
 // nowMs() is virtual: presentFrame advances it by one 60th of a second (frame k ends at

@@ -23,6 +23,8 @@
 
 namespace {
 
+std::string lastWarning; // what showWarning was last asked to show
+
 // ---------------------------------------------------------------- handles
 constexpr int MAX_IMAGES = 8192;
 constexpr int MAX_SOUNDS = 512;
@@ -236,6 +238,7 @@ void advanceSounds(double ms) {
 // ======================================================================== controls
 
 void headlessReset(int keepHandles) {
+    lastWarning.clear();
     if (!keepHandles) {
         std::memset(images, 0, sizeof images);
         imageCount = 0;
@@ -344,6 +347,11 @@ void setRunInBackground(int) {}
 int askYesNo(const char *, const char *) { return 0; }
 int askYesNoWith(const char *, const char *, const char *, const char *, const char *) { return 0; }
 void sleepMs(int) {}
+
+void showWarning(const char *text, const char *caption) {
+    lastWarning = std::string(caption ? caption : "") + ": " + (text ? text : "");
+}
+const char *headlessLastWarning() { return lastWarning.c_str(); }
 
 // ======================================================================== 2D drawing
 

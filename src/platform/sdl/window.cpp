@@ -284,6 +284,12 @@ bool inside(const Button &b, int x, int y) { return x >= b.x && x < b.x + b.w &&
 
 } // namespace
 
+void showWarning(const char *text, const char *caption) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, window) != 0)
+        std::fprintf(stderr, "veskaria: cannot show the warning \"%s\" in a window: %s\n", caption,
+                     SDL_GetError());
+}
+
 int askYesNo(const char *text, const char *caption) {
     return askYesNoWith(text, caption, "はい", "いいえ", nullptr);
 }
