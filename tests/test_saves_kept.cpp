@@ -224,8 +224,12 @@ class SavesKept : public WorldTest, public ::testing::WithParamInterface<Param> 
                     _exit(5);
                 if (savingOff)
                     warnSavingOff();
-                std::fprintf(out, "notice=%s\nwarning=%s\n", saveNoticeEnglish().c_str(),
-                             headlessLastWarning());
+                // One line each: the foot line's two lines joined, the box's text as it is.
+                std::string notice = saveNoticeEnglish(), warning = headlessLastWarning();
+                for (std::string *text : {&notice, &warning})
+                    for (char &c : *text)
+                        c = c == '\n' ? ' ' : c;
+                std::fprintf(out, "notice=%s\nwarning=%s\n", notice.c_str(), warning.c_str());
                 struct rlimit was;
                 getrlimit(RLIMIT_FSIZE, &was);
                 const std::string before = failWrites ? readFile(k.file) : "";

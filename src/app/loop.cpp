@@ -243,14 +243,13 @@ int claimSaveFolder(const StartOptions &options) {
 
 void warnSavingOff() {
     if (gameLanguage == LANG_EN)
-        showWarning("Another copy of Veskaria is already running in this folder.\n"
-                    "This one can be played, but nothing is saved: no high score, progress, settings or "
-                    "replays.",
-                    "Veskaria: records are not being saved");
+        showWarning(
+            "Veskaria is already running in this folder.\nThis copy can be played, but saves nothing.",
+            "Veskaria: records are not being saved");
     else
-        showWarning("このフォルダでは別の Veskaria がすでに動いています。\n"
-                    "こちらでも遊べますが、ハイスコア・進み具合・設定・リプレイは保存されません。",
-                    "Veskaria：記録は保存されません");
+        showWarning(
+            "このフォルダでは Veskaria がもう動いています。\nこちらでも遊べますが、何も保存されません。",
+            "Veskaria：記録は保存されません");
 }
 
 int gameMain(const StartOptions &options) {

@@ -17,6 +17,7 @@
 #include "stages/stage.h"
 
 #include <cmath>
+#include <string>
 
 int menuCursor = 0;
 int menuDelay = 0;
@@ -54,8 +55,12 @@ void drawSaveNotice() {
     const std::string &notice = gameLanguage == LANG_EN ? saveNoticeEnglish() : saveNoticeJapanese();
     if (notice.empty())
         return;
+    // Two short lines, clear of the menu on the right.
+    const size_t split = notice.find('\n');
     setFontSize(14);
-    drawText(8, 438, notice.c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
+    drawText(8, 420, notice.substr(0, split).c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
+    if (split != std::string::npos)
+        drawText(8, 437, notice.substr(split + 1).c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
     setFontSize(20);
 }
 

@@ -30,8 +30,8 @@ bool listed(const std::vector<std::string> &list, const std::string &path) {
 void addNotice(const std::string &english, const std::string &japanese) {
     noticeCount += 1;
     if (noticeCount == 1) {
-        noticeEnglish = "Records are not being saved: " + english;
-        noticeJapanese = "記録は保存されていません：" + japanese;
+        noticeEnglish = "Records are not being saved:\n" + english;
+        noticeJapanese = "記録は保存されていません：\n" + japanese;
     } else if (noticeCount == 2) {
         // The first reason stays on the line; the terminal has every one of them.
         noticeEnglish += " (and more)";

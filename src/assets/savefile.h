@@ -36,8 +36,8 @@ std::string setAside(const char *path);
 int lockSaveFolder();
 bool savingOff();
 
-// The line the title shows at its foot while something is not being saved, in English and in
-// Japanese; empty when every save is written.
+// What the title shows at its foot while something is not being saved, in English and in Japanese:
+// two lines (what, then why) parted by a '\n'; empty when every save is written.
 const std::string &saveNoticeEnglish();
 const std::string &saveNoticeJapanese();
 

@@ -164,8 +164,7 @@ void loadSettings() {
     std::string text;
     bool read = readSave(settingsFile, &text, settingsFileLimit) == SaveRead::Read;
     if (read && text.size() > settingsFileLimit) {
-        holdSave(settingsFile, "larger than " + std::to_string(settingsFileLimit / 1024) +
-                                   " KB, so not a settings file this game wrote");
+        holdSave(settingsFile, "larger than " + std::to_string(settingsFileLimit / 1024) + " KB");
         read = false;
     } else if (read) {
         std::string messages;
@@ -177,8 +176,7 @@ void loadSettings() {
         const size_t headingLength = std::strlen(headingStart);
         if (text.compare(bom, headingLength, headingStart) == 0 &&
             std::atoi(text.c_str() + bom + headingLength) > settingsVersion)
-            holdSave(settingsFile,
-                     "written by a newer version of the game (what this one knows of it is used)");
+            holdSave(settingsFile, "written by a newer version of the game"); // what we know of it is used
         else if (!messages.empty())
             keepBeforeReplacing(settingsFile); // the file as it was, for whoever wrote those lines
     }

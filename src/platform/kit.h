@@ -34,8 +34,8 @@ int askYesNo(const char *text, const char *caption); // 1 = yes
 // second line after a '\n'. Japanese the face lacks is drawn in the default face.
 int askYesNoWith(const char *text, const char *caption, const char *yes, const char *no, const char *face);
 void sleepMs(int ms);
-// A warning the player has to see before anything else, in a box of its own with an OK button
-// (nothing where no window can be shown).
+// A warning the player has to see before going on, in a box of its own with an OK button (nothing
+// where no window can be shown); `text` may hold a second line after a '\n'.
 void showWarning(const char *text, const char *caption);
 
 // ---------------------------------------------------------------- 2D drawing

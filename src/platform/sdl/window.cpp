@@ -240,6 +240,7 @@ struct Button {
     int x, y, w, h;
 };
 constexpr Button yesButton{110, 96, 100, 34}, noButton{250, 96, 100, 34};
+constexpr Button okButton{180, 96, 100, 34}; // a warning's one button
 struct Question {
     const char *text, *yes, *no, *face;
 };
@@ -261,8 +262,8 @@ void drawQuestion(SDL_Window *box, const Question &q, int choice) {
     rasteriseText(first, 18, px, BOX_W, BOX_H, 24, newline ? 18 : 34, 0x101010, q.face);
     if (newline)
         rasteriseText(newline + 1, 18, px, BOX_W, BOX_H, 24, 50, 0x101010, q.face);
-    for (int k = 0; k < 2; ++k) {
-        const Button &b = k == 0 ? yesButton : noButton;
+    for (int k = 0; k < (q.no ? 2 : 1); ++k) {
+        const Button &b = !q.no ? okButton : k == 0 ? yesButton : noButton;
         const char *label = k == 0 ? q.yes : q.no;
         bool chosen = (k == 0) == (choice == 1);
         fillBox(px, b.x, b.y, b.w, b.h, chosen ? 0xFF3A6EA5 : 0xFF909090);
@@ -284,10 +285,10 @@ bool inside(const Button &b, int x, int y) { return x >= b.x && x < b.x + b.w &&
 
 } // namespace
 
+// In the start-up question's own window, for the same reason: SDL's message box shows nothing on a
+// desktop without zenity or X core fonts (SDL_ShowSimpleMessageBox: "No message system available").
 void showWarning(const char *text, const char *caption) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, window) != 0)
-        std::fprintf(stderr, "veskaria: cannot show the warning \"%s\" in a window: %s\n", caption,
-                     SDL_GetError());
+    askYesNoWith(text, caption, "OK", nullptr, nullptr);
 }
 
 int askYesNo(const char *text, const char *caption) {
@@ -345,24 +346,26 @@ int askYesNoWith(const char *text, const char *caption, const char *yes, const c
             case SDLK_LEFT:
             case SDLK_RIGHT:
             case SDLK_TAB:
-                choice = 1 - choice;
+                choice = no ? 1 - choice : 1;
                 break;
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.windowID != boxId)
                 break;
-            if (inside(yesButton, e.button.x, e.button.y))
+            if (!no && inside(okButton, e.button.x, e.button.y))
                 answer = 1;
-            else if (inside(noButton, e.button.x, e.button.y))
+            else if (no && inside(yesButton, e.button.x, e.button.y))
+                answer = 1;
+            else if (no && inside(noButton, e.button.x, e.button.y))
                 answer = 0;
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.windowID != boxId)
                 break;
-            if (inside(yesButton, e.motion.x, e.motion.y))
+            if (no && inside(yesButton, e.motion.x, e.motion.y))
                 choice = 1;
-            else if (inside(noButton, e.motion.x, e.motion.y))
+            else if (no && inside(noButton, e.motion.x, e.motion.y))
                 choice = 0;
             break;
         }
