@@ -128,7 +128,12 @@ const Kind kinds[] = {
      },
      [] { return configText(5, 20).substr(0, 170); }, [] { return configText(5, 20) + "VSYNC = 1\r\n"; },
      false, [] { writeConfig(4, 10, 5, 6, 9, 13); }, [] { writeConfig(4, 10, 5, 6, 9, 13); },
-     [](const std::string &b) { return b == configText(4, 10); }, [] { return true; }},
+     [](const std::string &b) { return b == configText(4, 10); },
+     [] {
+         int lives = 0; // what the next game starts with
+         readConfig(&lives);
+         return lives == 4 && padShot == 10;
+     }},
     {"settings.txt",
      [] {
          return std::string(

@@ -59,12 +59,30 @@ std::string configText(int lives, int shot, int strong, int magic, int slow, int
 }
 } // namespace
 
+namespace {
+// The values of a configuration save that failed (or was not allowed): the file no longer says what
+// the player chose, so the reader answers with these until a save succeeds.
+bool unsaved = false;
+int unsavedLives = 2;
+int unsavedButtons[5];
+} // namespace
+
 int writeConfig(int lives, int shot, int strong, int magic, int slow, int stop) {
     const std::string text = configText(lives, shot, strong, magic, slow, stop);
     if (text.empty())
         return -1;
-    return replaceFile(configFile, text.data(), text.size());
+    const int result = replaceFile(configFile, text.data(), text.size());
+    unsaved = result != 0;
+    if (unsaved) {
+        unsavedLives = lives;
+        const int buttons[5] = {shot, strong, magic, slow, stop};
+        for (int i = 0; i < 5; ++i)
+            unsavedButtons[i] = buttons[i];
+    }
+    return result;
 }
+
+void resetConfigGlobals() { unsaved = false; }
 
 int configExists() { return saveThere(configFile); }
 
@@ -145,11 +163,11 @@ bool configReadable() {
 } // namespace
 
 void readConfig(int *lives) {
-    if (held) {
-        *lives = heldLives;
+    if (held || unsaved) {
+        *lives = held ? heldLives : unsavedLives;
         int *const buttons[5] = {&padShot, &padStrong, &padMagic, &padSlow, &padStop};
         for (int i = 0; i < 5; ++i)
-            *buttons[i] = heldButtons[i];
+            *buttons[i] = held ? heldButtons[i] : unsavedButtons[i];
         return;
     }
     const int file = configReadable() ? openTextFile(configFile) : 0;

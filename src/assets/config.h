@@ -18,6 +18,9 @@ void useDefaultConfig(int *lives);
 // button outside 0..27 or past the end of the file gives that button's default, a missing file
 // gives all the defaults, and so does one left alone or not a plain file.
 void readConfig(int *lives);
+// After a failed writeConfig, readConfig answers with the values it could not write, until a save
+// succeeds: a full disk never takes back what the player chose.
+void resetConfigGlobals();
 // While a replay plays, readConfig answers with the values its game was played with.
 void holdConfig(int lives, const int buttons[5]);
 void releaseConfig();

@@ -15,6 +15,7 @@ void resetAssetGlobals() {
     storedUnlock = 0;
     extraUnlocked = 0;
     recordUnsaved = 0;
+    resetConfigGlobals();
     resetProgressGlobals();
     resetSaveGuards();
 }
