@@ -4,6 +4,8 @@
 #include "app/screens.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "assets/savefile.h"
+#include "core/language.h"
 #include "field/player.h"
 #include "stages/patterns.h"
 #include "stages/stage.h"
@@ -44,6 +46,33 @@ TEST_F(TitleMenu, ScrollsTheBackgroundAndLightsOnlyTheSelectedLabel) {
     EXPECT_EQ(titleScroll, 1280);
     titleMenuFrame();
     EXPECT_EQ(titleScroll, 8);
+}
+
+// The foot line is there only while something is not being saved, and says what and why in the
+// player's language, clear of the menu.
+TEST_F(TitleMenu, FootLineSaysWhenRecordsAreNotBeingSaved) {
+    headlessRecordDraws(1);
+    titleMenuFrame();
+    EXPECT_TRUE(textsDrawn(8).empty());
+
+    testing::internal::CaptureStderr();
+    holdSave("system.dat", "Permission denied");
+    holdSave("progress.dat", "Permission denied");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("system.dat: Permission denied"),
+              std::string::npos);
+    for (const int language : {LANG_EN, LANG_JA}) {
+        gameLanguage = language;
+        headlessClearDraws();
+        titleMenuFrame();
+        const std::vector<DrawCall> lines = textsDrawn(8);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(std::string(lines[0].text),
+                  language == LANG_EN ? "Records are not being saved:" : "記録は保存されていません：");
+        EXPECT_EQ(std::string(lines[1].text), language == LANG_EN
+                                                  ? "system.dat: Permission denied (and more)"
+                                                  : "system.dat：Permission denied（ほかにも）");
+        EXPECT_LT(lines[1].y, 460); // above the copyright line
+    }
 }
 
 TEST_F(TitleMenu, HeldUpMovesTheCursorEveryTenFramesAndWrapsToExit) {
