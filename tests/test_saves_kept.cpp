@@ -430,6 +430,29 @@ TEST_P(SavesKept, PlayerIsToldAndNothingIsLost) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+// A save killed mid-write leaves its temporary file; the next game to hold the folder clears those,
+// and only those.
+TEST_F(WorldTest, TheFoldersGameClearsWhatKilledSavesLeftAndNothingElse) {
+    fs::create_directory("replays");
+    const char *left[] = {"system.dat.Ab12Cd.tmp", "progress.dat.x1Y2z3.tmp", "replays/last.vkr.QwErTy.tmp"};
+    const char *kept[] = {"notes.Ab12Cd.tmp", "system.dat.tmp", "replays/mine.tmp"};
+    for (const char *f : left)
+        writeFile(f, "half");
+    for (const char *f : kept)
+        writeFile(f, "mine");
+    const int holder = open("veskaria.lock", O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(lockSaveFolder(), 1);
+    for (const char *f : left)
+        EXPECT_TRUE(fileExists(f)) << f << ": another game holds the folder; its saves may be under way";
+    close(holder);
+    EXPECT_EQ(lockSaveFolder(), 0);
+    for (const char *f : left)
+        EXPECT_FALSE(fileExists(f)) << f;
+    for (const char *f : kept)
+        EXPECT_EQ(readFile(f), "mine") << f;
+}
+
 std::vector<Param> everyCase() {
     std::vector<Param> all;
     for (int k = 0; k < static_cast<int>(std::size(kinds)); ++k)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <glob.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -305,6 +306,17 @@ int lockSaveFolder() {
         return 0; // a folder that takes no lock file takes no saves either, and each save says so
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         lockFd = fd; // held until the program ends
+        // Only the folder's one game writes in it, so a temporary file here now is one a killed save
+        // left behind: the file it was meant for still holds the previous save.
+        for (const char *pattern :
+             {"system.dat.??????.tmp", "progress.dat.??????.tmp", "config.txt.??????.tmp",
+              "settings.txt.??????.tmp", "replays/*.vkr.??????.tmp"}) {
+            glob_t found;
+            if (::glob(pattern, 0, nullptr, &found) == 0)
+                for (size_t i = 0; i < found.gl_pathc; ++i)
+                    ::unlink(found.gl_pathv[i]);
+            ::globfree(&found);
+        }
         return 0;
     }
     ::close(fd);

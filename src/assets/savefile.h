@@ -32,7 +32,8 @@ void keepBeforeReplacing(const char *path);
 std::string setAside(const char *path);
 
 // One game per save folder: takes the lock on the current folder. Returns 0 when this game has the
-// folder; 1 when another game has it, in which case nothing is saved this run and the player is told.
+// folder (and clears the temporary files killed saves left there); 1 when another game has it, in
+// which case nothing is saved this run and the player is told.
 int lockSaveFolder();
 bool savingOff();
 
