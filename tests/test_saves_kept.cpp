@@ -247,8 +247,11 @@ class SavesKept : public WorldTest, public ::testing::WithParamInterface<Param> 
                 std::fprintf(out, "memory=%d\n", k.memoryHolds() ? 1 : 0);
                 if (failWrites) {
                     std::fprintf(out, "keptAfterFailedSave=%d\n", readFile(k.file) == before ? 1 : 0);
+                    std::fprintf(out, "noticeAfterFailedSave=%s\n",
+                                 saveNoticeEnglish().c_str() + saveNoticeEnglish().find('\n') + 1);
                     setrlimit(RLIMIT_FSIZE, &was);
                     k.laterSave();
+                    std::fprintf(out, "noticeAtTheEnd=%s\n", saveNoticeEnglish().c_str());
                 }
             } catch (...) {
                 _exit(6);
@@ -397,6 +400,8 @@ TEST_P(SavesKept, PlayerIsToldAndNothingIsLost) {
                   std::string::npos)
             << said(r);
         EXPECT_EQ(r.seen.at("keptAfterFailedSave"), "1");
+        EXPECT_EQ(r.seen.at("noticeAfterFailedSave"), file + ": the last save could not be written");
+        EXPECT_EQ(r.seen.at("noticeAtTheEnd"), "") << "the next save worked";
         EXPECT_EQ(r.seen.at("memory"), "1") << "a failed save forgets nothing";
         EXPECT_TRUE(k.holdsTheSave(readFile(file))) << "the next save writes what the failed one could not";
         break;

@@ -18,8 +18,6 @@ std::vector<std::string> heldFiles;    // left alone for the run
 std::vector<std::string> damagedFiles; // kept aside before their first replacement
 bool folderTaken = false;              // another game has the folder: nothing is saved
 int lockFd = -1;
-std::string noticeEnglish, noticeJapanese;
-int noticeCount = 0;
 
 bool listed(const std::vector<std::string> &list, const std::string &path) {
     for (const std::string &p : list)
@@ -28,16 +26,50 @@ bool listed(const std::vector<std::string> &list, const std::string &path) {
     return false;
 }
 
-void addNotice(const std::string &english, const std::string &japanese) {
-    noticeCount += 1;
-    if (noticeCount == 1) {
-        noticeEnglish = "Records are not being saved:\n" + english;
-        noticeJapanese = "記録は保存されていません：\n" + japanese;
-    } else if (noticeCount == 2) {
-        // The first reason stays on the line; the terminal has every one of them.
+// Why something is not being saved, for the title's foot line: files left alone and the folder
+// taken stay for the run; a failed write stays until a save of that file succeeds.
+struct Trouble {
+    std::string path, english, japanese;
+    bool passing;
+};
+std::vector<Trouble> troubles;
+std::string noticeEnglish, noticeJapanese;
+
+void composeNotice() {
+    noticeEnglish.clear();
+    noticeJapanese.clear();
+    if (troubles.empty())
+        return;
+    // The first reason stays on the line; the terminal has every one of them.
+    noticeEnglish = "Records are not being saved:\n" + troubles[0].english;
+    noticeJapanese = "記録は保存されていません：\n" + troubles[0].japanese;
+    if (troubles.size() > 1) {
         noticeEnglish += " (and more)";
         noticeJapanese += "（ほかにも）";
     }
+}
+
+void addNotice(const std::string &path, const std::string &english, const std::string &japanese,
+               bool passing = false) {
+    for (const Trouble &t : troubles)
+        if (t.path == path)
+            return;
+    troubles.push_back({path, english, japanese, passing});
+    composeNotice();
+}
+
+void saveWorked(const std::string &path) {
+    for (size_t i = 0; i < troubles.size(); ++i)
+        if (troubles[i].path == path && troubles[i].passing) {
+            troubles.erase(troubles.begin() + static_cast<long>(i));
+            composeNotice();
+            return;
+        }
+}
+
+void saveFailed(const char *path) {
+    addNotice(path, std::string(path) + ": the last save could not be written",
+              std::string(path) + "：最後の保存ができませんでした", true);
 }
 
 const char *notAFile(mode_t mode) {
@@ -159,7 +191,7 @@ void holdSave(const char *path, const std::string &why) {
     std::fprintf(stderr,
                  "veskaria: %s: %s; it is left as it is, and nothing is saved to it while the game runs\n",
                  path, why.c_str());
-    addNotice(std::string(path) + ": " + why, std::string(path) + "：" + why);
+    addNotice(path, std::string(path) + ": " + why, std::string(path) + "：" + why);
 }
 
 bool saveHeld(const char *path) { return folderTaken || listed(heldFiles, path); }
@@ -234,11 +266,8 @@ SaveRead readSave(const char *path, std::string *bytes, size_t limit) {
     return SaveRead::Read;
 }
 
-int replaceFile(const char *path, const char *bytes, size_t size) {
-    if (folderTaken)
-        return -1; // said at start-up, and on the title
-    if (listed(heldFiles, path))
-        return -1; // said when it was found
+namespace {
+int writeOver(const char *path, const char *bytes, size_t size) {
     // A link is written through: the player's own arrangement of files stays as it is.
     const std::string target = fileBehind(path);
     if (target.empty()) {
@@ -295,6 +324,20 @@ int replaceFile(const char *path, const char *bytes, size_t size) {
                      std::strerror(errno));
     return 0;
 }
+} // namespace
+
+int replaceFile(const char *path, const char *bytes, size_t size) {
+    if (folderTaken)
+        return -1; // said at start-up, and on the title
+    if (listed(heldFiles, path))
+        return -1; // said when it was found
+    const int result = writeOver(path, bytes, size);
+    if (result == 0)
+        saveWorked(path);
+    else
+        saveFailed(path); // said on stderr; the title says so until a save of it succeeds
+    return result;
+}
 
 int lockSaveFolder() {
     if (lockFd >= 0)
@@ -323,7 +366,7 @@ int lockSaveFolder() {
     folderTaken = true;
     std::fprintf(stderr, "veskaria: another copy of the game is running in this folder; this one plays on, "
                          "but saves nothing (no records, progress, settings or replays)\n");
-    addNotice("another copy of the game is using this folder",
+    addNotice("", "another copy of the game is using this folder",
               "このフォルダは別に起動したゲームが使っています");
     return 1;
 }
@@ -340,7 +383,6 @@ void resetSaveGuards() {
         ::close(lockFd);
     lockFd = -1;
     folderTaken = false;
-    noticeEnglish.clear();
-    noticeJapanese.clear();
-    noticeCount = 0;
+    troubles.clear();
+    composeNotice();
 }
