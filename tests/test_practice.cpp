@@ -449,7 +449,7 @@ TEST_F(Practice, TheatreWatchesARecordingAndDeletesOne) {
     pass({KEY_RIGHT});
     ASSERT_EQ(gameState, STATE_EXTRAS);
     pass({});
-    extrasCursor = 2; // Replays
+    extrasList.cursor = 2; // Replays
     pass({KEY_Z});
     ASSERT_EQ(extrasPage, PAGE_REPLAYS);
     ASSERT_EQ(replayListings.size(), 1u);

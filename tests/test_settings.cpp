@@ -53,7 +53,8 @@ TEST(SettingsFile, EachLineIsReadOrFallsBackToItsDefaultWithAMessage) {
         {"language = en", 100, 100, LANG_EN, KEY_Z, KEY_ESC, false},
         {"language = JA", 100, 100, LANG_JA, KEY_Z, KEY_ESC, false},
         {"key.shot = A", 100, 100, LANG_JA, KEY_A, KEY_ESC, false},
-        {"key.shot = left shift", 100, 100, LANG_JA, KEY_LSHIFT, KEY_ESC, false},
+        // The slow action's default key: it moves to the shot's, and the file is told so.
+        {"key.shot = left shift", 100, 100, LANG_JA, KEY_LSHIFT, KEY_ESC, true},
         {"key.pause = Space", 100, 100, LANG_JA, KEY_Z, KEY_SPACE, false},
         {"music_volume = 101", 100, 100, LANG_JA, KEY_Z, KEY_ESC, true},
         {"music_volume = -5", 100, 100, LANG_JA, KEY_Z, KEY_ESC, true},
@@ -120,6 +121,33 @@ TEST_F(WorldTest, SettingsFileMissingMeansTheGameAsItWasAndPresentPutsItInForce)
     ASSERT_EQ(saveSettings(mine), 0);
     loadSettings();
     EXPECT_EQ(playerSettings, mine);
+}
+
+// A hand-edited file never leaves two actions on one key: the later claim moves, and says so.
+TEST(SettingsFile, TwoActionsOnOneKeyAreSeparatedOnReading) {
+    struct Case {
+        const char *text;
+        Keys expected;
+        const char *message;
+    };
+    const Case cases[] = {
+        // The shot's default taken: the shot moves to the first default key left free.
+        {"key.strong = Z\n",
+         {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_X, KEY_Z, KEY_C, KEY_LSHIFT, KEY_ESC},
+         "line 1: key.strong = Z is key.shot's default key; key.shot uses X"},
+        // Two lines naming Z: the first keeps it.
+        {"key.shot = Z\nkey.strong = Z\n", defaultKeys(),
+         "line 2: key.strong = Z is key.shot's key already; key.strong uses X"},
+        {"key.magic = Up\n",
+         {KEY_C, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_Z, KEY_X, KEY_UP, KEY_LSHIFT, KEY_ESC},
+         "key.up uses C"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string messages;
+        EXPECT_EQ(keysOf(parsed(c.text, &messages)), c.expected);
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    }
 }
 
 TEST(SettingsFile, AKeyTakenFromAnotherActionSwapsWithIt) {
@@ -337,7 +365,10 @@ TEST_F(SettingsScreen, AKeyIsReboundByPressingItAndSwapsWithTheActionThatHadIt) 
     frame({KEY_C});
     EXPECT_EQ(settingsWaiting, 0);
     goToRow(ROW_SAVE_SETTINGS);
-    frame({KEY_Z}); // the game's Z is still the physical Z: nothing is in force before Save
+    frame({KEY_Z}); // the magic now, on this screen: the screen reads the keys it shows
+    EXPECT_EQ(gameState, STATE_SETTINGS);
+    frame({});
+    frame({KEY_C});
     EXPECT_EQ(gameState, STATE_TITLE);
     Keys expected = defaultKeys();
     expected[ACTION_SHOT] = KEY_C;
@@ -379,9 +410,13 @@ TEST_F(SettingsScreen, DefaultKeysPutsEveryActionBack) {
     setKeyBinding(mine.data());
     enterSettingsScreen();
     goToRow(ROW_DEFAULT_KEYS);
-    frame({KEY_A}); // the shot confirms, and A is the shot until Save puts the defaults in force
+    frame({KEY_A}); // the shot confirms
+    // From here the screen shows Z as the shot, and Z is what confirms: A no longer does.
     goToRow(ROW_SAVE_SETTINGS);
     frame({KEY_A});
+    EXPECT_EQ(gameState, STATE_SETTINGS);
+    frame({});
+    frame({KEY_Z});
     EXPECT_EQ(gameState, STATE_TITLE);
     EXPECT_EQ(keysInFile(), defaultKeys());
 }

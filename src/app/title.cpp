@@ -1,5 +1,6 @@
 // The title menu and the weapon select.
 #include "app/game.h"
+#include "app/menu_kit.h"
 #include "app/practice.h"
 #include "app/replay.h"
 #include "app/screens.h"
@@ -8,7 +9,6 @@
 #include "assets/record.h"
 #include "core/angles.h"
 #include "core/input.h"
-#include "core/language.h"
 #include "core/zero.h"
 #include "field/player.h"
 #include "platform/kit.h"
@@ -41,10 +41,15 @@ void drawTitleItems() {
     }
 }
 
-void drawExtrasHint() {
+// Our foot line, at the left where neither the items nor the selection bar reach: the way to the
+// extras screen, or, on a locked Extra Start, what opens it (its confirm only sounds).
+void drawFootLine() {
     setFontSize(16);
-    drawText(392, 458, gameLanguage == LANG_EN ? "→ Practice, replays" : "→ 練習・リプレイ",
-             makeColor(220, 220, 240), makeColor(0, 0, 0));
+    const bool locked = menuCursor == 1 && extraUnlocked != 1;
+    const char *line = locked ? say("コンティニューせずに全ステージをクリアすると開きます",
+                                    "Clear every stage without a continue to open it")
+                              : say("→ 練習・リプレイ", "→ Practice, replays");
+    drawText(16, 456, line, makeColor(220, 220, 240), makeColor(0, 0, 0));
     setFontSize(20);
 }
 
@@ -125,7 +130,7 @@ int titleMenuFrame() {
 
     drawTitleBackground();
     drawTitleItems();
-    drawExtrasHint();
+    drawFootLine();
     moveTitleCursor(pad);
     // Right is the one direction the menu leaves unused: the way to the extras screen.
     if (menuDelay == 0 && (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))) {

@@ -51,7 +51,7 @@ void complain(std::string *messages, int lineNo, const std::string &name, const 
 
 // One known line; false when the name is not one of ours.
 bool readSetting(const std::string &name, const std::string &value, int lineNo, Settings *out,
-                 std::string *messages) {
+                 int keyLine[KEY_ACTION_COUNT], std::string *messages) {
     const Settings defaults;
     if (name == "music_volume" || name == "effects_volume") {
         int &into = name == "music_volume" ? out->musicVolume : out->effectsVolume;
@@ -78,6 +78,7 @@ bool readSetting(const std::string &name, const std::string &value, int lineNo, 
         const int key = keyOfName(value.c_str());
         if (key > 0) {
             out->keys[a] = key;
+            keyLine[a] = lineNo;
         } else {
             out->keys[a] = defaults.keys[a];
             complain(messages, lineNo, name, value, "a key's name", keyName(defaults.keys[a]));
@@ -85,6 +86,48 @@ bool readSetting(const std::string &name, const std::string &value, int lineNo, 
         return true;
     }
     return false;
+}
+
+// Two actions never share a key. The keys the file names are taken first, in the order of the names
+// (up ... pause); an action whose key is taken already (its default taken by a line, or a later line
+// naming the same key) moves to its own default key or else the first default key no action holds,
+// with a line in `messages`: a hand-edited file never leaves two actions on one key.
+void resolveSharedKeys(Settings *out, const int keyLine[KEY_ACTION_COUNT], std::string *messages) {
+    int keys[KEY_ACTION_COUNT];
+    bool placed[KEY_ACTION_COUNT] = {};
+    auto taken = [&](int key) {
+        for (int a = 0; a < KEY_ACTION_COUNT; ++a)
+            if (placed[a] && keys[a] == key)
+                return a;
+        return -1;
+    };
+    // Given keys first, then defaults; a key already taken waits for the second round.
+    for (const bool given : {true, false})
+        for (int a = 0; a < KEY_ACTION_COUNT; ++a)
+            if ((keyLine[a] > 0) == given && taken(out->keys[a]) < 0) {
+                keys[a] = out->keys[a];
+                placed[a] = true;
+            }
+    for (int a = 0; a < KEY_ACTION_COUNT; ++a) {
+        if (placed[a])
+            continue;
+        int free = ACTION_KEYS[a];
+        for (int d = 0; taken(free) >= 0 && d < KEY_ACTION_COUNT; ++d)
+            free = ACTION_KEYS[d];
+        const int holder = taken(out->keys[a]);
+        const std::string key = keyName(out->keys[a]), action = settingsKeyNames[a];
+        if (messages && keyLine[a] > 0)
+            *messages += "line " + std::to_string(keyLine[a]) + ": " + action + " = " + key + " is " +
+                         settingsKeyNames[holder] + "'s key already; " + action + " uses " + keyName(free) +
+                         "\n";
+        else if (messages)
+            *messages += "line " + std::to_string(keyLine[holder]) + ": " + settingsKeyNames[holder] + " = " +
+                         key + " is " + action + "'s default key; " + action + " uses " + keyName(free) +
+                         "\n";
+        keys[a] = free;
+        placed[a] = true;
+    }
+    std::memcpy(out->keys, keys, sizeof keys);
 }
 } // namespace
 
@@ -99,6 +142,7 @@ bool operator==(const Settings &a, const Settings &b) {
 
 void parseSettings(const char *text, size_t size, Settings *out, std::string *messages) {
     *out = Settings{};
+    int keyLine[KEY_ACTION_COUNT] = {}; // the line that named each action's key, 0 for none
     size_t at = 0;
     for (int lineNo = 1; at < size; ++lineNo) {
         const char *end = static_cast<const char *>(std::memchr(text + at, '\n', size - at));
@@ -111,10 +155,11 @@ void parseSettings(const char *text, size_t size, Settings *out, std::string *me
         const size_t equals = whole.find('=');
         if (whole[0] != '#' && equals != std::string::npos &&
             readSetting(trimmed(whole.substr(0, equals)), trimmed(whole.substr(equals + 1)), lineNo, out,
-                        messages))
+                        keyLine, messages))
             continue;
         out->otherLines += line + "\n"; // byte for byte, for whatever wrote it
     }
+    resolveSharedKeys(out, keyLine, messages);
 }
 
 std::string settingsText(const Settings &s) {

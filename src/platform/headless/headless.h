@@ -15,6 +15,11 @@ void headlessSetPadButtons(uint32_t word); // joypad 1's own state word (bits as
 void headlessSetPadConnected(int count);   // padCount(); 0 by default
 void headlessRequestQuit();                // the next pumpMessages returns -1
 void headlessSetInitFails(int fails);      // kitInit returns -1 while set
+// The start-up questions (askYesNo, askYesNoWith): every one answers `answer` (0 by default), and
+// the count and the latest question's text are kept.
+void headlessSetAnswer(int answer);
+int headlessQuestionsAsked();
+const char *headlessLastQuestion();
 
 // ---------------------------------------------------------------- time
 // nowMs() is virtual: presentFrame advances it by one 60th of a second (frame k ends at
