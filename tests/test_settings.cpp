@@ -12,6 +12,8 @@
 #include "sim.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -148,6 +150,52 @@ TEST(SettingsFile, TwoActionsOnOneKeyAreSeparatedOnReading) {
         EXPECT_EQ(keysOf(parsed(c.text, &messages)), c.expected);
         EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
     }
+}
+
+// First start (no settings.txt) on a desktop that is not Japanese: the language is asked, in both,
+// and written, so it is asked once. A Japanese desktop, or a developer's VESKARIA_LANGUAGE, is not asked.
+TEST_F(WorldTest, FirstStartOnANonJapaneseDesktopAsksTheLanguageOnce) {
+    struct Case {
+        const char *lang, *developer;
+        int answer;
+        bool asked;
+        int language;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", nullptr, 1, true, LANG_EN},
+        {"de_DE.UTF-8", nullptr, 0, true, LANG_JA},
+        {"ja_JP.UTF-8", nullptr, 1, false, LANG_JA},
+        {"en_US.UTF-8", "ja", 1, false, LANG_JA},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lang);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", c.lang, 1);
+        c.developer ? setenv("VESKARIA_LANGUAGE", c.developer, 1) : unsetenv("VESKARIA_LANGUAGE");
+        std::remove("settings.txt");
+        headlessReset();
+        resetWorld();
+        headlessSetAnswer(c.answer);
+        languageFromEnvironment();
+        loadSettings();
+        askLanguageOnFirstStart();
+        EXPECT_EQ(headlessQuestionsAsked(), c.asked ? 1 : 0);
+        EXPECT_EQ(gameLanguage, c.language);
+        if (!c.asked)
+            continue;
+        EXPECT_NE(std::string(headlessLastQuestion()).find("Which language"), std::string::npos);
+        EXPECT_NE(readFile("settings.txt").find(c.language == LANG_EN ? "language = en" : "language = ja"),
+                  std::string::npos);
+        // The next start reads it and asks nothing.
+        resetWorld();
+        loadSettings();
+        askLanguageOnFirstStart();
+        EXPECT_EQ(headlessQuestionsAsked(), 1);
+        EXPECT_EQ(gameLanguage, c.language);
+    }
+    unsetenv("LANG");
+    unsetenv("VESKARIA_LANGUAGE");
 }
 
 TEST(SettingsFile, AKeyTakenFromAnotherActionSwapsWithIt) {

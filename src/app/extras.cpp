@@ -385,6 +385,7 @@ void resetExtrasGlobals() {
     extrasPage = PAGE_MENU;
     extrasList = MenuList{};
     menuRow = 0;
+    resetMenuKit();
     replayListings.clear();
     resetTheatreGlobals();
     resetPracticeChoice();

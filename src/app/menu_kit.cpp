@@ -98,6 +98,11 @@ void menuKeysOpen(const int *keys) {
     escWasDown = d.escKey;
 }
 
+void resetMenuKit() {
+    std::memset(actionWasDown, 0, sizeof actionWasDown);
+    returnWasDown = escWasDown = false;
+}
+
 bool moveMenuList(MenuList &list, int rows, const MenuInput &in, int shown) {
     const int step = menuRepeatStep(list.repeat, in.up, in.down);
     if (step == 0 || rows <= 0)

@@ -41,6 +41,7 @@ struct MenuInput {
 MenuInput readMenuInput(const int *keys = nullptr);
 // A screen or page opens: what is down now must be let go before it counts as a press.
 void menuKeysOpen(const int *keys = nullptr);
+void resetMenuKit(); // nothing down, for a fresh world
 
 // ---------------------------------------------------------------- a list
 struct MenuList {
