@@ -342,8 +342,14 @@ TEST_F(Menus, TitleFootLineClearsTheItemsAndExplainsALockedExtraStart) {
             if (c.line == std::string(d.text))
                 foot = &d;
         ASSERT_NE(foot, nullptr);
-        EXPECT_GT(foot->y, 440);                                                  // below Exit
-        EXPECT_LT(foot->x + 16 * static_cast<int>(std::strlen(c.line)) / 3, 440); // short of the bar at x 440
+        // Above the title picture's credit line (y 458), and short of the selection bar at x 440: a
+        // Latin letter counted 9 pixels wide and a Japanese one (three bytes) 16, wider than the faces
+        // draw them at this size.
+        int width = 0;
+        for (const char *p = c.line; *p; ++p)
+            width += (*p & 0x80) == 0 ? 9 : ((*p & 0xc0) == 0xc0 ? 16 : 0);
+        EXPECT_LE(foot->y + 18, 458);
+        EXPECT_LT(foot->x + width, 440);
         headlessRecordDraws(0);
     }
 }

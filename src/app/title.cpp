@@ -41,15 +41,16 @@ void drawTitleItems() {
     }
 }
 
-// Our foot line, at the left where neither the items nor the selection bar reach: the way to the
-// extras screen, or, on a locked Extra Start, what opens it (its confirm only sounds).
+// Our foot line, at the left above the picture's credit line, where neither the items nor the
+// selection bar reach: the way to the extras screen, or, on a locked Extra Start, what opens it (its
+// confirm only sounds).
 void drawFootLine() {
     setFontSize(16);
     const bool locked = menuCursor == 1 && extraUnlocked != 1;
     const char *line = locked ? say("コンティニューせずに全ステージをクリアすると開きます",
                                     "Clear every stage without a continue to open it")
                               : say("→ 練習・リプレイ", "→ Practice, replays");
-    drawText(16, 456, line, makeColor(220, 220, 240), makeColor(0, 0, 0));
+    drawText(12, 434, line, makeColor(220, 220, 240), makeColor(0, 0, 0));
     setFontSize(20);
 }
 
