@@ -347,7 +347,9 @@ void enterExtrasScreen() {
 
 void extrasPassBegins() {
     if (theatrePassBegins()) {
-        // Over, left with Esc, or stopped by a desync (whose notice stays on screen): back to the list.
+        // Over, left with Esc, or stopped by a desync (whose notice stays on screen): back to the list,
+        // not to the result of the practice it recorded.
+        takePracticeEnded();
         const MenuList list = extrasList;
         enterExtrasScreen();
         enterExtrasPage(PAGE_REPLAYS);
