@@ -421,6 +421,34 @@ TEST_F(Practice, BossAttemptEndsAtTheBreakOrTheWitchsLastLife) {
     }
 }
 
+// Retry, from the pause (the third item, below the two a game's pause has) or from the result: the
+// same phase with the same weapon again at once; the attempt left behind counts as one.
+TEST_F(Practice, RetryStartsTheSamePhaseAgainAtOnce) {
+    struct Case {
+        const char *how, *script;
+        long frames;
+        unsigned attempts, captures;
+    };
+    const Case cases[] = {
+        {"from the pause", "200 esc\n220 down\n240 down\n260 z\n", 262, 1, 0},
+        {"from the result", "1-1400 z\n1600 z\n", 1602, 1, 1},
+    };
+    const int entry = practicePhaseIndexByKey("ein", 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        std::remove("progress.dat");
+        const std::string json = run(PRACTICE_BOSS, entry, 2, c.script, c.frames, true);
+        EXPECT_EQ(gameState, STATE_PLAY) << json;
+        EXPECT_EQ(practiceKind, PRACTICE_BOSS);
+        EXPECT_EQ(practiceEntry, entry);
+        EXPECT_EQ(practiceResult, PRACTICE_RUNNING);
+        EXPECT_EQ(Player.weapon, 2);
+        EXPECT_LE(playFrame, 2); // from the phase's start
+        EXPECT_EQ(progress.phase[entry].attempts, c.attempts);
+        EXPECT_EQ(progress.phase[entry].captures, c.captures);
+    }
+}
+
 TEST_F(Practice, RecordedBossAttemptVerifies) {
     const int entry = practicePhaseIndexByKey("azel", 3);
     run(PRACTICE_BOSS, entry, 3, "1-1500 z\n", 1700, true, "azel3.vkr");
@@ -451,7 +479,7 @@ TEST_F(Practice, TheatreWatchesARecordingAndDeletesOne) {
     pass({KEY_RIGHT});
     ASSERT_EQ(gameState, STATE_EXTRAS);
     pass({});
-    extrasCursor = 2; // Replays
+    extrasList.cursor = 2; // Replays
     pass({KEY_Z});
     ASSERT_EQ(extrasPage, PAGE_REPLAYS);
     ASSERT_EQ(replayListings.size(), 1u);
@@ -473,6 +501,18 @@ TEST_F(Practice, TheatreWatchesARecordingAndDeletesOne) {
     pass({});
     EXPECT_EQ(gameState, STATE_EXTRAS);
     EXPECT_EQ(extrasPage, PAGE_REPLAYS);
+
+    // Watched again and left with Esc, held a moment as a person holds it: back on the list.
+    pass({KEY_Z});
+    pass({});
+    ASSERT_TRUE(replayPlaying());
+    for (int i = 0; i < 6; ++i)
+        pass({KEY_ESC});
+    EXPECT_FALSE(replayPlaying());
+    EXPECT_TRUE(replayOutcome().left);
+    EXPECT_EQ(gameState, STATE_EXTRAS);
+    EXPECT_EQ(extrasPage, PAGE_REPLAYS);
+    pass({});
 
     pass({KEY_C});
     EXPECT_EQ(extrasPage, PAGE_DELETE);

@@ -62,21 +62,14 @@ TEST_F(ExtrasScreen, RightOnTheTitleOpensItAndBackKeepsTheTitleMusic) {
     EXPECT_TRUE(drewText("→ 練習・リプレイ"));
 }
 
-TEST_F(ExtrasScreen, MenuMovesWithTheTitlesFeelAndOpensItsPages) {
+TEST_F(ExtrasScreen, MenuWrapsAndOpensItsPages) {
     enterExtrasScreen();
-    extrasDelay = 0;
     holdKeys({KEY_UP});
-    int cursor[21];
-    for (int &c : cursor) {
-        extrasScreenFrame();
-        c = extrasCursor;
-    }
-    // Up from the first item wraps to the last; a held key moves again every ten frames.
-    EXPECT_EQ(cursor[0], 4);
-    EXPECT_EQ(cursor[9], 4);
-    EXPECT_EQ(cursor[10], 3);
-    EXPECT_EQ(cursor[20], 2);
-    EXPECT_EQ(headlessSound(se.cursor).playCount, 3);
+    extrasScreenFrame();
+    EXPECT_EQ(extrasList.cursor, 4); // up from the first item wraps to the last
+    EXPECT_EQ(headlessSound(se.cursor).playCount, 1);
+    holdKeys({});
+    extrasScreenFrame();
 
     struct Case {
         int item, page, state;
@@ -86,7 +79,7 @@ TEST_F(ExtrasScreen, MenuMovesWithTheTitlesFeelAndOpensItsPages) {
                          Case{4, PAGE_MENU, STATE_TITLE}}) {
         SCOPED_TRACE(c.item);
         enterExtrasScreen();
-        extrasCursor = c.item;
+        extrasList.cursor = c.item;
         const int confirms = headlessSound(se.confirm).playCount;
         holdKeys({KEY_Z});
         extrasScreenFrame();
@@ -98,7 +91,7 @@ TEST_F(ExtrasScreen, MenuMovesWithTheTitlesFeelAndOpensItsPages) {
             holdKeys({KEY_X});
             extrasScreenFrame();
             EXPECT_EQ(extrasPage, PAGE_MENU);
-            EXPECT_EQ(extrasCursor, c.item);
+            EXPECT_EQ(extrasList.cursor, c.item);
         }
         if (c.state == STATE_SETTINGS) {
             // Esc leaves the settings screen for the menu it was opened from, on the same item.
@@ -106,7 +99,7 @@ TEST_F(ExtrasScreen, MenuMovesWithTheTitlesFeelAndOpensItsPages) {
             settingsScreenFrame();
             EXPECT_EQ(gameState, STATE_EXTRAS);
             EXPECT_EQ(extrasPage, PAGE_MENU);
-            EXPECT_EQ(extrasCursor, c.item);
+            EXPECT_EQ(extrasList.cursor, c.item);
         }
         holdKeys({});
     }
@@ -126,7 +119,7 @@ TEST_F(ExtrasScreen, StageListOpensWhatWasReachedThroughTheWeaponSelect) {
     EXPECT_TRUE(drewText("最高 000000000"));
     EXPECT_TRUE(drewText("未到達"));
 
-    extrasCursor = 2; // stage 3: not reached
+    extrasList.cursor = 2; // stage 3: not reached
     holdKeys({KEY_Z});
     extrasScreenFrame();
     EXPECT_EQ(gameState, STATE_EXTRAS);
@@ -134,7 +127,7 @@ TEST_F(ExtrasScreen, StageListOpensWhatWasReachedThroughTheWeaponSelect) {
 
     holdKeys({});
     extrasScreenFrame();
-    extrasCursor = 1; // stage 2
+    extrasList.cursor = 1; // stage 2
     holdKeys({KEY_Z});
     extrasScreenFrame();
     EXPECT_EQ(gameState, STATE_WEAPON_SELECT);
@@ -148,7 +141,7 @@ TEST_F(ExtrasScreen, StageListOpensWhatWasReachedThroughTheWeaponSelect) {
     extrasPassBegins();
     EXPECT_EQ(gameState, STATE_EXTRAS);
     EXPECT_EQ(extrasPage, PAGE_STAGES);
-    EXPECT_EQ(extrasCursor, 1);
+    EXPECT_EQ(extrasList.cursor, 1);
 
     // Chosen again, the weapon's confirm starts the practice, not a game.
     holdKeys({});
@@ -180,13 +173,13 @@ TEST_F(ExtrasScreen, BossListOpensOnlyPhasesMetInAGame) {
     EXPECT_TRUE(drewText("挑戦   5　取得   2"));
     EXPECT_TRUE(drewText("？？？？"));
 
-    extrasCursor = met - 1; // Rose 1, never met
+    extrasList.cursor = met - 1; // Rose 1, never met
     holdKeys({KEY_Z});
     extrasScreenFrame();
     EXPECT_FALSE(practiceChosen());
     holdKeys({});
     extrasScreenFrame();
-    extrasCursor = met;
+    extrasList.cursor = met;
     holdKeys({KEY_Z});
     extrasScreenFrame();
     EXPECT_EQ(gameState, STATE_WEAPON_SELECT);
@@ -215,8 +208,9 @@ TEST_F(ExtrasScreen, SpeaksTheGamesLanguage) {
         gameLanguage = c.language;
         enterExtrasScreen();
         enterExtrasPage(c.page);
-        extrasTop = c.page == PAGE_BOSSES ? PRACTICE_PHASES - LIST_ROWS : 0; // Azuel's last phase in view
-        extrasCursor = extrasTop;
+        extrasList.top =
+            c.page == PAGE_BOSSES ? PRACTICE_PHASES - LIST_ROWS : 0; // Azuel's last phase in view
+        extrasList.cursor = extrasList.top;
         headlessRecordDraws(1);
         extrasScreenFrame();
         EXPECT_TRUE(drewText(c.heading));

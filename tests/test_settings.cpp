@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -56,7 +57,8 @@ TEST(SettingsFile, EachLineIsReadOrFallsBackToItsDefaultWithAMessage) {
         {"language = en", 100, 100, LANG_EN, KEY_Z, KEY_ESC, false},
         {"language = JA", 100, 100, LANG_JA, KEY_Z, KEY_ESC, false},
         {"key.shot = A", 100, 100, LANG_JA, KEY_A, KEY_ESC, false},
-        {"key.shot = left shift", 100, 100, LANG_JA, KEY_LSHIFT, KEY_ESC, false},
+        // The slow action's default key: it moves to the shot's, and the file is told so.
+        {"key.shot = left shift", 100, 100, LANG_JA, KEY_LSHIFT, KEY_ESC, true},
         {"key.pause = Space", 100, 100, LANG_JA, KEY_Z, KEY_SPACE, false},
         {"music_volume = 101", 100, 100, LANG_JA, KEY_Z, KEY_ESC, true},
         {"music_volume = -5", 100, 100, LANG_JA, KEY_Z, KEY_ESC, true},
@@ -171,6 +173,79 @@ TEST_F(WorldTest, SettingsFileMissingMeansTheGameAsItWasAndPresentPutsItInForce)
     ASSERT_EQ(saveSettings(mine), 0);
     loadSettings();
     EXPECT_EQ(playerSettings, mine);
+}
+
+// A hand-edited file never leaves two actions on one key: the later claim moves, and says so.
+TEST(SettingsFile, TwoActionsOnOneKeyAreSeparatedOnReading) {
+    struct Case {
+        const char *text;
+        Keys expected;
+        const char *message;
+    };
+    const Case cases[] = {
+        // The shot's default taken: the shot moves to the first default key left free.
+        {"key.strong = Z\n",
+         {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_X, KEY_Z, KEY_C, KEY_LSHIFT, KEY_ESC},
+         "line 1: key.strong = Z is key.shot's default key; key.shot uses X"},
+        // Two lines naming Z: the first keeps it.
+        {"key.shot = Z\nkey.strong = Z\n", defaultKeys(),
+         "line 2: key.strong = Z is key.shot's key already; key.strong uses X"},
+        {"key.magic = Up\n",
+         {KEY_C, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_Z, KEY_X, KEY_UP, KEY_LSHIFT, KEY_ESC},
+         "key.up uses C"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string messages;
+        EXPECT_EQ(keysOf(parsed(c.text, &messages)), c.expected);
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    }
+}
+
+// First start (no settings.txt) on a desktop that is not Japanese: the language is asked, in both,
+// and written, so it is asked once. A Japanese desktop, or a developer's VESKARIA_LANGUAGE, is not asked.
+TEST_F(WorldTest, FirstStartOnANonJapaneseDesktopAsksTheLanguageOnce) {
+    struct Case {
+        const char *lang, *developer;
+        int answer;
+        bool asked;
+        int language;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", nullptr, 1, true, LANG_EN},
+        {"de_DE.UTF-8", nullptr, 0, true, LANG_JA},
+        {"ja_JP.UTF-8", nullptr, 1, false, LANG_JA},
+        {"en_US.UTF-8", "ja", 1, false, LANG_JA},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lang);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", c.lang, 1);
+        c.developer ? setenv("VESKARIA_LANGUAGE", c.developer, 1) : unsetenv("VESKARIA_LANGUAGE");
+        std::remove("settings.txt");
+        headlessReset();
+        resetWorld();
+        headlessSetAnswer(c.answer);
+        languageFromEnvironment();
+        loadSettings();
+        askLanguageOnFirstStart();
+        EXPECT_EQ(headlessQuestionsAsked(), c.asked ? 1 : 0);
+        EXPECT_EQ(gameLanguage, c.language);
+        if (!c.asked)
+            continue;
+        EXPECT_NE(std::string(headlessLastQuestion()).find("Which language"), std::string::npos);
+        EXPECT_NE(readFile("settings.txt").find(c.language == LANG_EN ? "language = en" : "language = ja"),
+                  std::string::npos);
+        // The next start reads it and asks nothing.
+        resetWorld();
+        loadSettings();
+        askLanguageOnFirstStart();
+        EXPECT_EQ(headlessQuestionsAsked(), 1);
+        EXPECT_EQ(gameLanguage, c.language);
+    }
+    unsetenv("LANG");
+    unsetenv("VESKARIA_LANGUAGE");
 }
 
 TEST(SettingsFile, AKeyTakenFromAnotherActionSwapsWithIt) {
@@ -388,7 +463,10 @@ TEST_F(SettingsScreen, AKeyIsReboundByPressingItAndSwapsWithTheActionThatHadIt) 
     frame({KEY_C});
     EXPECT_EQ(settingsWaiting, 0);
     goToRow(ROW_SAVE_SETTINGS);
-    frame({KEY_Z}); // the game's Z is still the physical Z: nothing is in force before Save
+    frame({KEY_Z}); // the magic now, on this screen: the screen reads the keys it shows
+    EXPECT_EQ(gameState, STATE_SETTINGS);
+    frame({});
+    frame({KEY_C});
     EXPECT_EQ(gameState, STATE_TITLE);
     Keys expected = defaultKeys();
     expected[ACTION_SHOT] = KEY_C;
@@ -430,9 +508,13 @@ TEST_F(SettingsScreen, DefaultKeysPutsEveryActionBack) {
     setKeyBinding(mine.data());
     enterSettingsScreen();
     goToRow(ROW_DEFAULT_KEYS);
-    frame({KEY_A}); // the shot confirms, and A is the shot until Save puts the defaults in force
+    frame({KEY_A}); // the shot confirms
+    // From here the screen shows Z as the shot, and Z is what confirms: A no longer does.
     goToRow(ROW_SAVE_SETTINGS);
     frame({KEY_A});
+    EXPECT_EQ(gameState, STATE_SETTINGS);
+    frame({});
+    frame({KEY_Z});
     EXPECT_EQ(gameState, STATE_TITLE);
     EXPECT_EQ(keysInFile(), defaultKeys());
 }

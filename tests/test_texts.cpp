@@ -166,6 +166,16 @@ TEST_F(EnglishTest, theScreensDrawTheEnglishTexts) {
     EXPECT_TRUE(has("No.1 The Little Witch with the Crimson Ribbon")) << "the note read from txt/en/";
 }
 
+// The configuration screen's English help line tells where the keyboard's keys are changed.
+TEST(TextCatalogues, theConfigurationHelpSaysWhereTheKeysAreChanged) {
+    std::map<std::string, std::string> english;
+    for (const auto &[key, value] : englishCatalogue())
+        english[key] = value;
+    ASSERT_TRUE(english.count("config.help.pad.2"));
+    EXPECT_NE(english.at("config.help.pad.2").find("Settings"), std::string::npos);
+    EXPECT_EQ(english.at("config.help.pad.2").find("fixed"), std::string::npos);
+}
+
 TEST(StartupLanguage, theFirstLocaleVariableSetDecidesWhetherTheDesktopIsJapanese) {
     struct Case {
         const char *all, *messages, *lang;

@@ -21,13 +21,16 @@
 #include <cstdio>
 
 int extrasPage = PAGE_MENU;
-int extrasCursor = 0;
-int extrasDelay = 0;
-int extrasTop = 0;
-int resultFrames = 0;
+MenuList extrasList;
 
 namespace {
 int menuRow = 0; // where the menu's cursor was when a page was opened from it
+
+// The list of a page opened again on `row` (the menu's row, a practice's row).
+void openPageOnRow(int page, int row, int rows) {
+    enterExtrasPage(page);
+    placeMenuCursor(extrasList, row, rows, LIST_ROWS);
+}
 
 void openStageList() { enterExtrasPage(PAGE_STAGES); }
 void openBossList() { enterExtrasPage(PAGE_BOSSES); }
@@ -58,6 +61,7 @@ const ExtrasItem extrasItems[] = {
     {.label = "設定", .english = "Settings", .choose = openSettings},
     {.label = "タイトルへ戻る", .english = "Back to the Title", .choose = backToTitle},
 };
+constexpr int REPLAYS_ITEM = 2;
 constexpr int EXTRAS_ITEMS = sizeof extrasItems / sizeof extrasItems[0];
 
 const unsigned WHITE = makeColor(255, 255, 255);
@@ -72,29 +76,38 @@ void startTitleMusicIfSilent() {
 
 // ---------------------------------------------------------------- the menu
 
-void menuPageFrame(int pad) {
-    drawExtrasBackdrop(inLanguage("エクストラ", "Extras"));
-    moveExtrasCursor(EXTRAS_ITEMS, pad);
+// The foot line of a page whose keys are the shot to choose and the strong shot to go back, in the
+// keys bound now; `more` follows it.
+void drawChooseHint(const char *more) {
+    char hint[192];
+    std::snprintf(hint, sizeof hint, say("%s 決定　%s 戻る%s", "%s: choose   %s: back%s"),
+                  boundKeyName(ACTION_SHOT), boundKeyName(ACTION_STRONG), more);
+    drawMenuHint(hint);
+}
+
+void menuPageFrame(const MenuInput &in) {
+    drawMenuBackdrop(say("エクストラ", "Extras"));
+    moveMenuList(extrasList, EXTRAS_ITEMS, in, LIST_ROWS);
+    const int cursor = extrasList.cursor;
     setFontSize(24);
     for (int i = 0; i < EXTRAS_ITEMS; ++i)
-        drawExtrasRow(i == extrasCursor ? 230 : 250, 170 + 44 * i,
-                      inLanguage(extrasItems[i].label, extrasItems[i].english), i == extrasCursor);
+        drawMenuRow(i == cursor ? 230 : 250, 170 + 44 * i, say(extrasItems[i].label, extrasItems[i].english),
+                    i == cursor);
     setFontSize(20);
-    drawExtrasHint(inLanguage("Z 決定　X 戻る", "Z: choose   X: back"));
-    if (extrasBackPressed()) {
+    drawChooseHint("");
+    if (in.back) {
         playSound(se.cursor, PLAY_BACK, 1);
         backToTitle();
-    } else if (extrasConfirmPressed()) {
+    } else if (in.confirm) {
         playSound(se.confirm, PLAY_BACK, 1);
-        menuRow = extrasCursor;
-        extrasItems[extrasCursor].choose();
+        menuRow = cursor;
+        extrasItems[cursor].choose();
     }
 }
 
 void backToMenu() {
     playSound(se.cursor, PLAY_BACK, 1);
-    enterExtrasPage(PAGE_MENU);
-    extrasCursor = menuRow;
+    openPageOnRow(PAGE_MENU, menuRow, EXTRAS_ITEMS);
 }
 
 // The weapon select follows, as before a game.
@@ -124,34 +137,34 @@ void drawLock(int x, int y) {
     drawLine(x + 11, y + 2, x + 11, y + 8, grey, 2);
 }
 
-void stagePageFrame(int pad) {
-    drawExtrasBackdrop(inLanguage("ステージ練習", "Stage Practice"));
-    moveExtrasCursor(stageRows(), pad);
+void stagePageFrame(const MenuInput &in) {
+    drawMenuBackdrop(say("ステージ練習", "Stage Practice"));
+    moveMenuList(extrasList, stageRows(), in, LIST_ROWS);
+    const int cursor = extrasList.cursor;
     char text[96];
     for (int row = 0; row < stageRows(); ++row) {
         const int stage = row + 1;
         const int y = 120 + 40 * row;
-        const bool lit = row == extrasCursor;
+        const bool lit = row == cursor;
         if (stage == EXTRA_STAGE)
-            std::snprintf(text, sizeof text, "%s", inLanguage("エクストラステージ", "Extra Stage"));
+            std::snprintf(text, sizeof text, "%s", say("エクストラステージ", "Extra Stage"));
         else
-            std::snprintf(text, sizeof text, inLanguage("ステージ %d", "Stage %d"), stage);
-        drawExtrasRow(120, y, text, lit);
+            std::snprintf(text, sizeof text, say("ステージ %d", "Stage %d"), stage);
+        drawMenuRow(120, y, text, lit);
         if (!stageOpen(stage)) {
             drawLock(340, y);
-            drawExtrasRow(362, y, inLanguage("未到達", "Not reached"), lit);
+            drawMenuRow(362, y, say("未到達", "Not reached"), lit);
             continue;
         }
-        std::snprintf(text, sizeof text, inLanguage("最高 %09d", "Best %09d"), progress.bestScore[stage]);
-        drawExtrasRow(340, y, text, lit);
+        std::snprintf(text, sizeof text, say("最高 %09d", "Best %09d"), progress.bestScore[stage]);
+        drawMenuRow(340, y, text, lit);
     }
-    drawExtrasHint(inLanguage("Z 決定　X 戻る　　到達したステージを練習できます",
-                              "Z: choose   X: back     stages reached in a game open here"));
-    if (extrasBackPressed()) {
+    drawChooseHint(say("　　到達したステージを練習できます", "     stages reached in a game open here"));
+    if (in.back) {
         backToMenu();
-    } else if (extrasConfirmPressed()) {
-        if (stageOpen(extrasCursor + 1))
-            toWeaponSelect(PRACTICE_STAGE, extrasCursor + 1);
+    } else if (in.confirm) {
+        if (stageOpen(cursor + 1))
+            toWeaponSelect(PRACTICE_STAGE, cursor + 1);
         else
             playSound(se.cursor, PLAY_BACK, 1);
     }
@@ -159,37 +172,37 @@ void stagePageFrame(int pad) {
 
 // ---------------------------------------------------------------- boss practice
 
-void bossPageFrame(int pad) {
-    drawExtrasBackdrop(inLanguage("ボス練習", "Boss Practice"));
-    moveExtrasCursor(PRACTICE_PHASES, pad);
+void bossPageFrame(const MenuInput &in) {
+    drawMenuBackdrop(say("ボス練習", "Boss Practice"));
+    moveMenuList(extrasList, PRACTICE_PHASES, in, LIST_ROWS);
+    const int cursor = extrasList.cursor, top = extrasList.top;
     char text[128];
     setFontSize(16);
-    for (int row = extrasTop; row < extrasTop + LIST_ROWS && row < PRACTICE_PHASES; ++row) {
+    for (int row = top; row < top + LIST_ROWS && row < PRACTICE_PHASES; ++row) {
         const PracticePhase &p = practicePhases[row];
         const PhaseProgress &ph = progress.phase[row];
-        const int y = 96 + 28 * (row - extrasTop);
-        const bool lit = row == extrasCursor;
-        std::snprintf(text, sizeof text, "%s %d", inLanguage(p.bossName, p.bossEnglish), p.phase);
-        drawExtrasRow(60, y, text, lit);
+        const int y = 96 + 28 * (row - top);
+        const bool lit = row == cursor;
+        std::snprintf(text, sizeof text, "%s %d", say(p.bossName, p.bossEnglish), p.phase);
+        drawMenuRow(60, y, text, lit);
         if (!ph.met) {
             drawLock(200, y - 2);
-            drawExtrasRow(222, y, "？？？？", lit);
+            drawMenuRow(222, y, "？？？？", lit);
             continue;
         }
-        std::snprintf(text, sizeof text, inLanguage("「%s」", "\"%s\""), inLanguage(p.name, p.english));
-        drawExtrasRow(200, y, text, lit);
-        std::snprintf(text, sizeof text, inLanguage("挑戦 %3u　取得 %3u", "tries %3u  captured %3u"),
-                      ph.attempts, ph.captures);
-        drawExtrasRow(430, y, text, lit);
+        std::snprintf(text, sizeof text, say("「%s」", "\"%s\""), say(p.name, p.english));
+        drawMenuRow(200, y, text, lit);
+        std::snprintf(text, sizeof text, say("挑戦 %3u　取得 %3u", "tries %3u  captured %3u"), ph.attempts,
+                      ph.captures);
+        drawMenuRow(430, y, text, lit);
     }
     setFontSize(20);
-    drawExtrasHint(inLanguage("Z 決定　X 戻る　　ゲームで出会ったフェイズを練習できます",
-                              "Z: choose   X: back     phases met in a game open here"));
-    if (extrasBackPressed()) {
+    drawChooseHint(say("　　ゲームで出会ったフェイズを練習できます", "     phases met in a game open here"));
+    if (in.back) {
         backToMenu();
-    } else if (extrasConfirmPressed()) {
-        if (progress.phase[extrasCursor].met)
-            toWeaponSelect(PRACTICE_BOSS, extrasCursor);
+    } else if (in.confirm) {
+        if (progress.phase[cursor].met)
+            toWeaponSelect(PRACTICE_BOSS, cursor);
         else
             playSound(se.cursor, PLAY_BACK, 1);
     }
@@ -200,178 +213,181 @@ void bossPageFrame(int pad) {
 const char *resultWords(int result) {
     switch (result) {
     case PRACTICE_CLEARED:
-        return inLanguage("ステージクリア", "Stage clear");
+        return say("ステージクリア", "Stage clear");
     case PRACTICE_LOST:
-        return inLanguage("残機なし", "No lives left");
+        return say("残機なし", "No lives left");
     case PRACTICE_CAPTURED:
-        return inLanguage("取得！", "Captured!");
+        return say("取得！", "Captured!");
     case PRACTICE_BROKEN:
-        return inLanguage("撃破（被弾あり）", "Broken (a life lost)");
+        return say("撃破（被弾あり）", "Broken (a life lost)");
     case PRACTICE_TIMED_OUT:
-        return inLanguage("時間切れ", "Time out");
+        return say("時間切れ", "Time out");
     case PRACTICE_LEFT:
-        return inLanguage("中断", "Left");
+        return say("中断", "Left");
     default:
         return "";
     }
 }
 
-void resultPageFrame() {
+// The list the practice was chosen from, on its row.
+void backToPracticeList() {
     const bool boss = practiceKind == PRACTICE_BOSS;
-    drawExtrasBackdrop(boss ? inLanguage("ボス練習", "Boss Practice")
-                            : inLanguage("ステージ練習", "Stage Practice"));
+    if (boss)
+        openPageOnRow(PAGE_BOSSES, practiceEntry, PRACTICE_PHASES);
+    else
+        openPageOnRow(PAGE_STAGES, practiceStage - 1, stageRows());
+}
+
+// What the practice was, how it ended, and two choices: the same again at once, or the list. A boss
+// phase's score is always 0 (its bonus comes at the stage's tally), so a phase shows what matters
+// for it instead: captured or not, the time it took and the lives it cost.
+void resultPageFrame(const MenuInput &in) {
+    const bool boss = practiceKind == PRACTICE_BOSS;
+    drawMenuBackdrop(boss ? say("ボス練習", "Boss Practice") : say("ステージ練習", "Stage Practice"));
     char text[128];
     setFontSize(24);
     if (boss) {
         const PracticePhase &p = practicePhases[practiceEntry];
-        std::snprintf(text, sizeof text, inLanguage("%s %d「%s」", "%s %d \"%s\""),
-                      inLanguage(p.bossName, p.bossEnglish), p.phase, inLanguage(p.name, p.english));
+        std::snprintf(text, sizeof text, say("%s %d「%s」", "%s %d \"%s\""), say(p.bossName, p.bossEnglish),
+                      p.phase, say(p.name, p.english));
     } else if (practiceStage == EXTRA_STAGE) {
-        std::snprintf(text, sizeof text, "%s", inLanguage("エクストラステージ", "Extra Stage"));
+        std::snprintf(text, sizeof text, "%s", say("エクストラステージ", "Extra Stage"));
     } else {
-        std::snprintf(text, sizeof text, inLanguage("ステージ %d", "Stage %d"), practiceStage);
+        std::snprintf(text, sizeof text, say("ステージ %d", "Stage %d"), practiceStage);
     }
-    drawText(120, 170, text, WHITE, makeColor(0, 0, 0));
-    drawText(120, 220, resultWords(practiceResult), makeColor(255, 255, 0), makeColor(0, 0, 0));
-    std::snprintf(text, sizeof text, inLanguage("スコア %09d", "Score %09d"), practiceScore);
-    drawText(120, 270, text, WHITE, makeColor(0, 0, 0));
+    drawText(120, 130, text, WHITE, makeColor(0, 0, 0));
+    drawText(120, 175, resultWords(practiceResult), makeColor(255, 255, 0), makeColor(0, 0, 0));
     setFontSize(20);
-    resultFrames -= 1;
-    if (resultFrames <= 0 || extrasConfirmPressed() || extrasBackPressed()) {
-        const int row = boss ? practiceEntry : practiceStage - 1;
-        enterExtrasPage(boss ? PAGE_BOSSES : PAGE_STAGES);
-        extrasCursor = row;
-        extrasTop = row >= LIST_ROWS ? row - LIST_ROWS + 1 : 0;
+    if (boss) {
+        const int tenths = practiceFramesTaken() / 6;
+        std::snprintf(text, sizeof text, say("取得　%s", "Captured  %s"),
+                      practiceResult == PRACTICE_CAPTURED ? say("成功", "yes") : say("失敗", "no"));
+        drawText(120, 220, text, WHITE, makeColor(0, 0, 0));
+        std::snprintf(text, sizeof text, say("時間　%d.%d 秒", "Time  %d.%d s"), tenths / 10, tenths % 10);
+        drawText(120, 250, text, WHITE, makeColor(0, 0, 0));
+        std::snprintf(text, sizeof text, say("被弾　%d", "Lives lost  %d"), practiceLivesLost());
+        drawText(120, 280, text, WHITE, makeColor(0, 0, 0));
+    } else {
+        std::snprintf(text, sizeof text, say("スコア %09d", "Score %09d"), practiceScore);
+        drawText(120, 220, text, WHITE, makeColor(0, 0, 0));
     }
+    moveMenuList(extrasList, 2, in, LIST_ROWS);
+    setFontSize(24);
+    drawMenuRow(140, 330, say("もう一度", "Retry"), extrasList.cursor == 0);
+    drawMenuRow(140, 366, say("リストへ戻る", "Back to the list"), extrasList.cursor == 1);
+    setFontSize(20);
+    drawChooseHint("");
+    if (in.back || (in.confirm && extrasList.cursor == 1)) {
+        playSound(se.cursor, PLAY_BACK, 1);
+        backToPracticeList();
+    } else if (in.confirm) {
+        playSound(se.confirm, PLAY_BACK, 1);
+        askPracticeRetry();
+    }
+}
+
+void replaysFrame(const MenuInput &in) {
+    switch (replayPageFrame(extrasList, in)) {
+    case THEATRE_DELETE:
+        extrasPage = PAGE_DELETE;
+        menuKeysOpen();
+        break;
+    case THEATRE_LEAVE:
+        openPageOnRow(PAGE_MENU, REPLAYS_ITEM, EXTRAS_ITEMS);
+        break;
+    case THEATRE_LIST:
+        break;
+    }
+}
+
+void deleteFrame(const MenuInput &in) {
+    if (deletePageFrame(extrasList, in) == THEATRE_LIST) {
+        extrasPage = PAGE_REPLAYS;
+        menuKeysOpen();
+    }
+}
+
+// Every page of the screen: a new page is one more row here and its frame.
+struct PageRow {
+    int page;
+    void (*frame)(const MenuInput &in);
+};
+constexpr PageRow pages[] = {
+    {PAGE_MENU, menuPageFrame},   {PAGE_STAGES, stagePageFrame},  {PAGE_BOSSES, bossPageFrame},
+    {PAGE_REPLAYS, replaysFrame}, {PAGE_RESULT, resultPageFrame}, {PAGE_DELETE, deleteFrame},
+};
+
+const PageRow *pageRow(int page) {
+    for (const PageRow &row : pages)
+        if (row.page == page)
+            return &row;
+    return nullptr;
 }
 } // namespace
 
-// ---------------------------------------------------------------- what the pages share
-
-const char *inLanguage(const char *ja, const char *en) { return gameLanguage == LANG_EN ? en : ja; }
-
-bool extrasConfirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padCount() >= 1); }
-
-bool extrasBackPressed() {
-    return keyHold[KEY_X] == 1 || keyHold[KEY_ESC] == 1 || (padPressed(padStrong) == 1 && padCount() >= 1);
-}
-
-void moveExtrasCursor(int rows, int pad) {
-    if (extrasDelay == 0 && rows > 0 && (keyDown(KEY_UP) || (pad & PAD_UP))) {
-        playSound(se.cursor, PLAY_BACK, 1);
-        extrasCursor = (extrasCursor + rows - 1) % rows;
-        extrasDelay = 10;
-    }
-    if (extrasDelay == 0 && rows > 0 && (keyDown(KEY_DOWN) || (pad & PAD_DOWN))) {
-        playSound(se.cursor, PLAY_BACK, 1);
-        extrasCursor = (extrasCursor + 1) % rows;
-        extrasDelay = 10;
-    }
-    if (extrasDelay > 0)
-        extrasDelay -= 1;
-    if (extrasCursor < extrasTop)
-        extrasTop = extrasCursor;
-    if (extrasCursor >= extrasTop + LIST_ROWS)
-        extrasTop = extrasCursor - LIST_ROWS + 1;
-}
-
-// The title's scrolling sky, darkened, with the page's heading.
-void drawExtrasBackdrop(const char *heading) {
-    if (titleScroll >= 1280)
-        titleScroll = 0;
-    titleScroll += 2;
-    drawImage(-titleScroll, 0, img.titleBack, 1);
-    drawImage(640 - titleScroll, 0, img.titleBack, 1);
-    drawImage(1280 - titleScroll, 0, img.titleBack, 1);
-    setBlend(BLEND_ALPHA, 170);
-    drawRect(0, 0, 640, 480, makeColor(8, 6, 24), 1);
-    setBlend(BLEND_NONE, 0);
-    drawLine(40, 72, 600, 72, makeColor(200, 180, 255), 1);
-    setFontSize(28);
-    drawText(40, 30, heading, WHITE, makeColor(60, 30, 110));
-    setFontSize(20);
-}
-
-void drawExtrasRow(int x, int y, const char *text, bool lit) {
-    drawText(x, y, text, lit ? makeColor(255, 255, 0) : makeColor(190, 190, 210), makeColor(0, 0, 0));
-}
-
-void drawExtrasHint(const char *text) {
-    setFontSize(16);
-    drawText(40, 448, text, makeColor(200, 200, 220), makeColor(0, 0, 0));
-    setFontSize(20);
-}
+// ---------------------------------------------------------------- the screen
 
 void enterExtrasPage(int page) {
+    if (!pageRow(page)) {
+        std::fprintf(stderr, "veskaria: the extras screen has no page %d; showing its menu\n", page);
+        page = PAGE_MENU;
+    }
     extrasPage = page;
-    extrasCursor = 0;
-    extrasTop = 0;
-    extrasDelay = 10;
+    openMenuList(extrasList);
+    menuKeysOpen();
 }
 
 void enterExtrasScreen() {
     forgetPracticeChoice();
     practiceKind = PRACTICE_NONE;
     gameState = STATE_EXTRAS;
-    enterExtrasPage(PAGE_MENU);
-    extrasCursor = menuRow;
-    startTitleMusicIfSilent();
-}
-
-void showPracticeResult() {
-    gameState = STATE_EXTRAS;
-    extrasPage = PAGE_RESULT;
-    extrasDelay = 10;
-    resultFrames = RESULT_FRAMES;
+    openPageOnRow(PAGE_MENU, menuRow, EXTRAS_ITEMS);
     startTitleMusicIfSilent();
 }
 
 void extrasPassBegins() {
-    theatrePassBegins();
+    if (theatrePassBegins()) {
+        // Over, left with Esc, or stopped by a desync (whose notice stays on screen): back to the list,
+        // not to the result of the practice it recorded.
+        takePracticeEnded();
+        const MenuList list = extrasList;
+        enterExtrasScreen();
+        enterExtrasPage(PAGE_REPLAYS);
+        extrasList.cursor = list.cursor;
+        extrasList.top = list.top;
+    }
+    if (gameState == STATE_EXTRAS && retryPractice())
+        return;
+    if (takePracticeEnded()) {
+        enterExtrasPage(PAGE_RESULT);
+        startTitleMusicIfSilent();
+    }
     // The weapon select's cancel goes to the title; a practice's goes back to its list.
     if (gameState == STATE_TITLE && practiceChosen()) {
         const bool boss = practiceChosenKind() == PRACTICE_BOSS;
         const int row = boss ? practiceChosenWhat() : practiceChosenWhat() - 1;
         forgetPracticeChoice();
         gameState = STATE_EXTRAS;
-        enterExtrasPage(boss ? PAGE_BOSSES : PAGE_STAGES);
-        extrasCursor = row;
-        extrasTop = row >= LIST_ROWS ? row - LIST_ROWS + 1 : 0;
+        openPageOnRow(boss ? PAGE_BOSSES : PAGE_STAGES, row, boss ? PRACTICE_PHASES : stageRows());
     }
 }
 
 void extrasScreenFrame() {
     pollInput();
-    const int pad = readPad(PAD_1);
-    switch (extrasPage) {
-    case PAGE_MENU:
-        menuPageFrame(pad);
-        break;
-    case PAGE_STAGES:
-        stagePageFrame(pad);
-        break;
-    case PAGE_BOSSES:
-        bossPageFrame(pad);
-        break;
-    case PAGE_REPLAYS:
-        replayPageFrame(pad);
-        break;
-    case PAGE_DELETE:
-        deletePageFrame();
-        break;
-    default:
-        resultPageFrame();
-        break;
+    const MenuInput in = readMenuInput();
+    const PageRow *row = pageRow(extrasPage);
+    if (!row) {
+        enterExtrasPage(extrasPage); // reported, and the menu instead
+        row = pageRow(extrasPage);
     }
+    row->frame(in);
 }
 
 void resetExtrasGlobals() {
     extrasPage = PAGE_MENU;
-    extrasCursor = 0;
-    extrasDelay = 0;
-    extrasTop = 0;
-    resultFrames = 0;
+    extrasList = MenuList{};
     menuRow = 0;
+    resetMenuKit();
     replayListings.clear();
     resetTheatreGlobals();
     resetPracticeChoice();

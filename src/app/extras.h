@@ -2,6 +2,8 @@
 // moment a practice's result is shown.
 #pragma once
 
+#include "app/menu_kit.h"
+
 #include <ctime>
 #include <string>
 #include <vector>
@@ -16,12 +18,8 @@ enum ExtrasPage : int {
 };
 
 extern int extrasPage;
-extern int extrasCursor; // the row of the page's list
-extern int extrasDelay;  // frames until a held key moves the cursor again
-extern int extrasTop;    // the first row a scrolling list shows
-extern int resultFrames; // frames the result is still shown
+extern MenuList extrasList; // the page's list: its cursor, scroll and held key
 
-constexpr int RESULT_FRAMES = 180;
 constexpr int LIST_ROWS = 12; // rows a scrolling list shows at once
 
 // One recording in the replay folder, as the theatre lists it.
@@ -45,23 +43,17 @@ void listReplays(const std::string &folder);
 // One row of the theatre's list in words, into `out`.
 void describeReplay(const ReplayListing &r, char *out, int size);
 
-// What every page shares: the same feel as the title's menu.
-bool extrasConfirmPressed();
-bool extrasBackPressed();
-// Up and down over `rows` rows with a wrap, the cursor sound and a delay on held keys; a list
-// longer than LIST_ROWS scrolls with the cursor.
-void moveExtrasCursor(int rows, int pad);
-void drawExtrasBackdrop(const char *heading);
-void drawExtrasRow(int x, int y, const char *text, bool lit);
-void drawExtrasHint(const char *text);
-// The Japanese text, or the English one when the game speaks English.
-const char *inLanguage(const char *ja, const char *en);
+// Opens a page of the extras screen, its list on the first row; an unknown page is reported and the
+// menu opened instead.
 void enterExtrasPage(int page);
 
-void replayPageFrame(int pad);
-void deletePageFrame();
-// At the start of a pass: a replay watched from the theatre that has stopped goes back to its list.
-void theatrePassBegins();
+// The theatre's two pages, drawn and read over the extras screen's list: each returns where to go.
+enum TheatreStep : int { THEATRE_LIST, THEATRE_DELETE, THEATRE_LEAVE };
+TheatreStep replayPageFrame(MenuList &list, const MenuInput &in);
+TheatreStep deletePageFrame(MenuList &list, const MenuInput &in);
+// At the start of a pass: true when a replay watched from the theatre has just stopped (the extras
+// screen then shows the list again, on the same row).
+bool theatrePassBegins();
 void resetTheatreGlobals();
 
 void resetExtrasGlobals();

@@ -31,6 +31,10 @@ void warnSavingOff();
 // Japanese); the face and catalogue set again whenever gameLanguage has changed.
 void languageFromEnvironment();
 bool desktopIsJapanese();
+// On first start (no settings.txt) on a desktop that is not Japanese, with no VESKARIA_LANGUAGE:
+// the language is asked, before the full-screen question, and written to settings.txt.
+bool firstStartOnForeignDesktop();
+void askLanguageOnFirstStart();
 int askFullScreen();   // 1 = yes
 void followLanguage(); // 0, -1 when the kit fails, 2 for a replay it cannot play
 // Start-up steps up to the loop (question, window, kit, assets, font, new game); -1 when the kit

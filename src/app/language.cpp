@@ -2,6 +2,7 @@
 // follow the language whenever it changes.
 #include "core/language.h"
 #include "app/game.h"
+#include "assets/settings.h"
 #include "assets/texts.h"
 #include "platform/kit.h"
 
@@ -35,6 +36,22 @@ bool desktopIsJapanese() {
             return !std::strncmp(value, "ja", 2);
     }
     return false;
+}
+
+bool firstStartOnForeignDesktop() {
+    const char *wanted = std::getenv("VESKARIA_LANGUAGE");
+    return access("settings.txt", F_OK) != 0 && !desktopIsJapanese() && !(wanted && *wanted);
+}
+
+void askLanguageOnFirstStart() {
+    if (!firstStartOnForeignDesktop())
+        return;
+    // Asked in both languages, English first: the desktop is not Japanese.
+    const int english = askYesNoWith("Which language would you like to play in?\nどの言語で遊びますか？",
+                                     "Veskaria: Language / 言語", "English", "日本語", ENGLISH_FACE);
+    playerSettings.language = english == 1 ? LANG_EN : LANG_JA;
+    applySettings(playerSettings);
+    saveSettings(playerSettings); // asked once: the file says so from now on (a failed write says why)
 }
 
 int askFullScreen() {

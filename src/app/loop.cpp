@@ -116,6 +116,65 @@ void updatePlay() {
     advancePools();
     endPlayerFrame();
 }
+int titlePass() {
+    titleFrames += 1;
+    if (titleFrames == 1) {
+        setSoundLoadMode(3);
+        selectTrack(1);
+        playSound(musicSlot, PLAY_LOOP, 1);
+    }
+    newGameReset();
+    continueFade = 0;
+    return titleMenuFrame();
+}
+
+// Both of its states: the title's confirm enters it by the first, which becomes the second.
+int weaponSelectPass() {
+    gameState = STATE_WEAPON_SELECT;
+    newGameReset();
+    weaponSelectFrame();
+    return 0;
+}
+
+int musicRoomPass() {
+    if (musicRoomFrame() == -1) {
+        setSoundLoadMode(3);
+        selectTrack(0);
+        titleFrames = 0;
+    }
+    return 0;
+}
+
+int configPass() {
+    configScreenFrame();
+    return 0;
+}
+int settingsPass() {
+    settingsScreenFrame();
+    return 0;
+}
+int endingPass() {
+    endingFrame();
+    return 0;
+}
+int extrasPass() {
+    extrasScreenFrame();
+    return 0;
+}
+
+// The screens around play, one row each, in the order a pass runs them: every row tests gameState
+// afresh, so a screen that hands over to a later row runs that screen's first frame in the same pass
+// (the title's confirm is the weapon select's first frame). Play follows them. 1 ends the program.
+struct ScreenRow {
+    int state, otherState; // otherState: a second state of the same screen, or -1
+    int (*frame)();
+};
+constexpr ScreenRow screens[] = {
+    {STATE_TITLE, -1, titlePass},          {STATE_WEAPON_SELECT_START, STATE_WEAPON_SELECT, weaponSelectPass},
+    {STATE_MUSIC_ROOM, -1, musicRoomPass}, {STATE_CONFIG, -1, configPass},
+    {STATE_SETTINGS, -1, settingsPass},    {STATE_ENDING, -1, endingPass},
+    {STATE_EXTRAS, -1, extrasPass},
+};
 } // namespace
 
 void playFrameStep() {
@@ -150,39 +209,9 @@ int runOnePass() {
     clearScreen();
     setDrawTarget(DRAW_BACK_BUFFER);
 
-    if (gameState == STATE_TITLE) {
-        titleFrames += 1;
-        if (titleFrames == 1) {
-            setSoundLoadMode(3);
-            selectTrack(1);
-            playSound(musicSlot, PLAY_LOOP, 1);
-        }
-        newGameReset();
-        continueFade = 0;
-        if (titleMenuFrame() == 1)
+    for (const ScreenRow &screen : screens)
+        if ((gameState == screen.state || gameState == screen.otherState) && screen.frame() == 1)
             return 1;
-    }
-    if (gameState == STATE_WEAPON_SELECT_START) {
-        gameState = STATE_WEAPON_SELECT;
-        newGameReset();
-        weaponSelectFrame();
-    } else if (gameState == STATE_WEAPON_SELECT) {
-        newGameReset();
-        weaponSelectFrame();
-    }
-    if (gameState == STATE_MUSIC_ROOM && musicRoomFrame() == -1) {
-        setSoundLoadMode(3);
-        selectTrack(0);
-        titleFrames = 0;
-    }
-    if (gameState == STATE_CONFIG)
-        configScreenFrame();
-    if (gameState == STATE_SETTINGS)
-        settingsScreenFrame();
-    if (gameState == STATE_ENDING)
-        endingFrame();
-    if (gameState == STATE_EXTRAS)
-        extrasScreenFrame();
     const bool played = gameState == STATE_PLAY;
     if (played)
         playFrameStep();
@@ -209,8 +238,10 @@ int startGame(const StartOptions &options) {
     languageFromEnvironment();
     loadSettings();
     int windowed = options.windowed;
-    if (options.askFullScreen)
+    if (options.askFullScreen) {
+        askLanguageOnFirstStart();
         windowed = askFullScreen() == 1 ? 0 : 1;
+    }
     if (windowed) {
         setWindowed(1);
         setWindowIcon(103);

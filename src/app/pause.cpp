@@ -1,5 +1,7 @@
 // The pause screen and the continue offer, both drawn over the frozen play field.
 #include "app/game.h"
+#include "app/menu_kit.h"
+#include "app/practice.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -7,6 +9,7 @@
 #include "assets/texts.h"
 #include "core/bosses.h"
 #include "core/input.h"
+#include "core/practice.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -33,6 +36,20 @@ void toggleCursor(int up, int down) {
         menuDelay -= 1;
 }
 
+// A practice's pause has a third item, Retry, below the two; up and down step through the three.
+void moveThreeItems(int up, int down) {
+    if (menuDelay == 0 && up) {
+        menuCursor = (menuCursor + 2) % 3;
+        menuDelay = 10;
+    }
+    if (menuDelay == 0 && down) {
+        menuCursor = (menuCursor + 1) % 3;
+        menuDelay = 10;
+    }
+    if (menuDelay > 0)
+        menuDelay -= 1;
+}
+
 int confirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padCount() >= 1); }
 
 int bossFightOn() { return anyBossAlive() ? 1 : 0; }
@@ -43,19 +60,29 @@ void pauseScreenFrame() {
     pollInput();
     int pad = readPad(PAD_1);
     int padConnected = padCount() >= 1;
-    toggleCursor(keyDown(KEY_UP) || ((pad & PAD_UP) && padConnected),
-                 keyDown(KEY_DOWN) || ((pad & PAD_DOWN) && padConnected));
+    const bool practice = practiceKind != PRACTICE_NONE;
+    const int up = keyDown(KEY_UP) || ((pad & PAD_UP) && padConnected);
+    const int down = keyDown(KEY_DOWN) || ((pad & PAD_DOWN) && padConnected);
+    if (practice)
+        moveThreeItems(up, down);
+    else
+        toggleCursor(up, down);
 
     stopSound(musicSlot);
     stageClockFrozen = 1;
     drawTextFormatted(190, 200, makeColor(255, 255, 255), "%s", text(TEXT_PAUSE_TITLE));
     drawTextFormatted(200, 225, itemColour(0), "%s", text(TEXT_PAUSE_RESUME));
     drawTextFormatted(200, 250, itemColour(1), "%s", text(TEXT_PAUSE_TO_TITLE));
+    if (practice)
+        drawTextFormatted(200, 275, itemColour(2), "%s", say("もう一度", "Retry"));
     shotDrawCount = 0;
 
     if (!confirmPressed())
         return;
-    if (menuCursor == 1) {
+    // Retry leaves as the second item does; the practice then starts again at once.
+    if (practice && menuCursor == 2)
+        askPracticeRetry();
+    if (menuCursor == 1 || (practice && menuCursor == 2)) {
         gameState = STATE_TITLE;
         menuCursor = 0;
         menuDelay = 10;

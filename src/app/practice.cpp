@@ -3,7 +3,6 @@
 
 #include "app/game.h"
 #include "app/replay.h"
-#include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/progress.h"
 #include "assets/record.h"
@@ -21,6 +20,12 @@ namespace {
 int chosenKind = PRACTICE_NONE;
 int chosenWhat = 0;
 bool playedLastPass = false; // a real game or practice was in play on the previous pass
+bool endedUnseen = false;    // a practice has ended and the extras screen has not shown it yet
+bool retryWanted = false;    // the same practice again, at once, instead of its result
+int lastWeapon = 1;          // the weapon the latest practice was played with
+int startFrame = 0;          // playFrame as the latest practice started
+int framesTaken = 0;         // its play frames, pauses not counted
+int livesLost = 0;
 // The player's record as a practice found it: whatever the practice scores or clears, it goes back.
 int keptRecord[4];
 
@@ -47,6 +52,8 @@ void beginPractice(int kind, int stage, int entry) {
     practiceEntry = entry;
     practiceResult = PRACTICE_RUNNING;
     practiceScore = 0;
+    framesTaken = 0;
+    livesLost = 0;
     holdRecord();
 }
 
@@ -108,14 +115,24 @@ void notePracticeResult() {
     progressChanged = 1;
 }
 
-// Back to the extras screen as leaving a game from the pause menu goes back to the title.
+// Back to the extras screen as leaving a game from the pause menu goes back to the title; the
+// extras screen shows the result, or starts the practice again when Retry was chosen.
 void endPractice() {
+    framesTaken = playFrame - startFrame;
+    livesLost = Player.deaths - practiceDeathsAtStart;
     giveRecordBack();
     if (!replayPlaying())
         notePracticeResult();
     newGameReset();
     leavePlay();
-    showPracticeResult();
+    gameState = STATE_EXTRAS;
+    endedUnseen = true;
+}
+
+void markStart(int weapon) {
+    practiceDeathsAtStart = Player.deaths;
+    startFrame = playFrame;
+    lastWeapon = weapon;
 }
 
 void noteRealGame() {
@@ -130,7 +147,7 @@ bool startStagePractice(int stage, int weapon) {
     beginPractice(PRACTICE_STAGE, stage, -1);
     startAtStage(stage, weapon);
     Player.continuesLeft = 0; // no continue offer: the last life ends it
-    practiceDeathsAtStart = Player.deaths;
+    markStart(weapon);
     replayGameStarts(); // recorded from here, as it will play back
     return true;
 }
@@ -145,7 +162,7 @@ bool startBossPractice(int entry, int weapon) {
     startBossAt(p.boss, p.phase);
     Player.mana = 2000.0;
     Player.continuesLeft = 0;
-    practiceDeathsAtStart = Player.deaths;
+    markStart(weapon);
     // The recording starts from here, with the boss in place.
     replayGameStarts();
     return true;
@@ -170,6 +187,31 @@ bool startChosenPractice(int weapon) {
     practiceKind = PRACTICE_NONE;
     return false;
 }
+
+void askPracticeRetry() { retryWanted = practiceKind != PRACTICE_NONE && !replayPlaying(); }
+
+bool retryPractice() {
+    if (!retryWanted)
+        return false;
+    retryWanted = false;
+    endedUnseen = false;
+    const int kind = practiceKind;
+    const int what = kind == PRACTICE_BOSS ? practiceEntry : practiceStage;
+    if (kind == PRACTICE_STAGE)
+        return startStagePractice(what, lastWeapon);
+    if (kind == PRACTICE_BOSS)
+        return startBossPractice(what, lastWeapon);
+    return false;
+}
+
+bool takePracticeEnded() {
+    const bool ended = endedUnseen && !retryWanted;
+    endedUnseen = false;
+    return ended;
+}
+
+int practiceFramesTaken() { return framesTaken; }
+int practiceLivesLost() { return livesLost; }
 
 void practicePassEnds() {
     if (practiceKind != PRACTICE_NONE && practiceResult == PRACTICE_RUNNING) {
@@ -204,11 +246,17 @@ void practiceFromReplay(int kind, int what) {
         selectTrack(row->introScene > 0 ? dialogueScene[row->introScene].track : row->track);
         playSound(musicSlot, PLAY_LOOP, 1);
     }
-    practiceDeathsAtStart = Player.deaths;
+    markStart(Player.weapon);
 }
 
 void resetPracticeChoice() {
     chosenKind = PRACTICE_NONE;
     chosenWhat = 0;
     playedLastPass = false;
+    endedUnseen = false;
+    retryWanted = false;
+    lastWeapon = 1;
+    startFrame = 0;
+    framesTaken = 0;
+    livesLost = 0;
 }

@@ -25,6 +25,17 @@ bool startChosenPractice(int weapon);
 // written once play has returned to the title or the extras screen.
 void practicePassEnds();
 
+// Retry, from a practice's pause or its result: the practice that is ending is played again at once,
+// with the same weapon, instead of its result being shown. Nothing while a replay plays.
+void askPracticeRetry();
+// At the start of a pass, on the extras screen: starts the practice again when Retry was chosen.
+bool retryPractice();
+// True once after a practice has ended (it is back on the extras screen): its result is to be shown.
+bool takePracticeEnded();
+// The ended practice's play frames (pauses not counted) and the lives it lost.
+int practiceFramesTaken();
+int practiceLivesLost();
+
 // A recorded practice about to be played back: the practice it was, so it ends where it ended.
 void practiceFromReplay(int kind, int what);
 

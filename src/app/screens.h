@@ -21,10 +21,8 @@ const char *musicRoomTitle(int i);    // the title at wheel position i in the pl
 
 // The extras screen's menu, from any screen that goes back to it.
 void enterExtrasScreen();
-// A practice is over: the extras screen shows its result, then the list it was chosen from.
-void showPracticeResult();
 // At the start of a pass, before the screens: a cancelled practice or a finished replay goes back
-// to the extras screen's list it came from.
+// to the extras screen's list it came from, an ended practice shows its result (or starts again).
 void extrasPassBegins();
 
 void resetScreenGlobals();

@@ -4,6 +4,7 @@
 #include "app/settings_screen.h"
 
 #include "app/game.h"
+#include "app/menu_kit.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/settings.h"
@@ -11,6 +12,7 @@
 #include "core/language.h"
 #include "platform/kit.h"
 
+#include <cstdio>
 #include <cstring>
 
 int settingsReturnState = STATE_TITLE;
@@ -18,13 +20,12 @@ int settingsCursor = 0;
 int settingsWaiting = 0;
 
 namespace {
-int settingsDelay = 0;
+MenuList rows;              // the cursor is settingsCursor, kept in step with it
+MenuRepeat sideways;        // Left and Right on a value row
 Settings draft;             // what the screen shows and Save writes
 char physicalBefore[256]{}; // the keyboard on the previous frame, to see a key go down
+int altAlone = 0;           // an Alt key held while waiting, bound when let go if no other key went down
 
-struct Text {
-    const char *ja, *en;
-};
 enum : int {
     TEXT_TITLE,
     TEXT_MUSIC,
@@ -41,7 +42,7 @@ enum : int {
     TEXT_LEAVE,
     TEXT_COUNT
 };
-constexpr Text texts[TEXT_COUNT] = {
+constexpr Words texts[TEXT_COUNT] = {
     {"設定", "Settings"},
     {"音楽の音量", "Music volume"},
     {"効果音の音量", "Effects volume"},
@@ -50,19 +51,17 @@ constexpr Text texts[TEXT_COUNT] = {
     {"保存して戻る", "Save and leave"},
     {"←→ 10ずつ変更します", "Left / Right: change by 10"},
     {"←→ 表示する言語を選びます", "Left / Right: choose the language"},
-    {"ショットで決定し、新しいキーを押します", "Shot, then press the new key"},
+    {"%s（ショット）で決定し、新しいキーを押します", "%s (Shot), then press the new key"},
     {"新しいキーを押してください", "Press the new key"},
     {"上下左右 Z X C Shift ESC に戻します", "Back to the arrows, Z, X, C, Shift and Esc"},
     {"settings.txt に記録して戻ります", "Write settings.txt and leave"},
     {"ESC 保存せずに戻る", "Esc: leave without saving"},
 };
-constexpr Text actionNames[KEY_ACTION_COUNT] = {
+constexpr Words actionNames[KEY_ACTION_COUNT] = {
     {"上", "Up"},      {"下", "Down"},       {"左", "Left"},
     {"右", "Right"},   {"ショット", "Shot"}, {"強ショット", "Strong shot"},
     {"魔撃", "Magic"}, {"低速", "Slow"},     {"停止", "Pause"},
 };
-
-const char *say(const Text &t) { return gameLanguage == LANG_EN ? t.en : t.ja; }
 
 // Volumes move on a grid of 10, whatever value the file held.
 int stepVolume(int volume, int direction) {
@@ -78,35 +77,45 @@ void leave() {
     settingsWaiting = 0;
 }
 
-// The first key that went down this frame and can serve an action; 0 for none.
+constexpr int KEY_LEFT_ALT = 56, KEY_RIGHT_ALT = 184;
+bool isAlt(int k) { return k == KEY_LEFT_ALT || k == KEY_RIGHT_ALT; }
+
+// The key to bind this frame, 0 for none: the first key that went down and can serve an action.
+// An Alt key is bound only when it is let go with no other key pressed meanwhile, so Alt+Enter (the
+// full-screen switch) binds nothing.
 int newKeyDown(const char physical[256]) {
-    for (int k = 1; k < 256; ++k)
-        if (physical[k] && !physicalBefore[k] && k != KEY_ESC && keyName(k))
-            return k;
+    for (int k = 1; k < 256; ++k) {
+        if (!physical[k] || physicalBefore[k] || k == KEY_ESC || !keyName(k))
+            continue;
+        if (isAlt(k)) {
+            altAlone = k;
+            continue;
+        }
+        if (physical[KEY_LEFT_ALT] || physical[KEY_RIGHT_ALT]) {
+            altAlone = 0; // a combination with Alt: the window's, not a binding
+            continue;
+        }
+        return k;
+    }
+    if (altAlone && !physical[altAlone]) {
+        const int k = altAlone;
+        altAlone = 0;
+        return k;
+    }
     return 0;
 }
 
-void moveCursor(int pad) {
-    if (settingsDelay != 0)
-        return;
-    if (keyDown(KEY_UP) || (pad & PAD_UP)) {
-        settingsCursor = settingsCursor == 0 ? SETTINGS_ROWS - 1 : settingsCursor - 1;
-        settingsDelay = 10;
-    } else if (keyDown(KEY_DOWN) || (pad & PAD_DOWN)) {
-        settingsCursor = settingsCursor == SETTINGS_ROWS - 1 ? 0 : settingsCursor + 1;
-        settingsDelay = 10;
-    }
+void moveCursor(const MenuInput &in) {
+    rows.cursor = settingsCursor;
+    moveMenuList(rows, SETTINGS_ROWS, in, SETTINGS_ROWS);
+    settingsCursor = rows.cursor;
 }
 
 // Left and right on the volume and language rows; the change is heard (and seen) at once.
-void changeValue(int pad) {
-    if (settingsDelay != 0 || settingsCursor > ROW_LANGUAGE)
+void changeValue(const MenuInput &in) {
+    const int direction = menuRepeatStep(sideways, in.left, in.right);
+    if (direction == 0 || settingsCursor > ROW_LANGUAGE)
         return;
-    const int direction =
-        keyDown(KEY_RIGHT) || (pad & PAD_RIGHT) ? 1 : (keyDown(KEY_LEFT) || (pad & PAD_LEFT) ? -1 : 0);
-    if (direction == 0)
-        return;
-    settingsDelay = 10;
     if (settingsCursor == ROW_MUSIC) {
         draft.musicVolume = stepVolume(draft.musicVolume, direction);
     } else if (settingsCursor == ROW_EFFECTS) {
@@ -168,7 +177,7 @@ const char *rowLabel(int row) {
     }
 }
 
-const Text &helpFor(int row) {
+const Words &helpFor(int row) {
     if (row <= ROW_EFFECTS)
         return texts[TEXT_HELP_VOLUME];
     if (row == ROW_LANGUAGE)
@@ -198,7 +207,9 @@ void drawScreen() {
         setBlend(BLEND_NONE, 0);
     }
     drawText(40, 66 + 22 * settingsCursor, "▶", white);
-    drawText(36, 404, say(helpFor(settingsCursor)), white);
+    char help[160];
+    std::snprintf(help, sizeof help, say(helpFor(settingsCursor)), keyName(draft.keys[ACTION_SHOT]));
+    drawText(36, 404, help, white);
     drawText(36, 446, say(texts[TEXT_LEAVE]), white);
 }
 } // namespace
@@ -210,16 +221,20 @@ void enterSettingsScreen() {
     draft = playerSettings;
     settingsCursor = 0;
     settingsWaiting = 0;
-    settingsDelay = 0;
+    openMenuList(rows);
+    sideways = MenuRepeat{};
+    altAlone = 0;
     // Keys already down as the screen opens (the one that opened it) are not new keys.
     readPhysicalKeys(physicalBefore);
+    menuKeysOpen(draft.keys);
 }
 
 int settingsScreenFrame() {
     pollInput();
-    const int pad = readPad(PAD_1);
     char physical[256];
     readPhysicalKeys(physical);
+    // Read through the keys the screen shows: after "Default keys" the shot is Z again at once.
+    const MenuInput in = readMenuInput(draft.keys);
     const bool escPressed = physical[KEY_ESC] && !physicalBefore[KEY_ESC];
     const bool padConnected = padCount() >= 1;
     if (escPressed || (!settingsWaiting && padConnected && padPressed(padStop) == 1)) {
@@ -229,13 +244,12 @@ int settingsScreenFrame() {
             bindKeyWithSwap(draft.keys, settingsCursor - ROW_FIRST_KEY, key);
             settingsWaiting = 0;
             playSound(se.confirm, PLAY_BACK);
+            menuKeysOpen(draft.keys); // the key just bound, still down, is no confirm
         }
     } else {
-        moveCursor(pad);
-        changeValue(pad);
-        if (settingsDelay > 0)
-            settingsDelay -= 1;
-        if (keyHold[KEY_Z] == 1 || (padConnected && padPressed(padShot) == 1))
+        moveCursor(in);
+        changeValue(in);
+        if (in.confirm)
             confirm();
     }
     std::memcpy(physicalBefore, physical, sizeof physicalBefore);
@@ -249,7 +263,9 @@ void resetSettingsScreen() {
     settingsReturnState = STATE_TITLE;
     settingsCursor = 0;
     settingsWaiting = 0;
-    settingsDelay = 0;
+    rows = MenuList{};
+    sideways = MenuRepeat{};
+    altAlone = 0;
     draft = Settings{};
     std::memset(physicalBefore, 0, sizeof physicalBefore);
 }

@@ -4,7 +4,6 @@
 
 #include "app/game.h"
 #include "app/replay.h"
-#include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
@@ -25,6 +24,8 @@ std::vector<ReplayListing> replayListings;
 namespace {
 bool watching = false; // a replay chosen here is playing
 int rowToWatch = -1;   // chosen on this pass, started at the start of the next
+constexpr int ASK_FRAMES = 10;
+int askedFrames = 0; // frames the delete question has been shown
 
 ReplayListing listingOf(const std::string &folder, const char *name) {
     ReplayListing r;
@@ -102,108 +103,109 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
     static const char *const weapons[] = {"?", "Feather", "Obelisk", "Star"};
     char reached[64];
     if (r.phaseEntry >= 0)
-        std::snprintf(
-            reached, sizeof reached, "%s %d",
-            inLanguage(practicePhases[r.phaseEntry].bossName, practicePhases[r.phaseEntry].bossEnglish),
-            practicePhases[r.phaseEntry].phase);
+        std::snprintf(reached, sizeof reached, "%s %d",
+                      say(practicePhases[r.phaseEntry].bossName, practicePhases[r.phaseEntry].bossEnglish),
+                      practicePhases[r.phaseEntry].phase);
     else if (r.stageReached == EXTRA_STAGE)
         std::snprintf(reached, sizeof reached, "EX");
     else
-        std::snprintf(reached, sizeof reached, inLanguage("ステージ%d", "Stage %d"), r.stageReached);
+        std::snprintf(reached, sizeof reached, say("ステージ%d", "Stage %d"), r.stageReached);
     const long seconds = r.passes / 60;
     std::snprintf(out, static_cast<size_t>(size), "%s  %s  %s  %s  %09d  %ld:%02ld", when,
-                  inLanguage(kinds[r.kind], kindsEnglish[r.kind]),
+                  say(kinds[r.kind], kindsEnglish[r.kind]),
                   weapons[r.weapon >= 1 && r.weapon <= 3 ? r.weapon : 0], reached, r.score, seconds / 60,
                   seconds % 60);
 }
 
-void replayPageFrame(int pad) {
-    drawExtrasBackdrop(inLanguage("リプレイ", "Replays"));
+TheatreStep replayPageFrame(MenuList &list, const MenuInput &in) {
+    drawMenuBackdrop(say("リプレイ", "Replays"));
     const int rows = static_cast<int>(replayListings.size());
-    moveExtrasCursor(rows, pad);
+    moveMenuList(list, rows, in, LIST_ROWS);
     char text[256];
     setFontSize(15);
     if (rows == 0)
-        drawExtrasRow(60, 100, inLanguage("記録されたリプレイはありません", "No recorded replays yet"),
-                      false);
+        drawMenuRow(60, 100, say("記録されたリプレイはありません", "No recorded replays yet"), false);
     // A long reason is cut at the screen's edge rather than run off it.
     setClipArea(0, 0, 620, 480);
-    for (int row = extrasTop; row < extrasTop + LIST_ROWS && row < rows; ++row) {
+    for (int row = list.top; row < list.top + LIST_ROWS && row < rows; ++row) {
         describeReplay(replayListings[static_cast<size_t>(row)], text, sizeof text);
-        drawExtrasRow(30, 96 + 28 * (row - extrasTop), text, row == extrasCursor);
+        drawMenuRow(30, 96 + 28 * (row - list.top), text, row == list.cursor);
     }
     setClipArea(0, 0, 640, 480);
     if (rows > LIST_ROWS) {
-        std::snprintf(text, sizeof text, "%d / %d", extrasCursor + 1, rows);
-        drawExtrasRow(540, 76, text, false);
+        std::snprintf(text, sizeof text, "%d / %d", list.cursor + 1, rows);
+        drawMenuRow(540, 76, text, false);
     }
     setFontSize(20);
-    drawExtrasHint(inLanguage("Z 再生（Tab 早送り　Esc 終了）　C 削除　X 戻る",
-                              "Z: watch (Tab: fast, Esc: stop)   C: delete   X: back"));
-    if (extrasBackPressed()) {
+    std::snprintf(text, sizeof text,
+                  say("%s 再生（Tab 早送り　Esc 終了）　%s 削除　%s 戻る",
+                      "%s: watch (Tab: fast, Esc: stop)   %s: delete   %s: back"),
+                  boundKeyName(ACTION_SHOT), boundKeyName(ACTION_MAGIC), boundKeyName(ACTION_STRONG));
+    drawMenuHint(text);
+    if (in.back) {
         playSound(se.cursor, PLAY_BACK, 1);
-        enterExtrasPage(PAGE_MENU);
-        extrasCursor = 2;
-    } else if (rows > 0 && extrasConfirmPressed()) {
-        ReplayListing &r = replayListings[static_cast<size_t>(extrasCursor)];
+        return THEATRE_LEAVE;
+    }
+    if (rows > 0 && in.confirm) {
+        ReplayListing &r = replayListings[static_cast<size_t>(list.cursor)];
         if (r.playable)
-            rowToWatch = extrasCursor;
+            rowToWatch = list.cursor;
         else
             playSound(se.cursor, PLAY_BACK, 1);
-    } else if (rows > 0 && keyHold[KEY_C] == 1) {
+    } else if (rows > 0 && in.pressed[ACTION_MAGIC]) {
         playSound(se.confirm, PLAY_BACK, 1);
-        extrasPage = PAGE_DELETE;
-        extrasDelay = 10;
+        askedFrames = 0;
+        return THEATRE_DELETE;
     }
+    return THEATRE_LIST;
 }
 
-void deletePageFrame() {
-    drawExtrasBackdrop(inLanguage("リプレイ", "Replays"));
+TheatreStep deletePageFrame(MenuList &list, const MenuInput &in) {
+    drawMenuBackdrop(say("リプレイ", "Replays"));
     char text[256];
-    const ReplayListing &r = replayListings[static_cast<size_t>(extrasCursor)];
+    const ReplayListing &r = replayListings[static_cast<size_t>(list.cursor)];
     setFontSize(15);
     describeReplay(r, text, sizeof text);
-    drawExtrasRow(30, 150, text, true);
+    drawMenuRow(30, 150, text, true);
     setFontSize(24);
-    drawExtrasRow(60, 210, inLanguage("このリプレイを削除しますか？", "Delete this replay?"), false);
+    drawMenuRow(60, 210, say("このリプレイを削除しますか？", "Delete this replay?"), false);
     setFontSize(20);
-    drawExtrasHint(inLanguage("Z 削除する　X やめる", "Z: delete   X: keep it"));
-    if (extrasDelay > 0) {
-        extrasDelay -= 1;
-        return;
+    std::snprintf(text, sizeof text, say("%s 削除する　%s やめる", "%s: delete   %s: keep it"),
+                  boundKeyName(ACTION_SHOT), boundKeyName(ACTION_STRONG));
+    drawMenuHint(text);
+    // The question waits a moment before it takes an answer.
+    if (askedFrames < ASK_FRAMES) {
+        askedFrames += 1;
+        return THEATRE_DELETE;
     }
-    if (extrasBackPressed()) {
+    if (in.back) {
         playSound(se.cursor, PLAY_BACK, 1);
-        extrasPage = PAGE_REPLAYS;
-        extrasDelay = 10;
-    } else if (extrasConfirmPressed()) {
-        playSound(se.confirm, PLAY_BACK, 1);
-        if (std::remove(r.path.c_str()) != 0)
-            std::fprintf(stderr, "veskaria: cannot delete %s: %s\n", r.path.c_str(), std::strerror(errno));
-        const int row = extrasCursor;
-        listReplays(replayFolderPath());
-        enterExtrasPage(PAGE_REPLAYS);
-        const int rows = static_cast<int>(replayListings.size());
-        extrasCursor = std::min(row, rows > 0 ? rows - 1 : 0);
-        extrasTop = extrasCursor >= LIST_ROWS ? extrasCursor - LIST_ROWS + 1 : 0;
+        return THEATRE_LIST;
     }
+    if (!in.confirm)
+        return THEATRE_DELETE;
+    playSound(se.confirm, PLAY_BACK, 1);
+    if (std::remove(r.path.c_str()) != 0)
+        std::fprintf(stderr, "veskaria: cannot delete %s: %s\n", r.path.c_str(), std::strerror(errno));
+    const int row = list.cursor;
+    listReplays(replayFolderPath());
+    const int rows = static_cast<int>(replayListings.size());
+    list = MenuList{};
+    placeMenuCursor(list, std::min(row, rows > 0 ? rows - 1 : 0), rows, LIST_ROWS);
+    return THEATRE_LIST;
 }
 
-void theatrePassBegins() {
+bool theatrePassBegins() {
     if (rowToWatch >= 0 && rowToWatch < static_cast<int>(replayListings.size()))
         startWatching();
     if (!watching || replayPlaying())
-        return;
-    // Over, left with Esc, or stopped by a desync (whose notice stays on screen): back to the list.
+        return false;
     watching = false;
-    const int row = extrasCursor, top = extrasTop;
-    enterExtrasScreen();
-    extrasPage = PAGE_REPLAYS;
-    extrasCursor = row;
-    extrasTop = top;
+    return true;
 }
 
 void resetTheatreGlobals() {
     watching = false;
     rowToWatch = -1;
+    askedFrames = 0;
 }

@@ -1,5 +1,6 @@
 // The title menu and the weapon select.
 #include "app/game.h"
+#include "app/menu_kit.h"
 #include "app/practice.h"
 #include "app/replay.h"
 #include "app/screens.h"
@@ -9,7 +10,6 @@
 #include "assets/savefile.h"
 #include "core/angles.h"
 #include "core/input.h"
-#include "core/language.h"
 #include "core/zero.h"
 #include "field/player.h"
 #include "platform/kit.h"
@@ -43,14 +43,20 @@ void drawTitleItems() {
     }
 }
 
-void drawExtrasHint() {
+// Our foot line, at the left above the picture's credit line, where neither the items nor the
+// selection bar reach: the way to the extras screen, or, on a locked Extra Start, what opens it (its
+// confirm only sounds).
+void drawFootLine() {
     setFontSize(16);
-    drawText(392, 458, gameLanguage == LANG_EN ? "→ Practice, replays" : "→ 練習・リプレイ",
-             makeColor(220, 220, 240), makeColor(0, 0, 0));
+    const bool locked = menuCursor == 1 && extraUnlocked != 1;
+    const char *line = locked ? say("コンティニューせずに全ステージをクリアすると開きます",
+                                    "Clear every stage without a continue to open it")
+                              : say("→ 練習・リプレイ", "→ Practice, replays");
+    drawText(12, 434, line, makeColor(220, 220, 240), makeColor(0, 0, 0));
     setFontSize(20);
 }
 
-// While something is not being saved, the foot of the title says so, above the extras hint.
+// While something is not being saved, the foot of the title says so, above the foot line.
 void drawSaveNotice() {
     const std::string &notice = gameLanguage == LANG_EN ? saveNoticeEnglish() : saveNoticeJapanese();
     if (notice.empty())
@@ -58,9 +64,9 @@ void drawSaveNotice() {
     // Two short lines, clear of the menu on the right.
     const size_t split = notice.find('\n');
     setFontSize(14);
-    drawText(8, 420, notice.substr(0, split).c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
+    drawText(8, 398, notice.substr(0, split).c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
     if (split != std::string::npos)
-        drawText(8, 437, notice.substr(split + 1).c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
+        drawText(8, 415, notice.substr(split + 1).c_str(), makeColor(255, 210, 120), makeColor(0, 0, 0));
     setFontSize(20);
 }
 
@@ -141,7 +147,7 @@ int titleMenuFrame() {
 
     drawTitleBackground();
     drawTitleItems();
-    drawExtrasHint();
+    drawFootLine();
     drawSaveNotice();
     moveTitleCursor(pad);
     // Right is the one direction the menu leaves unused: the way to the extras screen.

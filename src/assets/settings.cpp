@@ -60,7 +60,7 @@ void complain(std::string *messages, int lineNo, const std::string &name, const 
 
 // One known line; false when the name is not one of ours.
 bool readSetting(const std::string &name, const std::string &value, int lineNo, Settings *out,
-                 std::string *messages) {
+                 int keyLine[KEY_ACTION_COUNT], std::string *messages) {
     const Settings defaults;
     if (name == "music_volume" || name == "effects_volume") {
         int &into = name == "music_volume" ? out->musicVolume : out->effectsVolume;
@@ -87,6 +87,7 @@ bool readSetting(const std::string &name, const std::string &value, int lineNo, 
         const int key = keyOfName(value.c_str());
         if (key > 0) {
             out->keys[a] = key;
+            keyLine[a] = lineNo;
         } else {
             out->keys[a] = defaults.keys[a];
             complain(messages, lineNo, name, value, "a key's name", keyName(defaults.keys[a]));
@@ -94,6 +95,48 @@ bool readSetting(const std::string &name, const std::string &value, int lineNo, 
         return true;
     }
     return false;
+}
+
+// Two actions never share a key. The keys the file names are taken first, in the order of the names
+// (up ... pause); an action whose key is taken already (its default taken by a line, or a later line
+// naming the same key) moves to its own default key or else the first default key no action holds,
+// with a line in `messages`: a hand-edited file never leaves two actions on one key.
+void resolveSharedKeys(Settings *out, const int keyLine[KEY_ACTION_COUNT], std::string *messages) {
+    int keys[KEY_ACTION_COUNT];
+    bool placed[KEY_ACTION_COUNT] = {};
+    auto taken = [&](int key) {
+        for (int a = 0; a < KEY_ACTION_COUNT; ++a)
+            if (placed[a] && keys[a] == key)
+                return a;
+        return -1;
+    };
+    // Given keys first, then defaults; a key already taken waits for the second round.
+    for (const bool given : {true, false})
+        for (int a = 0; a < KEY_ACTION_COUNT; ++a)
+            if ((keyLine[a] > 0) == given && taken(out->keys[a]) < 0) {
+                keys[a] = out->keys[a];
+                placed[a] = true;
+            }
+    for (int a = 0; a < KEY_ACTION_COUNT; ++a) {
+        if (placed[a])
+            continue;
+        int free = ACTION_KEYS[a];
+        for (int d = 0; taken(free) >= 0 && d < KEY_ACTION_COUNT; ++d)
+            free = ACTION_KEYS[d];
+        const int holder = taken(out->keys[a]);
+        const std::string key = keyName(out->keys[a]), action = settingsKeyNames[a];
+        if (messages && keyLine[a] > 0)
+            *messages += "line " + std::to_string(keyLine[a]) + ": " + action + " = " + key + " is " +
+                         settingsKeyNames[holder] + "'s key already; " + action + " uses " + keyName(free) +
+                         "\n";
+        else if (messages)
+            *messages += "line " + std::to_string(keyLine[holder]) + ": " + settingsKeyNames[holder] + " = " +
+                         key + " is " + action + "'s default key; " + action + " uses " + keyName(free) +
+                         "\n";
+        keys[a] = free;
+        placed[a] = true;
+    }
+    std::memcpy(out->keys, keys, sizeof keys);
 }
 } // namespace
 
@@ -108,6 +151,7 @@ bool operator==(const Settings &a, const Settings &b) {
 
 void parseSettings(const char *text, size_t size, Settings *out, std::string *messages) {
     *out = Settings{};
+    int keyLine[KEY_ACTION_COUNT] = {}; // the line that named each action's key, 0 for none
     size_t at = 0;
     // A byte-order mark, as some editors put at the head of a UTF-8 file, is not part of a name.
     if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
@@ -132,10 +176,11 @@ void parseSettings(const char *text, size_t size, Settings *out, std::string *me
         for (char &c : name) // names are read in either case
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (whole[0] != '#' && equals != std::string::npos &&
-            readSetting(name, trimmed(whole.substr(equals + 1)), lineNo, out, messages))
+            readSetting(name, trimmed(whole.substr(equals + 1)), lineNo, out, keyLine, messages))
             continue;
         out->otherLines += line + "\n"; // byte for byte, for whatever wrote it
     }
+    resolveSharedKeys(out, keyLine, messages);
 }
 
 std::string settingsText(const Settings &s) {

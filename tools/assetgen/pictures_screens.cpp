@@ -283,7 +283,7 @@ void weaponSelect() {
         cairo_restore(cr);
         cairo_stroke(cr);
         drawText(cr, "Select your magic", 320, 14, style(latin + " Bold Italic", 30, moonlight, 3, 1));
-        drawText(cr, "← →  turn the ring     Z  decide     X  back", 320, 452,
+        drawText(cr, "← →  turn the ring     shot  decide     strong shot  back", 320, 452,
                  style(gothic, 16, rgb255(200, 190, 230), 2, 1));
     });
     emblem("wing.png", "Feather", rgb255(255, 120, 170), 0);
@@ -546,7 +546,8 @@ void fullScreens() {
         setColour(cr, gold);
         cairo_fill(cr);
         panel(cr, 12, 328, 616, 142, 0.97);
-        drawText(cr, "↑↓ choose   Z play   X back", 28, 52, style(gothic, 14, rgb255(200, 190, 230), 2, 0));
+        drawText(cr, "↑↓ choose   shot: play   strong shot: back", 28, 52,
+                 style(gothic, 14, rgb255(200, 190, 230), 2, 0));
     });
     saveSingle("musicbar.png", 420, 30, [](cairo_t *cr) {
         cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 420, 0);

@@ -18,7 +18,7 @@ const EnglishText englishTexts[] = {
     {"config.save", "SAVE"},
     {"config.help.leave", "ESC  Back to the title without saving"},
     {"config.help.pad.1", "Assigns the gamepad's buttons"},
-    {"config.help.pad.2", "(the keyboard keys are fixed)"},
+    {"config.help.pad.2", "(keyboard keys: Extras, then Settings)"},
     {"config.help.lives.1", "Changes the lives you start a game with"},
     {"config.help.lives.2", "(fixed for the EX stage)"},
     {"config.help.lives.3", "<- fewer    more ->"},

@@ -17,6 +17,11 @@ void headlessRequestQuit();                // the next pumpMessages returns -1
 void headlessSetInitFails(int fails);      // kitInit returns -1 while set
 // "caption: text" of the last showWarning since the reset, "" when none was shown.
 const char *headlessLastWarning();
+// The start-up questions (askYesNo, askYesNoWith): every one answers `answer` (0 by default), and
+// the count and the latest question's text are kept.
+void headlessSetAnswer(int answer);
+int headlessQuestionsAsked();
+const char *headlessLastQuestion();
 
 // ---------------------------------------------------------------- time
 // nowMs() is virtual: presentFrame advances it by one 60th of a second (frame k ends at

@@ -60,6 +60,8 @@ int soundLoadMode = 0;
 int framesPresented = 0;
 int quitRequested = 0;
 int initFails = 0;
+int questionAnswer = 0, questionsAsked = 0; // the start-up questions
+std::string lastQuestion;
 char keys[256];
 uint32_t padWord = 0;
 int busVolumes[2] = {100, 100};
@@ -260,6 +262,9 @@ void headlessReset(int keepHandles) {
     framesPresented = 0;
     quitRequested = 0;
     initFails = 0;
+    questionAnswer = 0;
+    questionsAsked = 0;
+    lastQuestion.clear();
     std::memset(keys, 0, sizeof keys);
     padWord = 0;
     padConnected = 0;
@@ -344,8 +349,17 @@ int canvasHolds(int) { return 0; }
 void clearScreen() { record(DrawOp::Clear, -1); }
 void setDrawMode(int) {}
 void setRunInBackground(int) {}
-int askYesNo(const char *, const char *) { return 0; }
-int askYesNoWith(const char *, const char *, const char *, const char *, const char *) { return 0; }
+int askYesNo(const char *question, const char *) {
+    questionsAsked += 1;
+    lastQuestion = question ? question : "";
+    return questionAnswer;
+}
+int askYesNoWith(const char *question, const char *caption, const char *, const char *, const char *) {
+    return askYesNo(question, caption);
+}
+void headlessSetAnswer(int answer) { questionAnswer = answer; }
+int headlessQuestionsAsked() { return questionsAsked; }
+const char *headlessLastQuestion() { return lastQuestion.c_str(); }
 void sleepMs(int) {}
 
 void showWarning(const char *text, const char *caption) {
