@@ -17,7 +17,8 @@ echo "package: $deb"
 listing=$(dpkg-deb --contents "$deb")
 contents=$(awk '{print $NF}' <<<"$listing")
 # Readable by every user, written by root alone, whatever the umask of whoever built it.
-odd=$(awk '$2 != "root/root" || ($1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x")' <<<"$listing")
+odd=$(awk '$2 != "root/root" ||
+    ($1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x" && $1 != "lrwxrwxrwx")' <<<"$listing")
 [ -z "$odd" ] || fail "files with the wrong owner or mode: $odd"
 for wanted in \
     ./usr/games/veskaria \

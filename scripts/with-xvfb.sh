@@ -7,7 +7,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$@"
 fi
 if ! command -v xvfb-run >/dev/null || ! command -v xauth >/dev/null; then
-    echo "with-xvfb: no display${DISPLAY:+ at $DISPLAY}, and no Xvfb to make one (scripts/install-deps.sh installs xvfb and xauth)" >&2
+    echo "with-xvfb: no display${DISPLAY:+ at $DISPLAY}, and no Xvfb to make one" \
+        "(scripts/install-deps.sh installs xvfb and xauth)" >&2
     exit 1
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
