@@ -10,6 +10,7 @@ root=$PWD
 gccDir=$(realpath -m "${1:-build}")
 clangDir=$(realpath -m "${2:-build-clang}")
 JOBS=${JOBS:-2}
+bash scripts/install-deps.sh test # clang
 
 if [ ! -f "$clangDir/build.ninja" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$clangDir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

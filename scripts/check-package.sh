@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/install-deps.sh test # lintian
 deb=$(bash scripts/package.sh | tail -n 1)
 fail() {
     echo "package check: $*" >&2
@@ -13,7 +14,12 @@ fail() {
 [ -f "$deb" ] || fail "no package was made"
 echo "package: $deb"
 
-contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+listing=$(dpkg-deb --contents "$deb")
+contents=$(awk '{print $NF}' <<<"$listing")
+# Readable by every user, written by root alone, whatever the umask of whoever built it.
+odd=$(awk '$2 != "root/root" ||
+    ($1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x" && $1 != "lrwxrwxrwx")' <<<"$listing")
+[ -z "$odd" ] || fail "files with the wrong owner or mode: $odd"
 for wanted in \
     ./usr/games/veskaria \
     ./usr/share/games/veskaria/media/ \
@@ -39,15 +45,11 @@ for lib in libsdl2 libc6 libpng libvorbisfile fonts-horai-umefont; do
     grep -q "$lib" <<<"$depends" || fail "Depends does not name $lib (were the library dependencies computed?)"
 done
 
-if command -v lintian >/dev/null; then
-    # Errors fail the check; warnings are printed for whoever reads the log.
-    lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
-    [ -n "$lintian_out" ] && echo "$lintian_out"
-    if grep -q '^E: ' <<<"$lintian_out"; then
-        fail "lintian reports errors"
-    fi
-else
-    echo "lintian is not installed: skipped"
+# Errors fail the check; warnings are printed for whoever reads the log.
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
+[ -n "$lintian_out" ] && echo "$lintian_out"
+if grep -q '^E: ' <<<"$lintian_out"; then
+    fail "lintian reports errors"
 fi
 
 # The program as installed: unpacked into a throwaway root, it must find its own place and start.

@@ -13,6 +13,6 @@ for arg in "$@"; do
     previous=$arg
 done
 cd "$(dirname "$0")/.."
-BUILD_TARGETS="veskaria assets" bash scripts/build.sh
+BUILD_FOR=play BUILD_TARGETS="veskaria assets" bash scripts/build.sh
 cd game
 exec ../build/veskaria "${args[@]}"

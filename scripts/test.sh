@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
 
+# A build folder the play command made holds the game alone: the tests and benchmarks are turned on.
+if grep -qE '^VESKARIA_(TESTS|BENCH):BOOL=OFF$' build/CMakeCache.txt 2>/dev/null; then
+    bash scripts/install-deps.sh test
+    cmake -S . -B build -DVESKARIA_TESTS=ON -DVESKARIA_BENCH=ON >/dev/null
+fi
 bash scripts/build.sh
 echo "== source rules"
 bash scripts/check-layers.sh
@@ -14,8 +19,10 @@ bash scripts/check-format.sh
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
 
-echo "== the Debian package"
-bash scripts/check-package.sh
+echo "== the Debian package, built and checked in a bare environment"
+# As a fresh machine, a CI runner or sudo would run it: no locale, no terminal, no display, no user
+# name, and a private umask. A step that leans on any of them fails here on every machine.
+env -i PATH="$PATH" ${HOME:+HOME="$HOME"} bash -c 'umask 077 && exec bash scripts/check-package.sh'
 
 echo "== tests under the sanitizers"
 if [ ! -f build-asan/build.ninja ]; then

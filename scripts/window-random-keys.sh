@@ -12,6 +12,12 @@ set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR [SECONDS]}")
 seconds=${2:-600}
 source=$(cd "$(dirname "$0")/.." && pwd)
+for tool in xdotool strace; do
+    if ! command -v $tool >/dev/null; then
+        echo "window-random-keys: $tool is not installed (scripts/install-deps.sh installs it)" >&2
+        exit 1
+    fi
+done
 if [ -z "${VESKARIA_RANDOM_KEYS_INNER:-}" ]; then
     export VESKARIA_RANDOM_KEYS_INNER=1
     exec "$source/scripts/with-xvfb.sh" "$0" "$@"

@@ -6,5 +6,10 @@ set -euo pipefail
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$@"
 fi
+if ! command -v xvfb-run >/dev/null || ! command -v xauth >/dev/null; then
+    echo "with-xvfb: no display${DISPLAY:+ at $DISPLAY}, and no Xvfb to make one" \
+        "(scripts/install-deps.sh installs xvfb and xauth)" >&2
+    exit 1
+fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 exec xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "$@"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,12 +61,17 @@ std::string programFolder() {
 }
 
 // The player's own folder for config.txt, system.dat and screenshots: $XDG_DATA_HOME/veskaria,
-// by default ~/.local/share/veskaria.
+// by default ~/.local/share/veskaria. Without $HOME (a bare environment: cron, env -i, some
+// service managers) the home folder is the account's own, as the password database has it.
 std::string saveFolder() {
     const char *xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/')
         return std::string(xdg) + "/veskaria";
     const char *home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const struct passwd *account = getpwuid(getuid());
+        home = account ? account->pw_dir : nullptr;
+    }
     if (!home || home[0] != '/')
         return "";
     return std::string(home) + "/.local/share/veskaria";
@@ -98,9 +104,13 @@ bool chooseFolders() {
     char real[PATH_MAX];
     setAssetFolder(realpath(installed.c_str(), real) ? real : installed.c_str());
     const std::string saves = saveFolder();
-    if (saves.empty() || !makeFolders(saves) || chdir(saves.c_str()) != 0) {
-        std::fprintf(stderr, "veskaria: cannot use %s for the game's files: %s\n",
-                     saves.empty() ? "$HOME/.local/share/veskaria" : saves.c_str(), std::strerror(errno));
+    if (saves.empty()) {
+        std::fprintf(stderr, "veskaria: no home folder for the game's files: set HOME (or XDG_DATA_HOME)\n");
+        return false;
+    }
+    if (!makeFolders(saves) || chdir(saves.c_str()) != 0) {
+        std::fprintf(stderr, "veskaria: cannot use %s for the game's files: %s\n", saves.c_str(),
+                     std::strerror(errno));
         return false;
     }
     return true;
