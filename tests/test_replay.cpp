@@ -2,6 +2,7 @@
 // first checkpoint it misses, damaged files are refused, and finished games are kept on disk.
 #include "test_support.h"
 
+#include "app/build_info.h"
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/world.h"
