@@ -22,15 +22,24 @@
 constexpr size_t START_STATE_BYTES = 0 VESKARIA_CARRIED_STATE(VESKARIA_SIZE_OF, VESKARIA_SIZE_OF);
 #undef VESKARIA_SIZE_OF
 
-void saveStartState(uint8_t *out);      // START_STATE_BYTES of the game's state as it stands
-void loadStartState(const uint8_t *in); // and back
-// Picture handles are this program's own: kept across a restore.
-void keepHandles();
-void putHandlesBack();
+void saveStartState(uint8_t *out); // START_STATE_BYTES of the game's state as it stands
+// A recording's start state (START_STATE_BYTES), decoded into a copy apart from the game's own and
+// every value checked against its range in the carried list. "" when all fit, else the first that
+// does not ("Enemy[3].type is 9, outside 0..3"). The game's state is not touched.
+std::string checkStartState(const uint8_t *in);
+// Puts the state last checked, when it fitted, in play; the values the catalogue gives (picture
+// handles, hit radii) stay the game's own. False when there is nothing checked to put.
+bool installStartState();
 
 struct ReplayHeader;
-// A kept game's file name in the replay folder, from when it ended, what it was and its score:
-// "/2026-01-31_235959_stage3_001234567.vkr".
-std::string keptReplayName(const ReplayHeader &header, int stageReached, int peakScore);
-// `path` is a folder, made when it was not there.
+// What a header holds that the game uses, against its range: "" when it all fits, else what does not.
+std::string headerFailure(const ReplayHeader &header);
+// Whether a practice recording names a practice this game has.
+bool practiceFits(int kind, int what);
+
+// Where a kept game goes in `folder`, from when it ended, what it was and its score, under a name no
+// file there has yet: "folder/2026-01-31_235959.042_stage3_001234567.vkr".
+std::string keptReplayPath(const std::string &folder, const ReplayHeader &header, int stageReached,
+                           int peakScore);
+// `path` is a folder, made when it was not there; false with errno set when it cannot be one.
 bool makeFolder(const std::string &path);

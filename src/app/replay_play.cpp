@@ -121,10 +121,13 @@ void playbackPassEnds() {
     ++passNo;
 }
 
-bool loadReplay(const char *path, ReplayData *out, std::string *error) {
+bool loadReplay(const char *path, ReplayData *out, std::string *error, ReplayRead how) {
+    const bool listing = how == ReplayRead::LIST;
     ReplayData &loaded = *out;
     char versions[sizeof outcome.versions];
-    if (!readReplayFile(path, &loaded, error)) {
+    const bool read = listing ? readReplaySummary(path, START_STATE_BYTES, &loaded, error)
+                              : readReplayFile(path, &loaded, error);
+    if (!read) {
         // Past its magic a file names its version, even when it is refused.
         if (loaded.header.version[0]) {
             describeVersions(versions, sizeof versions, loaded.header);
@@ -133,14 +136,22 @@ bool loadReplay(const char *path, ReplayData *out, std::string *error) {
         return false;
     }
     describeVersions(versions, sizeof versions, loaded.header);
-    if (loaded.header.stateBytes != START_STATE_BYTES || loaded.header.stage < 1 ||
-        loaded.header.stage > EXTRA_STAGE || loaded.runs.empty()) {
+    if (loaded.header.stateBytes != START_STATE_BYTES || (!listing && loaded.runs.empty())) {
         *error = std::string("made by a different build of the game: its records do not fit this one (") +
                  versions + ")";
         return false;
     }
-    if (std::strcmp(loaded.header.version, VESKARIA_VERSION) != 0 ||
-        (loaded.header.commit[0] && std::strcmp(loaded.header.commit, buildCommit()) != 0))
+    // What the header and the start state hold is checked before any of it is used.
+    std::string failure = headerFailure(loaded.header);
+    if (failure.empty())
+        failure = checkStartState(loaded.state.data());
+    if (!failure.empty()) {
+        *error = "unplayable: " + failure + " (" + versions + ")";
+        return false;
+    }
+    if (how == ReplayRead::PLAY &&
+        (std::strcmp(loaded.header.version, VESKARIA_VERSION) != 0 ||
+         (loaded.header.commit[0] && std::strcmp(loaded.header.commit, buildCommit()) != 0)))
         std::fprintf(stderr, "veskaria: %s was %s\n", path, versions);
     return true;
 }
@@ -156,9 +167,7 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
     if (data.header.stage <= 5)
         loadStageScenery(data.header.stage);
 
-    keepHandles();
-    loadStartState(data.state.data());
-    putHandlesBack();
+    installStartState();
     loadRandomState(data.header.random);
     practiceFromReplay(data.header.practice, data.header.practiceWhat);
     const int buttons[5] = {data.header.buttons[0], data.header.buttons[1], data.header.buttons[2],

@@ -6,9 +6,15 @@
 
 #include <string>
 
-// The two halves of startReplay: a file read and checked, without touching the game; then its game
-// put in play.
-bool loadReplay(const char *path, ReplayData *out, std::string *error);
+// The two halves of startReplay. First the file is read and all that can be checked before it plays
+// is: the file, its header's values and its start state; the game is not touched.
+enum class ReplayRead {
+    PLAY,  // about to be played: a recording by another build is noted on stderr
+    CHECK, // the whole file, quietly
+    LIST,  // what a list of replays shows: the input stream is left unread but for its end mark
+};
+bool loadReplay(const char *path, ReplayData *out, std::string *error, ReplayRead how = ReplayRead::PLAY);
+// Then its game is put in play.
 bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error);
 
 bool replayWatched(); // played in the window, with the watcher's keys

@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr size_t STREAM_CAPACITY = 8u << 20; // about ten hours of play
-uint8_t streamBuffer[STREAM_CAPACITY];       // untouched pages cost no memory
+uint8_t streamBuffer[REPLAY_MAX_STREAM]; // untouched pages cost no memory
 uint8_t stateBuffer[START_STATE_BYTES];
 
 ReplayEncoder encoder;
@@ -62,7 +61,7 @@ void writeGame() {
             if (!practice)
                 paths.push_back(replayFolder + "/last.vkr");
             if (kept)
-                paths.push_back(replayFolder + keptReplayName(header, stageReached, peakScore));
+                paths.push_back(keptReplayPath(replayFolder, header, stageReached, peakScore));
         }
     }
     for (const std::string &path : paths)
