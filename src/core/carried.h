@@ -117,48 +117,113 @@ constexpr Range catalogue{Range::CATALOGUE, 0, 0};
 
 // Each carried record's fields, in the same terms. Every field of a record is named here, in its
 // declaration's order (a test holds the lists to the declarations).
+// clang-format off
 #define VESKARIA_PLAYER_SHOT_FIELDS(FIELD)                                                                   \
     FIELD(x, any)                                                                                            \
-    FIELD(y, any) FIELD(angle, any) FIELD(speed, any) FIELD(active, in(0, 1)) FIELD(damage, any)             \
-        FIELD(radius, any) FIELD(kind, in(0, 10)) FIELD(dropKind, any)
+    FIELD(y, any)                                                                                            \
+    FIELD(angle, any)                                                                                        \
+    FIELD(speed, any)                                                                                        \
+    FIELD(active, in(0, 1))                                                                                  \
+    FIELD(damage, any)                                                                                       \
+    FIELD(radius, any)                                                                                       \
+    FIELD(kind, in(0, 10))                                                                                   \
+    FIELD(dropKind, any)
 #define VESKARIA_ENEMY_BULLET_FIELDS(FIELD)                                                                  \
     FIELD(x, any)                                                                                            \
-    FIELD(y, any) FIELD(angle, any) FIELD(aimScratch, any) FIELD(speed, any) FIELD(mode, any)                \
-        FIELD(colour, in(0, BULLET_COLOUR_COUNT - 1)) FIELD(kind, in(0, BULLET_KIND_COUNT))                  \
-            FIELD(state, in(BULLET_FREE, BULLET_PERSISTENT)) FIELD(age, any)                                 \
-                FIELD(eraseAge, in(-1000, 1000)) FIELD(additive, any) FIELD(minAge, any)                     \
-                    FIELD(kindRadius, catalogue)
+    FIELD(y, any)                                                                                            \
+    FIELD(angle, any)                                                                                        \
+    FIELD(aimScratch, any)                                                                                   \
+    FIELD(speed, any)                                                                                        \
+    FIELD(mode, any)                                                                                         \
+    FIELD(colour, in(0, BULLET_COLOUR_COUNT - 1))                                                            \
+    FIELD(kind, in(0, BULLET_KIND_COUNT))                                                                    \
+    FIELD(state, in(BULLET_FREE, BULLET_PERSISTENT))                                                         \
+    FIELD(age, any)                                                                                          \
+    FIELD(eraseAge, in(-1000, 1000))                                                                         \
+    FIELD(additive, any)                                                                                     \
+    FIELD(minAge, any)                                                                                       \
+    FIELD(kindRadius, catalogue)
 #define VESKARIA_ENEMY_FIELDS(FIELD)                                                                         \
     FIELD(x, any)                                                                                            \
-    FIELD(y, any) FIELD(hitOffsetX, any) FIELD(hitOffsetY, any) FIELD(angle, any) FIELD(speed, any)          \
-        FIELD(radius, any) FIELD(hitFlash, any) FIELD(hp, any) FIELD(scriptFlag, any)                        \
-            FIELD(state, in(ENEMY_NONE, ENEMY_KILLED)) FIELD(age, any) FIELD(type, in(0, 3))
+    FIELD(y, any)                                                                                            \
+    FIELD(hitOffsetX, any)                                                                                   \
+    FIELD(hitOffsetY, any)                                                                                   \
+    FIELD(angle, any)                                                                                        \
+    FIELD(speed, any)                                                                                        \
+    FIELD(radius, any)                                                                                       \
+    FIELD(hitFlash, any)                                                                                     \
+    FIELD(hp, any)                                                                                           \
+    FIELD(scriptFlag, any)                                                                                   \
+    FIELD(state, in(ENEMY_NONE, ENEMY_KILLED))                                                               \
+    FIELD(age, any)                                                                                          \
+    FIELD(type, in(0, 3))
 #define VESKARIA_PATTERN_CLOCK_FIELDS(FIELD)                                                                 \
-    FIELD(running, any) FIELD(frame, any) FIELD(aux, in(0, carry::NUMBER_LIMIT))
+    FIELD(running, any)                                                                                      \
+    FIELD(frame, any)                                                                                        \
+    FIELD(aux, in(0, carry::NUMBER_LIMIT))
 #define VESKARIA_BOSS_FIELDS(FIELD)                                                                          \
     FIELD(x, any)                                                                                            \
-    FIELD(y, any) FIELD(moveAnchorX, any) FIELD(moveAnchorY, any) FIELD(drawX, any) FIELD(drawY, any)        \
-        FIELD(frames, catalogue) FIELD(moveStep, any) FIELD(moveCoef, any) FIELD(clock, any)                 \
-            FIELD(width, any) FIELD(phaseTime, any) FIELD(bonusShown, any) FIELD(phaseBonus, any)            \
-                FIELD(hp, any) FIELD(maxHp, any) FIELD(phaseHp, any)                                         \
-                    FIELD(fightState, in(FIGHT_BREAK, FIGHT_WAITING))
+    FIELD(y, any)                                                                                            \
+    FIELD(moveAnchorX, any)                                                                                  \
+    FIELD(moveAnchorY, any)                                                                                  \
+    FIELD(drawX, any)                                                                                        \
+    FIELD(drawY, any)                                                                                        \
+    FIELD(frames, catalogue)                                                                                 \
+    FIELD(moveStep, any)                                                                                     \
+    FIELD(moveCoef, any)                                                                                     \
+    FIELD(clock, any)                                                                                        \
+    FIELD(width, any)                                                                                        \
+    FIELD(phaseTime, any)                                                                                    \
+    FIELD(bonusShown, any)                                                                                   \
+    FIELD(phaseBonus, any)                                                                                   \
+    FIELD(hp, any)                                                                                           \
+    FIELD(maxHp, any)                                                                                        \
+    FIELD(phaseHp, any)                                                                                      \
+    FIELD(fightState, in(FIGHT_BREAK, FIGHT_WAITING))
 #define VESKARIA_ITEM_FIELDS(FIELD)                                                                          \
     FIELD(x, any)                                                                                            \
-    FIELD(y, any) FIELD(angle, any) FIELD(speed, any) FIELD(active, any) FIELD(radius, any) FIELD(mode, any) \
-        FIELD(kind, in(0, ITEM_COUNT - 1)) FIELD(kindImage, catalogue)
+    FIELD(y, any)                                                                                            \
+    FIELD(angle, any)                                                                                        \
+    FIELD(speed, any)                                                                                        \
+    FIELD(active, any)                                                                                       \
+    FIELD(radius, any)                                                                                       \
+    FIELD(mode, any)                                                                                         \
+    FIELD(kind, in(0, ITEM_COUNT - 1))                                                                       \
+    FIELD(kindImage, catalogue)
 #define VESKARIA_EFFECT_FIELDS(FIELD)                                                                        \
     FIELD(x, any)                                                                                            \
-    FIELD(y, any) FIELD(angle, any) FIELD(speed, any) FIELD(active, any) FIELD(timer, any) FIELD(kind, any)  \
-        FIELD(kindImage, catalogue)
+    FIELD(y, any)                                                                                            \
+    FIELD(angle, any)                                                                                        \
+    FIELD(speed, any)                                                                                        \
+    FIELD(active, any)                                                                                       \
+    FIELD(timer, any)                                                                                        \
+    FIELD(kind, any)                                                                                         \
+    FIELD(kindImage, catalogue)
 #define VESKARIA_LASER_FIELDS(FIELD)                                                                         \
     FIELD(x, any)                                                                                            \
-    FIELD(y, any) FIELD(length, any) FIELD(angle, any) FIELD(turnRate, any) FIELD(state, in(0, 1))           \
-        FIELD(warnFrames, any) FIELD(endFrame, any) FIELD(frame, any) FIELD(style, in(0, 1))
+    FIELD(y, any)                                                                                            \
+    FIELD(length, any)                                                                                       \
+    FIELD(angle, any)                                                                                        \
+    FIELD(turnRate, any)                                                                                     \
+    FIELD(state, in(0, 1))                                                                                   \
+    FIELD(warnFrames, any)                                                                                   \
+    FIELD(endFrame, any)                                                                                     \
+    FIELD(frame, any)                                                                                        \
+    FIELD(style, in(0, 1))
 #define VESKARIA_PLAYER_FIELDS(FIELD)                                                                        \
     FIELD(state, in(PLAYER_PLAYING, PLAYER_CLEARED))                                                         \
-    FIELD(invincible, any) FIELD(weapon, in(1, 3)) FIELD(lives, in(0, 1000)) FIELD(startLives, in(0, 1000))  \
-        FIELD(mana, any) FIELD(continuesLeft, any) FIELD(x, any) FIELD(y, any) FIELD(cx, any) FIELD(cy, any) \
-            FIELD(deaths, any)
+    FIELD(invincible, any)                                                                                   \
+    FIELD(weapon, in(1, 3))                                                                                  \
+    FIELD(lives, in(0, 1000))                                                                                \
+    FIELD(startLives, in(0, 1000))                                                                           \
+    FIELD(mana, any)                                                                                         \
+    FIELD(continuesLeft, any)                                                                                \
+    FIELD(x, any)                                                                                            \
+    FIELD(y, any)                                                                                            \
+    FIELD(cx, any)                                                                                           \
+    FIELD(cy, any)                                                                                           \
+    FIELD(deaths, any)
+// clang-format on
 
 // Which list is which record's.
 #define VESKARIA_CARRIED_RECORDS(RECORD)                                                                     \
