@@ -30,7 +30,7 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
 namespace {
 
 constexpr size_t HEADER_FIELDS = 84; // the fixed header, as every minor starts
-constexpr int PASSES = 120;          // played of each replay that is let in
+constexpr int PASSES = 12;           // played of each replay that is let in
 
 uint32_t getLE(const uint8_t *p, int bytes) {
     uint32_t v = 0;

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include "app/build_info.h"
+#include "app/extras.h"
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/replay_file.h"
@@ -20,6 +21,7 @@
 #include "platform/kit.h"
 #include "sim.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstddef>
@@ -27,6 +29,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -480,6 +484,75 @@ TEST_F(ReplayTest, theCatalogueValuesOfARecordingAreNeverTaken) {
     EXPECT_EQ(Item[2].kindImage, ownPicture);
     replayStopRecording();
     kitShutdown();
+}
+
+// The list of replays reads what it shows (header, start state, end mark) and nothing in the folder
+// can stop it: a FIFO is not waited on, a file claiming a 64 MB stream is refused on its header, a
+// crafted start state and an unknown practice are listed with their reasons.
+TEST_F(ReplayTest, theListShowsEveryFileWithItsReasonAndWaitsOnNone) {
+    fs::create_directories("replays");
+    const std::string good = readFile(recordings + "stage1-wing.vkr");
+    writeFile("replays/good.vkr", good);
+    writeFile("replays/crafted.vkr",
+              readFile(std::string(VESKARIA_TEST_DATA) + "/crafted/bullet-end-beyond-the-pool.vkr"));
+    writeFile("replays/practice.vkr", crafted([](std::vector<uint8_t> &, std::string &header) {
+                  header[78] = 2;
+                  header[79] = static_cast<char>(PRACTICE_PHASES);
+              }));
+    ASSERT_EQ(mkfifo("replays/fifo.vkr", 0644), 0);
+    // A header saying 64 MB of stream, and a (sparse) file as long as it says.
+    std::string huge = good.substr(0, REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES);
+    const uint32_t stream = 64u << 20, stored = 0;
+    std::memcpy(huge.data() + 32, &stored, 4);
+    std::memcpy(huge.data() + 36, &stream, 4);
+    writeFile("replays/huge.vkr", huge);
+    fs::resize_file("replays/huge.vkr", huge.size() + stream + 4);
+
+    listReplays("replays");
+    std::map<std::string, ReplayListing> byName;
+    for (const ReplayListing &r : replayListings)
+        byName[r.name] = r;
+    ASSERT_EQ(byName.size(), 5u);
+    const ReplayData whole = load(recordings + "stage1-wing.vkr");
+    EXPECT_TRUE(byName["good.vkr"].playable) << byName["good.vkr"].reason;
+    EXPECT_EQ(byName["good.vkr"].score, whole.end.score); // the end mark, read back from the file's end
+    EXPECT_EQ(byName["good.vkr"].passes, static_cast<long>(whole.end.passes));
+    EXPECT_EQ(byName["good.vkr"].stageReached, whole.end.stageReached);
+    const struct {
+        const char *name, *reason;
+    } refused[] = {{"crafted.vkr", "enemyBulletEnd"},
+                   {"practice.vkr", "practises"},
+                   {"fifo.vkr", "not a regular file"},
+                   {"huge.vkr", "out of range"}};
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(byName[r.name].playable);
+        EXPECT_NE(byName[r.name].reason.find(r.reason), std::string::npos) << byName[r.name].reason;
+    }
+    // The boss practice is unplayable from the driver as on the list, not played as a game.
+    EXPECT_EQ(verify("replays/practice.vkr"), 2);
+}
+
+TEST_F(ReplayTest, keptGamesNeverShareANameAndAFolderThatIsAFileIsSaidToBeOne) {
+    fs::create_directories("kept");
+    ReplayHeader h{};
+    std::set<std::string> paths;
+    for (int i = 0; i < 50; ++i) { // many in one thousandth of a second
+        const std::string path = keptReplayPath("kept", h, 1, 1000);
+        EXPECT_FALSE(fs::exists(path)) << path;
+        writeFile(path, "kept");
+        paths.insert(path);
+    }
+    EXPECT_EQ(paths.size(), 50u);
+
+    writeFile("replays", "a file where the folder would be");
+    SimOptions options;
+    options.invulnerable = true;
+    options.replayFolder = "replays";
+    testing::internal::CaptureStderr();
+    run(titleScript(""), 400, options);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot make replays for replays: Not a directory"), std::string::npos) << said;
 }
 
 // A refused file still says which game made it, wherever its header could be read.
