@@ -216,7 +216,7 @@ constexpr Range catalogue{Range::CATALOGUE, 0, 0};
     FIELD(weapon, in(1, 3))                                                                                  \
     FIELD(lives, in(0, 1000))                                                                                \
     FIELD(startLives, in(0, 1000))                                                                           \
-    FIELD(mana, any)                                                                                         \
+    FIELD(mana, in(-100, 4000))                                                                              \
     FIELD(continuesLeft, any)                                                                                \
     FIELD(x, any)                                                                                            \
     FIELD(y, any)                                                                                            \
