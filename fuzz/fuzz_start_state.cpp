@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/replay_file.h"
 #include "app/world.h"
 #include "core/game.h"
 #include "platform/headless/headless.h"
@@ -84,39 +86,35 @@ std::vector<uint8_t> join(Parts &parts) {
     return out;
 }
 
+// Where each carried global sits in the start state: a place is chosen global by global, so the
+// single values get as many changes as the pools of thousands of records.
+struct Region {
+    size_t at, size;
+};
+std::vector<Region> regions() {
+    std::vector<Region> list;
+    size_t at = 0;
+#define REGION_OF(var, ...)                                                                                  \
+    list.push_back({at, sizeof(var)});                                                                       \
+    at += sizeof(var);
+    VESKARIA_CARRIED_STATE(REGION_OF, REGION_OF)
+#undef REGION_OF
+    return list;
+}
+
 // A value at an aligned place: a whole number or a double, ordinary or at an edge.
 void mutateState(std::vector<uint8_t> &state, std::mt19937 &rng) {
-    if (state.size() < 8)
+    static const std::vector<Region> places = regions();
+    if (state.size() != START_STATE_BYTES)
         return;
-    // Most of the state is the pools; a place near the end (the globals after them) is chosen as
-    // often as one anywhere, so the single values get their share.
-    const size_t tail = std::min<size_t>(state.size(), 2048);
-    const size_t span = rng() % 2 ? state.size() : tail;
-    size_t at = state.size() - span + rng() % span;
-    static const int32_t ints[] = {0,
-                                   1,
-                                   -1,
-                                   2,
-                                   3,
-                                   5,
-                                   6,
-                                   7,
-                                   8,
-                                   10,
-                                   12,
-                                   35,
-                                   36,
-                                   99,
-                                   100,
-                                   1000,
-                                   20000,
-                                   0x7fffffff,
-                                   -0x7fffffff - 1,
-                                   -100000000,
-                                   100000000,
-                                   65535,
-                                   255,
-                                   256};
+    const Region &r = places[rng() % places.size()];
+    // Mostly among a pool's first records (those play uses), now and then anywhere in it.
+    const size_t span = rng() % 4 ? std::min<size_t>(r.size, 512) : r.size;
+    size_t at = r.at + rng() % span;
+    static const int32_t ints[] = {
+        0,          1,         -1,    2,   3,  4,  5,  6,   7,    8,    9,     10,         11,
+        12,         13,        20,    21,  35, 36, 99, 100, 1000, 4000, 20000, 0x7fffffff, -0x7fffffff - 1,
+        -100000000, 100000000, 65535, 255, 256};
     static const double doubles[] = {0.0,
                                      -1.0,
                                      1e300,
@@ -180,10 +178,18 @@ bool writeFile(const char *path, const uint8_t *data, size_t size) {
 } // namespace
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed) {
+    // The last whole replay seen: an input that no longer is one (the parser's own fuzzing, one
+    // mutation in sixteen, makes those) mostly starts again from it, so most inputs reach the state.
+    static std::vector<uint8_t> lastWhole;
     Parts parts;
     std::mt19937 rng(seed);
-    if (!split(data, size, &parts) || rng() % 16 == 0)
+    if (rng() % 16 == 0)
         return LLVMFuzzerMutate(data, size, maxSize);
+    if (split(data, size, &parts)) {
+        lastWhole.assign(data, data + size);
+    } else if (lastWhole.empty() || !split(lastWhole.data(), lastWhole.size(), &parts)) {
+        return LLVMFuzzerMutate(data, size, maxSize);
+    }
     const int changes = 1 + static_cast<int>(rng() % 3);
     for (int i = 0; i < changes; ++i) {
         if (rng() % 8 == 0)
@@ -193,7 +199,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
     }
     const std::vector<uint8_t> out = join(parts);
     if (out.size() > maxSize)
-        return size;
+        return LLVMFuzzerMutate(data, size, maxSize);
     std::memcpy(data, out.data(), out.size());
     return out.size();
 }

@@ -197,8 +197,8 @@ std::string headerFailure(const ReplayHeader &h) {
     if (h.stage < 1 || h.stage > EXTRA_STAGE)
         return "its stage " + std::to_string(h.stage) + " is not one of this game's";
     if (!practiceFits(h.practice, h.practiceWhat))
-        return "it practises " + std::to_string(h.practiceWhat) +
-               ", which is not one of this game's practices";
+        return std::string("it practises ") + (h.practice == PRACTICE_BOSS ? "boss phase " : "stage ") +
+               std::to_string(h.practiceWhat) + ", which this game does not have";
     for (uint8_t button : h.buttons)
         if (button >= PAD_BITS)
             return "a pad button " + std::to_string(button) + " that no pad has";
