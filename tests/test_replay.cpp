@@ -426,6 +426,8 @@ TEST_F(ReplayTest, aStartStateOutOfRangeIsUnplayableAndTheGameUntouched) {
         {"a boss phase past the phase tables", crafted(setting("bossPhase", 0, BOSS_PHASES)), "bossPhase"},
         {"no stage", crafted(setting("stageNo", 0, 0)), "stageNo is 0"},
         {"a screen the game does not have", crafted(setting("gameState", 0, 99)), "gameState is 99"},
+        {"a menu, where no recording starts (its replays page deletes files)",
+         crafted(setting("gameState", 0, static_cast<int>(STATE_EXTRAS))), "gameState is 20"},
         {"a menu cursor off the menu", crafted(setting("menuCursor", 0, 5)), "menuCursor is 5"},
         {"an explosion frame past its pictures", crafted(setting("enemyBlast", 4 * sizeof(int), 40)),
          "enemyBlast[4] is 40"},
@@ -435,7 +437,7 @@ TEST_F(ReplayTest, aStartStateOutOfRangeIsUnplayableAndTheGameUntouched) {
              header[78] = 2;
              header[79] = static_cast<char>(PRACTICE_PHASES);
          }),
-         "practices"},
+         "practises boss phase"},
         {"a header stage past the extra stage", crafted(headerByte(41, 7)), "stage 7"},
     };
     for (const Case &c : cases) {

@@ -16,7 +16,8 @@
 // checked against these before any of it is used (app/replay_file.cpp). One of
 //   any            a number play only adds to, compares or shows: within +-NUMBER_LIMIT, and for a
 //                  floating-point value finite, so no step of play overflows or turns it into an index
-//   in(lo, hi)     lo..hi: a number that indexes, counts or selects (for an array, every element)
+//   in(lo, hi)     lo..hi: a number that indexes, counts or selects (for an array, every element), or
+//                  a state a recording can start in
 //   records        a pool of records (or the witch's one), each field as its list below declares
 //   catalogue      put there by the game's catalogue at start-up (picture handles, hit radii): never
 //                  taken from a recording, the game's own values are kept
@@ -107,7 +108,7 @@ constexpr Range catalogue{Range::CATALOGUE, 0, 0};
     CARRIED(padMagic, in(0, PAD_BITS - 1))                                                                   \
     CARRIED(padSlow, in(0, PAD_BITS - 1))                                                                    \
     CARRIED(padStop, in(0, PAD_BITS - 1))                                                                    \
-    CARRIED(gameState, in(STATE_TITLE, STATE_SETTINGS))                                                      \
+    CARRIED(gameState, in(STATE_PLAY, STATE_PLAY)) /* a game is recorded from its first pass of play */      \
     CARRIED(playHalt, in(HALT_NONE, HALT_CONTINUE))                                                          \
     CARRIED(titleFrames, any)                                                                                \
     CARRIED(continueFade, any)                                                                               \
