@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -73,7 +74,7 @@ bool split(const uint8_t *data, size_t size, Parts *out) {
 std::vector<uint8_t> join(Parts &parts) {
     uLongf stored = compressBound(static_cast<uLong>(parts.state.size()));
     std::vector<uint8_t> deflated(stored);
-    compress2(deflated.data(), &stored, parts.state.data(), static_cast<uLong>(parts.state.size()), 1);
+    compress2(deflated.data(), &stored, parts.state.data(), static_cast<uLong>(parts.state.size()), 9);
     putLE(parts.header.data() + 28, parts.state.size(), 4);
     putLE(parts.header.data() + 32, stored, 4);
     putLE(parts.header.data() + 36, parts.stream.size(), 4);
@@ -157,10 +158,14 @@ void mutateHeader(std::vector<uint8_t> &header, std::mt19937 &rng) {
 }
 
 bool entered = false;
+long inputs = 0, played = 0; // said at the end: how many inputs got as far as play
+
+void sayHowMany() { std::fprintf(stderr, "fuzz_start_state: %ld of %ld inputs played\n", played, inputs); }
 
 void enter() {
     if (entered)
         return;
+    std::atexit(sayHowMany);
     char dir[] = "/tmp/veskaria-fuzz-start-XXXXXX";
     if (mkdtemp(dir) == nullptr || chdir(dir) != 0)
         std::abort();
@@ -206,6 +211,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     enter();
+    ++inputs;
     std::vector<uint8_t> file(data, data + size);
     // Twice at most: the second time with the start hash of the state the first one put in play.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -220,6 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::string error;
         const bool started = startReplay("input.vkr", false, &error);
         if (started) {
+            ++played;
             for (int pass = 0; pass < PASSES && replayPlaying(); ++pass)
                 if (runOnePass() != 0)
                     break;
