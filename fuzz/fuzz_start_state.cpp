@@ -112,27 +112,31 @@ void mutateState(std::vector<uint8_t> &state, std::mt19937 &rng) {
     // Mostly among a pool's first records (those play uses), now and then anywhere in it.
     const size_t span = rng() % 4 ? std::min<size_t>(r.size, 512) : r.size;
     size_t at = r.at + rng() % span;
-    static const int32_t ints[] = {
-        0,          1,         -1,    2,   3,  4,  5,  6,   7,    8,    9,     10,         11,
-        12,         13,        20,    21,  35, 36, 99, 100, 1000, 4000, 20000, 0x7fffffff, -0x7fffffff - 1,
-        -100000000, 100000000, 65535, 255, 256};
-    static const double doubles[] = {0.0,
-                                     -1.0,
-                                     1e300,
-                                     -1e300,
-                                     1e9,
-                                     3e9,
-                                     -3e9,
-                                     std::numeric_limits<double>::quiet_NaN(),
-                                     std::numeric_limits<double>::infinity(),
-                                     -std::numeric_limits<double>::infinity()};
+    // Three changes in four put a value inside most ranges, so that play runs from it; the rest
+    // are edges, which the checks must refuse.
+    static const int32_t ordinary[] = {0,  1,  2,  3,  4,  5,   6,   7,    8,   9,
+                                       10, 11, 12, 20, 35, 100, 300, 1000, 4000};
+    static const int32_t edges[] = {-1,         13,        21,    36,  99, 20000, 0x7fffffff, -0x7fffffff - 1,
+                                    -100000000, 100000000, 65535, 255, 256};
+    static const double ordinaryDoubles[] = {0.0, -1.0, 1.0, 0.5, 100.0, 220.0, 400.0, -500.0, 1e6};
+    static const double edgeDoubles[] = {1e300,
+                                         -1e300,
+                                         1e9,
+                                         3e9,
+                                         -3e9,
+                                         std::numeric_limits<double>::quiet_NaN(),
+                                         std::numeric_limits<double>::infinity(),
+                                         -std::numeric_limits<double>::infinity()};
+    const bool edge = rng() % 4 == 0;
     switch (rng() % 4) {
     case 0:
     case 1: {
         at &= ~size_t{3};
         if (at + 4 > state.size())
             return;
-        const int32_t v = rng() % 4 == 0 ? static_cast<int32_t>(rng()) : ints[rng() % std::size(ints)];
+        const int32_t v = !edge       ? ordinary[rng() % std::size(ordinary)]
+                          : rng() % 2 ? static_cast<int32_t>(rng())
+                                      : edges[rng() % std::size(edges)];
         std::memcpy(&state[at], &v, 4);
         break;
     }
@@ -140,7 +144,8 @@ void mutateState(std::vector<uint8_t> &state, std::mt19937 &rng) {
         at &= ~size_t{7};
         if (at + 8 > state.size())
             return;
-        const double v = doubles[rng() % std::size(doubles)];
+        const double v = edge ? edgeDoubles[rng() % std::size(edgeDoubles)]
+                              : ordinaryDoubles[rng() % std::size(ordinaryDoubles)];
         std::memcpy(&state[at], &v, 8);
         break;
     }
@@ -197,7 +202,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
     }
     const int changes = 1 + static_cast<int>(rng() % 3);
     for (int i = 0; i < changes; ++i) {
-        if (rng() % 8 == 0)
+        if (rng() % 16 == 0)
             mutateHeader(parts.header, rng);
         else
             mutateState(parts.state, rng);
