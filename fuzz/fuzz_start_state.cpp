@@ -200,12 +200,22 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
     } else if (lastWhole.empty() || !split(lastWhole.data(), lastWhole.size(), &parts)) {
         return LLVMFuzzerMutate(data, size, maxSize);
     }
-    const int changes = 1 + static_cast<int>(rng() % 3);
-    for (int i = 0; i < changes; ++i) {
-        if (rng() % 16 == 0)
-            mutateHeader(parts.header, rng);
-        else
-            mutateState(parts.state, rng);
+    // Three times in four the change must leave a state that passes the checks (tried a few times),
+    // so that most inputs are played; the rest may be anything.
+    const bool playable = rng() % 4 != 0;
+    const std::vector<uint8_t> base = parts.state;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        parts.state = base;
+        const int changes = 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < changes; ++i) {
+            if (!playable && rng() % 16 == 0)
+                mutateHeader(parts.header, rng);
+            else
+                mutateState(parts.state, rng);
+        }
+        if (!playable || parts.state.size() != START_STATE_BYTES ||
+            checkStartState(parts.state.data()).empty())
+            break;
     }
     const std::vector<uint8_t> out = join(parts);
     if (out.size() > maxSize)
