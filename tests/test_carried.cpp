@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,11 @@ std::set<std::string> listed(std::initializer_list<const char *> names) {
 
 #define NAME_OF(var, ...) #var,
 const std::set<std::string> carried = listed({VESKARIA_CARRIED_STATE(NAME_OF, NAME_OF)});
+// Each carried record type with the fields its range list names, in the list's order.
+#define RECORD_FIELDS(Type, FIELDS) {#Type, {FIELDS(NAME_OF)}},
+const std::map<std::string, std::vector<std::string>> rangedFields = {
+    VESKARIA_CARRIED_RECORDS(RECORD_FIELDS)};
+#undef RECORD_FIELDS
 const std::set<std::string> notCarried = listed({VESKARIA_NOT_CARRIED(NAME_OF)});
 #undef NAME_OF
 
@@ -48,17 +55,42 @@ std::set<std::string> externsOf(const std::string &header) {
     return names;
 }
 
-std::set<std::string> coreGlobals() {
-    std::set<std::string> names;
+std::string coreHeaders() {
+    std::string all;
     for (const auto &entry : std::filesystem::directory_iterator(VESKARIA_SOURCE_DIR "/core")) {
         if (entry.path().extension() != ".h")
             continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        names.merge(externsOf(text.str()));
+        all += text.str() + "\n";
     }
-    return names;
+    return all;
+}
+
+std::set<std::string> coreGlobals() { return externsOf(coreHeaders()); }
+
+// The fields of `struct name { ... };` in declaration order (`double x, y;`, `int frames[4];`).
+std::vector<std::string> fieldsOf(const std::string &headers, const std::string &name) {
+    const std::regex definition("\\bstruct\\s+" + name + R"(\s*\{([^}]*)\};)");
+    static const std::regex member(R"(([^;]+);)");
+    static const std::regex bounds(R"(\[[^\]]*\])");
+    static const std::regex lastWord(R"((\w+)\s*$)");
+    std::smatch body;
+    const std::string text = withoutComments(headers);
+    if (!std::regex_search(text, body, definition))
+        return {};
+    std::vector<std::string> fields;
+    const std::string members = body[1].str();
+    for (std::sregex_iterator m(members.begin(), members.end(), member), end; m != end; ++m) {
+        std::stringstream parts(std::regex_replace((*m)[1].str(), bounds, ""));
+        for (std::string part; std::getline(parts, part, ',');) {
+            std::smatch word;
+            if (std::regex_search(part, word, lastWord))
+                fields.push_back(word[1]);
+        }
+    }
+    return fields;
 }
 
 TEST(CarriedState, HeaderDeclarationsAreReadWhole) {
@@ -70,6 +102,28 @@ TEST(CarriedState, HeaderDeclarationsAreReadWhole) {
                         "/* extern int y; */ extern float d;\n"
                         "extern void f(int);\n"),
               expected);
+}
+
+TEST(CarriedState, RecordFieldsAreReadInOrder) {
+    const std::vector<std::string> expected = {"x", "y", "frames", "kind", "state"};
+    EXPECT_EQ(fieldsOf("struct Other { int a; };\n"
+                       "struct Rec {\n    double x, y; // top-left\n    int frames[4];\n    uint8_t kind;\n"
+                       "    EnemyBulletState state; /* a, b */\n};\n",
+                       "Rec"),
+              expected);
+}
+
+// A replay's start state is checked against these ranges before any of it is used: a field with no
+// range would go in unchecked. (Each carried global's range is an argument the list cannot leave out.)
+TEST(CarriedState, EveryFieldOfACarriedRecordHasItsRange) {
+    const std::string headers = coreHeaders();
+    ASSERT_FALSE(rangedFields.empty());
+    for (const auto &[type, listed] : rangedFields) {
+        const std::vector<std::string> declared = fieldsOf(headers, type);
+        ASSERT_FALSE(declared.empty()) << "no struct " << type << " found under " VESKARIA_SOURCE_DIR "/core";
+        EXPECT_EQ(listed, declared) << type << ": its range list in core/carried.h must name every field it "
+                                    << "declares, in the same order";
+    }
 }
 
 TEST(CarriedState, EveryCoreGlobalIsListedCarriedOrNot) {

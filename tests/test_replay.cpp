@@ -2,24 +2,35 @@
 // first checkpoint it misses, damaged files are refused, and finished games are kept on disk.
 #include "test_support.h"
 
+#include "app/build_info.h"
+#include "app/extras.h"
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/replay_file.h"
 #include "app/world.h"
 #include "assets/config.h"
 #include "assets/record.h"
 #include "assets/replayfile.h"
+#include "core/bullet_kinds.h"
 #include "core/player.h"
 #include "core/pools.h"
+#include "core/practice.h"
 #include "core/score.h"
 #include "core/stage.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "sim.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -315,6 +326,8 @@ TEST_F(ReplayTest, damagedForeignAndFutureFilesAreRefusedWithAReason) {
          }(),
          "newer version"},
         {"state size beyond reason", withHeaderField(28, 0x7FFFFFFF), "out of range"},
+        {"a stream longer than the recorder writes", withHeaderField(36, REPLAY_MAX_STREAM + 1),
+         "out of range"},
         {"stream size disagreeing with the file", withHeaderField(36, 5), "header says"},
     };
     for (const Case &c : cases) {
@@ -327,6 +340,221 @@ TEST_F(ReplayTest, damagedForeignAndFutureFilesAreRefusedWithAReason) {
         EXPECT_EQ(verify("bad.vkr"), 2);
     }
     EXPECT_EQ(verify("missing.vkr"), 2);
+}
+
+// ---------------------------------------------------------------- crafted start states
+
+// Where a carried global sits in a recording's start state.
+size_t startOffsetOf(const std::string &name) {
+    size_t at = 0;
+#define OFFSET_OF(var, ...)                                                                                  \
+    if (name == #var)                                                                                        \
+        return at;                                                                                           \
+    at += sizeof(var);
+    VESKARIA_CARRIED_STATE(OFFSET_OF, OFFSET_OF)
+#undef OFFSET_OF
+    ADD_FAILURE() << name << " is not carried";
+    return 0;
+}
+
+// A committed recording with its start state (or header) changed as anyone could, the sizes and the
+// checksum made right again.
+using Change = std::function<void(std::vector<uint8_t> &state, std::string &header)>;
+std::string crafted(const Change &change) {
+    const std::string good = readFile(recordings + "stage1-wing.vkr");
+    const uint32_t headerBytes = static_cast<uint8_t>(good[10]) | static_cast<uint8_t>(good[11]) << 8;
+    uint32_t sizes[3];
+    std::memcpy(sizes, good.data() + 28, sizeof sizes); // inflated, stored, stream (little-endian)
+    std::vector<uint8_t> state(sizes[0]);
+    uLongf inflated = sizes[0];
+    EXPECT_EQ(uncompress(state.data(), &inflated, reinterpret_cast<const Bytef *>(good.data() + headerBytes),
+                         sizes[1]),
+              Z_OK);
+    std::string header = good.substr(0, headerBytes);
+    change(state, header);
+    uLongf stored = compressBound(static_cast<uLong>(state.size()));
+    std::string deflated(stored, '\0');
+    compress(reinterpret_cast<Bytef *>(deflated.data()), &stored, state.data(),
+             static_cast<uLong>(state.size()));
+    deflated.resize(stored);
+    const uint32_t storedBytes = static_cast<uint32_t>(stored);
+    std::memcpy(header.data() + 32, &storedBytes, 4);
+    std::string file = header + deflated + good.substr(headerBytes + sizes[1], sizes[2]);
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef *>(file.data()), static_cast<uInt>(file.size())));
+    return file + std::string(reinterpret_cast<const char *>(&crc), 4);
+}
+
+template <class T> Change setting(const char *global, size_t within, T value) {
+    return [=](std::vector<uint8_t> &state, std::string &) {
+        std::memcpy(state.data() + startOffsetOf(global) + within, &value, sizeof value);
+    };
+}
+Change headerByte(size_t at, uint8_t value) {
+    return [=](std::vector<uint8_t> &, std::string &header) { header[at] = static_cast<char>(value); };
+}
+
+// Everything in a start state that indexes, counts or selects is held to its range before any of it is
+// used: a file out of range is unplayable, with the value named, and the game is left as it was.
+TEST_F(ReplayTest, aStartStateOutOfRangeIsUnplayableAndTheGameUntouched) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the pool's end far past it (a committed fixture)",
+         readFile(std::string(VESKARIA_TEST_DATA) + "/crafted/bullet-end-beyond-the-pool.vkr"),
+         "enemyBulletEnd is 2147483647"},
+        {"the free-record search far below the pool (a committed fixture)",
+         readFile(std::string(VESKARIA_TEST_DATA) + "/crafted/bullet-search-far-below-the-pool.vkr"),
+         "enemyBulletSearchFrom is -100000000"},
+        {"a bullet of no kind",
+         crafted(
+             setting("EnemyBullet", 7 * sizeof(EnemyBulletRecord) + offsetof(EnemyBulletRecord, kind), 99)),
+         "EnemyBullet[7].kind is 99"},
+        {"a bullet colour past the strip",
+         crafted(setting("EnemyBullet", offsetof(EnemyBulletRecord, colour), 10)), "EnemyBullet[0].colour"},
+        {"an enemy type with no picture",
+         crafted(setting("Enemy", 2 * sizeof(EnemyRecord) + offsetof(EnemyRecord, type), -1)),
+         "Enemy[2].type"},
+        {"a boss at no place", crafted(setting("Boss", sizeof(BossRecord) + offsetof(BossRecord, x), nan)),
+         "Boss[1].x is nan"},
+        {"a witch with a fourth weapon", crafted(setting("Player", offsetof(PlayerRecord, weapon), 4)),
+         "Player.weapon"},
+        {"a boss phase past the phase tables", crafted(setting("bossPhase", 0, BOSS_PHASES)), "bossPhase"},
+        {"no stage", crafted(setting("stageNo", 0, 0)), "stageNo is 0"},
+        {"a screen the game does not have", crafted(setting("gameState", 0, 99)), "gameState is 99"},
+        {"a menu, where no recording starts (its replays page deletes files)",
+         crafted(setting("gameState", 0, static_cast<int>(STATE_EXTRAS))), "gameState is 20"},
+        {"a menu cursor off the menu", crafted(setting("menuCursor", 0, 5)), "menuCursor is 5"},
+        {"an explosion frame past its pictures", crafted(setting("enemyBlast", 4 * sizeof(int), 40)),
+         "enemyBlast[4] is 40"},
+        {"a pad button no pad has", crafted(setting("padShot", 0, 200)), "padShot"},
+        {"a boss practice of a phase the game does not have",
+         crafted([](std::vector<uint8_t> &, std::string &header) {
+             header[78] = 2;
+             header[79] = static_cast<char>(PRACTICE_PHASES);
+         }),
+         "practises boss phase"},
+        {"a header stage past the extra stage", crafted(headerByte(41, 7)), "stage 7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("crafted.vkr", c.bytes);
+        EXPECT_EQ(verify("crafted.vkr"), 2); // the driver's exit code
+
+        headlessReset();
+        resetWorld();
+        StartOptions start;
+        start.askFullScreen = 0;
+        ASSERT_EQ(startGame(start), 0);
+        const uint64_t before = gameStateHash();
+        const int end = enemyBulletEnd, search = enemyBulletSearchFrom;
+        std::string error;
+        EXPECT_FALSE(startReplay("crafted.vkr", false, &error));
+        EXPECT_NE(error.find("unplayable"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(replayPlaying());
+        EXPECT_EQ(gameStateHash(), before);
+        EXPECT_EQ(enemyBulletEnd, end);
+        EXPECT_EQ(enemyBulletSearchFrom, search);
+        kitShutdown();
+    }
+}
+
+// Picture handles and hit radii are the catalogue's: whatever a recording holds there, the game keeps
+// what it loaded (the state hash does not cover them, so such a file plays).
+TEST_F(ReplayTest, theCatalogueValuesOfARecordingAreNeverTaken) {
+    const size_t radius = KIND_BALL * sizeof(EnemyBulletRecord) + offsetof(EnemyBulletRecord, kindRadius);
+    const size_t picture = 2 * sizeof(ItemRecord) + offsetof(ItemRecord, kindImage);
+    writeFile("crafted.vkr", crafted([&](std::vector<uint8_t> &state, std::string &header) {
+                  setting("EnemyBullet", radius, 500)(state, header);
+                  setting("Item", picture, 12345)(state, header);
+              }));
+    headlessReset();
+    resetWorld();
+    StartOptions start;
+    start.askFullScreen = 0;
+    ASSERT_EQ(startGame(start), 0);
+    const int ownRadius = EnemyBullet[KIND_BALL].kindRadius, ownPicture = Item[2].kindImage;
+    ASSERT_NE(ownRadius, 500);
+    std::string error;
+    EXPECT_TRUE(startReplay("crafted.vkr", false, &error)) << error;
+    EXPECT_EQ(EnemyBullet[KIND_BALL].kindRadius, ownRadius);
+    EXPECT_EQ(Item[2].kindImage, ownPicture);
+    replayStopRecording();
+    kitShutdown();
+}
+
+// The list of replays reads what it shows (header, start state, end mark) and nothing in the folder
+// can stop it: a FIFO is not waited on, a file claiming a 64 MB stream is refused on its header, a
+// crafted start state and an unknown practice are listed with their reasons.
+TEST_F(ReplayTest, theListShowsEveryFileWithItsReasonAndWaitsOnNone) {
+    fs::create_directories("replays");
+    const std::string good = readFile(recordings + "stage1-wing.vkr");
+    writeFile("replays/good.vkr", good);
+    writeFile("replays/crafted.vkr",
+              readFile(std::string(VESKARIA_TEST_DATA) + "/crafted/bullet-end-beyond-the-pool.vkr"));
+    writeFile("replays/practice.vkr", crafted([](std::vector<uint8_t> &, std::string &header) {
+                  header[78] = 2;
+                  header[79] = static_cast<char>(PRACTICE_PHASES);
+              }));
+    ASSERT_EQ(mkfifo("replays/fifo.vkr", 0644), 0);
+    // A header saying 64 MB of stream, and a (sparse) file as long as it says.
+    std::string huge = good.substr(0, REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES);
+    const uint32_t stream = 64u << 20, stored = 0;
+    std::memcpy(huge.data() + 32, &stored, 4);
+    std::memcpy(huge.data() + 36, &stream, 4);
+    writeFile("replays/huge.vkr", huge);
+    fs::resize_file("replays/huge.vkr", huge.size() + stream + 4);
+
+    listReplays("replays");
+    std::map<std::string, ReplayListing> byName;
+    for (const ReplayListing &r : replayListings)
+        byName[r.name] = r;
+    ASSERT_EQ(byName.size(), 5u);
+    const ReplayData whole = load(recordings + "stage1-wing.vkr");
+    EXPECT_TRUE(byName["good.vkr"].playable) << byName["good.vkr"].reason;
+    EXPECT_EQ(byName["good.vkr"].score, whole.end.score); // the end mark, read back from the file's end
+    EXPECT_EQ(byName["good.vkr"].passes, static_cast<long>(whole.end.passes));
+    EXPECT_EQ(byName["good.vkr"].stageReached, whole.end.stageReached);
+    const struct {
+        const char *name, *reason;
+    } refused[] = {{"crafted.vkr", "enemyBulletEnd"},
+                   {"practice.vkr", "practises"},
+                   {"fifo.vkr", "not a regular file"},
+                   {"huge.vkr", "out of range"}};
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(byName[r.name].playable);
+        EXPECT_NE(byName[r.name].reason.find(r.reason), std::string::npos) << byName[r.name].reason;
+    }
+    // The boss practice is unplayable from the driver as on the list, not played as a game.
+    EXPECT_EQ(verify("replays/practice.vkr"), 2);
+}
+
+TEST_F(ReplayTest, keptGamesNeverShareANameAndAFolderThatIsAFileIsSaidToBeOne) {
+    fs::create_directories("kept");
+    ReplayHeader h{};
+    std::set<std::string> paths;
+    for (int i = 0; i < 50; ++i) { // many in one thousandth of a second
+        const std::string path = keptReplayPath("kept", h, 1, 1000);
+        EXPECT_FALSE(fs::exists(path)) << path;
+        writeFile(path, "kept");
+        paths.insert(path);
+    }
+    EXPECT_EQ(paths.size(), 50u);
+
+    writeFile("replays", "a file where the folder would be");
+    SimOptions options;
+    options.invulnerable = true;
+    options.replayFolder = "replays";
+    testing::internal::CaptureStderr();
+    run(titleScript(""), 400, options);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot make replays for replays: Not a directory"), std::string::npos) << said;
 }
 
 // A refused file still says which game made it, wherever its header could be read.
@@ -458,6 +686,30 @@ TEST_F(ReplayTest, streamsThatDoNotAddUpAreRefused) {
     EXPECT_NE(fileWith(trailing).find("after the end"), std::string::npos);
     EXPECT_NE(fileWith({'X'}).find("unknown entry"), std::string::npos);
     EXPECT_NE(fileWith({'I', 0x80, 0x80}).find("input run"), std::string::npos);
+
+    // Four billion passes of one held input are a few bytes, and longer than any game is: refused
+    // before a single pass is played, in one run or in many.
+    auto varint = [](uint64_t v, std::vector<uint8_t> &out) {
+        for (; v >= 0x80; v >>= 7)
+            out.push_back(static_cast<uint8_t>(v | 0x80));
+        out.push_back(static_cast<uint8_t>(v));
+    };
+    auto longGame = [&](uint64_t run, int runs) {
+        std::vector<uint8_t> stream;
+        for (int i = 0; i < runs; ++i) {
+            stream.push_back('I');
+            varint(run, stream);
+            stream.push_back(static_cast<uint8_t>(i % 2 ? 8 : 0)); // paused, let go, paused ...
+        }
+        stream.push_back('E');
+        varint(run * static_cast<uint64_t>(runs), stream);
+        stream.insert(stream.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+        return stream;
+    };
+    EXPECT_NE(fileWith(longGame(4000000000ull, 1)).find("longer than any game"), std::string::npos);
+    EXPECT_NE(fileWith(longGame(REPLAY_MAX_PASSES / 2 + 1, 2)).find("longer than any game"),
+              std::string::npos);
+    EXPECT_EQ(fileWith(longGame(REPLAY_MAX_PASSES / 2, 2)), "ok");
 }
 
 TEST(ReplayEncoder, runsOfTheSameInputCostOneEntryAndWordsRoundTrip) {
@@ -489,6 +741,15 @@ TEST(ReplayEncoder, runsOfTheSameInputCostOneEntryAndWordsRoundTrip) {
     small.end(0, 0, 1, 0);
     EXPECT_TRUE(small.full);
     EXPECT_EQ(small.used, 4u);
+
+    // Nor does it keep a game longer than a reader takes.
+    ReplayEncoder paused;
+    paused.begin(buffer.data(), buffer.size());
+    for (uint32_t i = 0; i < REPLAY_MAX_PASSES; ++i)
+        paused.pass(held);
+    EXPECT_FALSE(paused.full);
+    paused.pass(held);
+    EXPECT_TRUE(paused.full);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The game's program: its command line, and where it finds its assets and keeps the player's files.
 #include "app/game.h"
+#include "app/replay_play.h"
 #include "assets/replayfile.h"
 #include "platform/assetpath.h"
 #include "platform/kit.h"
@@ -153,7 +154,7 @@ int main(int argc, char **argv) {
         options.replayPath = replayPath.c_str();
         ReplayData data;
         std::string error;
-        if (!readReplayFile(options.replayPath, &data, &error)) {
+        if (!loadReplay(options.replayPath, &data, &error, ReplayRead::CHECK)) {
             std::fprintf(stderr, "veskaria: %s: %s\n", options.replayPath, error.c_str());
             return 2;
         }

@@ -102,6 +102,19 @@ void pauseScreenFrame() {
     extraChosen = 0;
 }
 
+// The other ways out of play (a practice over, a watched replay stopped) leave it as the pause
+// menu's way to the title does.
+void leavePlay() {
+    loadStageScenery(0);
+    setSoundLoadMode(3);
+    selectTrack(0);
+    extraChosen = 0;
+    playHalt = HALT_NONE;
+    continueFade = 0;
+    menuCursor = 0;
+    menuDelay = 10;
+}
+
 int continueScreenFrame() {
     pollInput();
     int pad = readPad(PAD_1);

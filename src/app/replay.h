@@ -53,8 +53,6 @@ struct ReplayOutcome {
     char versions[192] = ""; // after a desync: "recorded by <version (commit)>, playing <...>"
 };
 const ReplayOutcome &replayOutcome();
-// The commit this program was built from, as recordings carry it ("" when the build did not know).
-const char *buildCommit();
 
 // The hash of what decides the game: the witch, score, lives, mana, stage and boss progress, the
 // generator, and every live record of every pool.

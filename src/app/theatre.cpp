@@ -4,6 +4,8 @@
 
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/replay_play.h"
+#include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
@@ -34,14 +36,11 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     struct stat st;
     if (stat(r.path.c_str(), &st) == 0)
         r.when = st.st_mtime;
+    // The header, start state and end mark alone: a list stays quick whatever the folder holds.
     ReplayData data;
-    if (!readReplayFile(r.path.c_str(), &data, &r.reason))
+    if (!loadReplay(r.path.c_str(), &data, &r.reason, ReplayRead::LIST))
         return r;
     const ReplayHeader &h = data.header;
-    if (h.stage < 1 || h.stage > EXTRA_STAGE || (h.practice == 2 && h.practiceWhat >= PRACTICE_PHASES)) {
-        r.reason = "recorded by a different build of the game";
-        return r;
-    }
     r.playable = true;
     r.kind = h.practice == 1 ? 2 : h.practice == 2 ? 3 : h.extra ? 1 : 0;
     r.weapon = h.weapon;

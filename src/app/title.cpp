@@ -10,6 +10,7 @@
 #include "assets/savefile.h"
 #include "core/angles.h"
 #include "core/input.h"
+#include "core/language.h"
 #include "core/zero.h"
 #include "field/player.h"
 #include "platform/kit.h"

@@ -2,11 +2,15 @@
 
 #include "assets/savefile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace {
 constexpr char MAGIC[8] = {'V', 'E', 'S', 'K', 'R', 'P', 'L', 'Y'};
@@ -122,6 +126,39 @@ bool readHeader(const uint8_t *h, uint64_t fileSize, ReplayHeader *out, Sizes *s
     return true;
 }
 
+// The end mark's fields, after its tag.
+bool readEnd(Reader &in, ReplayEnd *end) {
+    const uint64_t total = in.varint();
+    const uint64_t zigzag = in.varint();
+    const uint64_t hash = in.fixed64();
+    const uint8_t stage = in.byte();
+    const uint8_t cleared = in.byte();
+    if (!in.ok || total > REPLAY_MAX_PASSES || zigzag > 0xFFFFFFFFu || stage < 1 || stage > 6 || cleared > 1)
+        return false;
+    const int64_t score = static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
+    *end = {static_cast<uint32_t>(total), static_cast<int32_t>(score), hash, stage, cleared};
+    return true;
+}
+
+// The end mark is the stream's last entry, so it is found from the stream's end: before its hash and
+// the two bytes after it are two varints, and a varint's bytes but its last have the high bit set.
+bool readEndFromTail(const uint8_t *tail, size_t size, ReplayEnd *end) {
+    if (size < 1 + 2 + 10)
+        return false;
+    size_t p = size - 10; // just past the second varint
+    for (int number = 0; number < 2; ++number) {
+        if (p == 0 || (tail[p - 1] & 0x80))
+            return false;
+        --p;
+        while (p > 0 && (tail[p - 1] & 0x80))
+            --p;
+    }
+    if (p == 0 || tail[p - 1] != 'E')
+        return false;
+    Reader in{tail + p, tail + size};
+    return readEnd(in, end) && in.p == in.end;
+}
+
 bool parseStream(const uint8_t *p, size_t size, ReplayData *out, std::string *error) {
     Reader in{p, p + size};
     uint64_t passes = 0;
@@ -133,9 +170,12 @@ bool parseStream(const uint8_t *p, size_t size, ReplayData *out, std::string *er
         if (tag == 'I') {
             const uint64_t count = in.varint();
             const uint64_t word = in.varint();
-            if (!in.ok || count == 0 || count > REPLAY_MAX_STREAM * 8ull || word >> 52 != 0)
+            if (!in.ok || count == 0 || word >> 52 != 0)
                 return fail(error, "damaged input run");
-            passes += count;
+            if (count > REPLAY_MAX_PASSES)
+                passes = uint64_t{REPLAY_MAX_PASSES} + 1; // refused below, without adding up to a wrap
+            else
+                passes += count;
             out->runs.push_back({static_cast<uint32_t>(count), word});
         } else if (tag == 'C') {
             const uint64_t pass = in.varint();
@@ -146,21 +186,15 @@ bool parseStream(const uint8_t *p, size_t size, ReplayData *out, std::string *er
                 return fail(error, "damaged checkpoint");
             out->checks.push_back({static_cast<uint32_t>(pass), static_cast<uint32_t>(frame), hash});
         } else if (tag == 'E') {
-            const uint64_t total = in.varint();
-            const uint64_t zigzag = in.varint();
-            const uint64_t hash = in.fixed64();
-            const uint8_t stage = in.byte();
-            const uint8_t cleared = in.byte();
-            if (!in.ok || total != passes || zigzag > 0xFFFFFFFFu || stage < 1 || stage > 6 || cleared > 1)
+            if (!readEnd(in, &out->end) || out->end.passes != passes)
                 return fail(error, "damaged end mark");
-            const int64_t score = static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
-            out->end = {static_cast<uint32_t>(total), static_cast<int32_t>(score), hash, stage, cleared};
             ended = true;
         } else {
             return fail(error, "damaged: unknown entry in its input stream");
         }
-        if (passes > 0xFFFFFFFFu)
-            return fail(error, "damaged: too many passes");
+        if (passes > REPLAY_MAX_PASSES)
+            return fail(error, "refused: longer than any game the recorder keeps (" +
+                                   std::to_string(REPLAY_MAX_PASSES) + " passes)");
     }
     if (!in.ok)
         return fail(error, "damaged or cut short input stream");
@@ -226,6 +260,10 @@ void ReplayEncoder::flushRun() {
 }
 
 void ReplayEncoder::pass(uint64_t word) {
+    if (passes >= REPLAY_MAX_PASSES) {
+        full = true; // longer than a replay may be
+        return;
+    }
     if (runCount > 0 && word != runWord)
         flushRun();
     runWord = word;
@@ -327,29 +365,94 @@ bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string
     return true;
 }
 
-bool readReplayFile(const char *path, ReplayData *out, std::string *error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(error, std::string("cannot read ") + path);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    uint8_t header[REPLAY_HEADER_BYTES];
-    if (size < 0 || !in.read(reinterpret_cast<char *>(header), std::min<std::streamoff>(size, sizeof header)))
-        return fail(error, "cut short: no whole header");
-    if (size < static_cast<std::streamoff>(REPLAY_HEADER_BYTES))
-        return parseReplay(header, static_cast<size_t>(size), out, error);
-    ReplayHeader checked{};
-    Sizes sizes{};
-    if (!readHeader(header, static_cast<uint64_t>(size), &checked, &sizes, error)) {
-        out->header = checked;
-        return false;
+namespace {
+
+// An open replay file: only a regular file is read (a FIFO would wait for a writer for ever).
+struct ReplayFile {
+    int fd = -1;
+    uint64_t size = 0;
+    ~ReplayFile() {
+        if (fd >= 0)
+            close(fd);
     }
+    bool open(const char *path, std::string *error) {
+        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || fstat(fd, &st) != 0)
+            return fail(error, std::string("cannot read ") + path + ": " + std::strerror(errno));
+        if (!S_ISREG(st.st_mode))
+            return fail(error, "not a Veskaria replay: not a regular file");
+        size = static_cast<uint64_t>(st.st_size);
+        return true;
+    }
+    bool readAt(uint64_t at, uint8_t *out, size_t bytes) const {
+        while (bytes > 0) {
+            const ssize_t n = pread(fd, out, bytes, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            out += n;
+            at += static_cast<uint64_t>(n);
+            bytes -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+};
+
+// The header, checked against the file's length; on a refusal `out->header` keeps what it said.
+bool openReplay(const char *path, ReplayFile *file, ReplayData *out, Sizes *sizes, std::string *error) {
+    if (!file->open(path, error))
+        return false;
+    uint8_t header[REPLAY_HEADER_BYTES];
+    const size_t first = static_cast<size_t>(std::min<uint64_t>(file->size, sizeof header));
+    if (!file->readAt(0, header, first))
+        return fail(error, "cut short: no whole header");
+    if (first < REPLAY_HEADER_BYTES)
+        return parseReplay(header, first, out, error);
+    if (!readHeader(header, file->size, &out->header, sizes, error))
+        return false;
+    if (out->header.minor >= 1 &&
+        !file->readAt(REPLAY_HEADER_BYTES, reinterpret_cast<uint8_t *>(out->header.commit),
+                      REPLAY_COMMIT_BYTES))
+        return fail(error, std::string("cannot read ") + path);
+    return true;
+}
+
+} // namespace
+
+bool readReplayFile(const char *path, ReplayData *out, std::string *error) {
+    ReplayFile file;
+    Sizes sizes{};
+    if (!openReplay(path, &file, out, &sizes, error))
+        return false;
     // Only now, with the length agreeing with the header's sizes, is the rest read.
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::memcpy(bytes.data(), header, sizeof header);
-    if (!in.read(reinterpret_cast<char *>(bytes.data() + sizeof header),
-                 static_cast<std::streamsize>(size) - static_cast<std::streamsize>(sizeof header)))
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.size));
+    if (!file.readAt(0, bytes.data(), bytes.size()))
         return fail(error, std::string("cannot read ") + path);
     return parseReplay(bytes.data(), bytes.size(), out, error);
+}
+
+bool readReplaySummary(const char *path, uint32_t stateBytes, ReplayData *out, std::string *error) {
+    ReplayFile file;
+    Sizes sizes{};
+    if (!openReplay(path, &file, out, &sizes, error))
+        return false;
+    if (out->header.stateBytes != stateBytes)
+        return true; // the caller refuses a state that is not this game's size; nothing more to read
+    if (sizes.stateStored > compressBound(stateBytes))
+        return fail(error, "damaged start state");
+    std::vector<uint8_t> stored(sizes.stateStored);
+    out->state.resize(stateBytes);
+    uLongf inflated = stateBytes;
+    if (!file.readAt(sizes.headerBytes, stored.data(), stored.size()) ||
+        uncompress(out->state.data(), &inflated, stored.data(), sizes.stateStored) != Z_OK ||
+        inflated != stateBytes)
+        return fail(error, "damaged start state");
+    uint8_t tail[32];
+    const size_t tailBytes = std::min<size_t>(sizes.streamBytes, sizeof tail);
+    const uint64_t streamEnd = file.size - 4;
+    if (!file.readAt(streamEnd - tailBytes, tail, tailBytes) || !readEndFromTail(tail, tailBytes, &out->end))
+        return fail(error, "damaged end mark");
+    return true;
 }

@@ -26,8 +26,15 @@ constexpr uint16_t REPLAY_FORMAT = 1;
 constexpr uint16_t REPLAY_MINOR = 1;       // 0: no commit in the header
 constexpr size_t REPLAY_HEADER_BYTES = 84; // the header of minor 0, and the start of every later one
 constexpr size_t REPLAY_COMMIT_BYTES = 40;
-constexpr uint32_t REPLAY_MAX_STATE = 16u << 20;  // start state, inflated
-constexpr uint32_t REPLAY_MAX_STREAM = 64u << 20; // many hours of play
+constexpr uint32_t REPLAY_MAX_STATE = 16u << 20; // start state, inflated
+// The recorder keeps a game's stream in a buffer this long and does not keep a game that fills it
+// (one whose input changes on every pass fills it in hours): no longer stream is ever written.
+constexpr uint32_t REPLAY_MAX_STREAM = 8u << 20;
+// Nor a longer game. A game that runs on that long is one left paused (its input then costs a few
+// bytes an hour), and a whole game from the first stage to the ending is well under one hour: the
+// recorder does not keep a game past ten hours of passes, and the reader refuses a file that says
+// it is longer, which bounds what playing any file back can cost.
+constexpr uint32_t REPLAY_MAX_PASSES = 10u * 60 * 60 * 60;
 
 struct ReplayHeader {
     char version[16];                     // the program's version, NUL-padded
@@ -106,5 +113,11 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
 // after its magic still has its header's version (and commit, when it was read) in `out`, so the
 // refusal can say which game made it.
 bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string *error);
-// Reads and parses a file, checking its size against the header before reading the rest.
+// Reads and parses a file, checking its size against the header before reading the rest. Only a
+// regular file is opened (a FIFO or a device in its place is refused, never read from).
 bool readReplayFile(const char *path, ReplayData *out, std::string *error);
+// What a list of replays shows, at a small cost whatever the file holds: the header, the start state
+// (inflated only when the header says `stateBytes`, the size this game's state has) and the end mark,
+// read back from the file's end. Neither the input stream nor the checksum is read: a damaged stream
+// is found when the file is played. `out->runs` and `out->checks` stay empty.
+bool readReplaySummary(const char *path, uint32_t stateBytes, ReplayData *out, std::string *error);

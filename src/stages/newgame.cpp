@@ -23,8 +23,8 @@ void newGameReset() {
     Player.cy = 356;
 
     // The carried globals a new game sets afresh, from the one list the replay's start state uses.
-#define KEEP(var)
-#define SET_FRESH(var, value) var = value;
+#define KEEP(var, range)
+#define SET_FRESH(var, value, range) var = value;
     VESKARIA_CARRIED_STATE(KEEP, SET_FRESH)
 #undef SET_FRESH
 #undef KEEP

@@ -1,0 +1,162 @@
+#include "app/replay_record.h"
+
+#include "app/build_info.h"
+#include "app/debug_shots.h"
+#include "app/replay.h"
+#include "app/replay_file.h"
+#include "assets/record.h"
+#include "assets/replayfile.h"
+#include "core/practice.h"
+#include "platform/inputframe.h"
+#include "platform/kit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint8_t streamBuffer[REPLAY_MAX_STREAM]; // untouched pages cost no memory
+uint8_t stateBuffer[START_STATE_BYTES];
+
+ReplayEncoder encoder;
+ReplayHeader header;
+bool recording = false;
+bool insidePass = false;
+uint64_t passWord = 0;
+int lastPlayFrame = 0;
+int lastPlayScore = 0;
+int peakScore = 0;
+int hiScoreAtStart = 0;
+int stageReached = 1;
+std::string replayFolder;
+std::string recordFile;
+std::string lastWritten;
+
+uint64_t wordOf(const InputFrame &f, int invulnerable) {
+    return packInputWord(f.keys, f.pad, f.pads, invulnerable);
+}
+
+void writeGame() {
+    if (encoder.full) {
+        std::fprintf(stderr, "veskaria: the game ran too long to keep its replay\n");
+        return;
+    }
+    // Practices are few and short: every one is kept under its own name, and last.vkr stays the
+    // last game's.
+    const bool practice = header.practice != 0;
+    const bool kept = practice || peakScore > hiScoreAtStart || gameWon == 1;
+    std::vector<std::string> paths;
+    if (!recordFile.empty()) {
+        paths.push_back(recordFile);
+        recordFile.clear();
+    }
+    if (!replayFolder.empty()) {
+        if (!makeFolder(replayFolder)) {
+            std::fprintf(stderr, "veskaria: cannot make %s for replays: %s\n", replayFolder.c_str(),
+                         std::strerror(errno));
+        } else {
+            if (!practice)
+                paths.push_back(replayFolder + "/last.vkr");
+            if (kept)
+                paths.push_back(keptReplayPath(replayFolder, header, stageReached, peakScore));
+        }
+    }
+    for (const std::string &path : paths)
+        if (writeReplayFile(path.c_str(), header, stateBuffer, sizeof stateBuffer, streamBuffer,
+                            encoder.used) == 0)
+            lastWritten = path;
+}
+
+} // namespace
+
+void finishRecording() {
+    recording = false;
+    encoder.end(lastPlayScore, gameStateHash(), static_cast<uint8_t>(stageReached), gameWon == 1 ? 1 : 0);
+    // A game cancelled on the frame it was confirmed never played: nothing to keep.
+    if (lastPlayFrame > 0 || encoder.passes > 1)
+        writeGame();
+}
+
+void recordingPassBegins(bool playingBack) {
+    insidePass = true;
+    if (playingBack)
+        return;
+    InputFrame device;
+    readDeviceInput(&device);
+    passWord = wordOf(device, simInvulnerable);
+    if (recording) {
+        screenshotAtGamePass(encoder.passes);
+        encoder.pass(passWord);
+    }
+}
+
+bool recordingPassEnds() {
+    insidePass = false;
+    if (!recording)
+        return false;
+    if (gameState == STATE_PLAY) {
+        lastPlayScore = score;
+        peakScore = std::max(peakScore, score);
+        stageReached = std::max(stageReached, stageNo);
+    }
+    if (playFrame != lastPlayFrame) {
+        lastPlayFrame = playFrame;
+        if (playFrame > 0 && playFrame % CHECK_EVERY == 0)
+            encoder.check(static_cast<uint32_t>(playFrame), gameStateHash());
+    }
+    if (gameState != STATE_PLAY && gameState != STATE_ENDING)
+        finishRecording();
+    return true;
+}
+
+bool recordingGame() { return recording; }
+void dropRecording() { recording = false; }
+
+void recordingGameStarts() {
+    gameWon = 0;
+    recording = true;
+    lastPlayFrame = playFrame;
+    lastPlayScore = score;
+    peakScore = score;
+    hiScoreAtStart = hiScore;
+    stageReached = stageNo;
+    header = ReplayHeader{};
+    std::snprintf(header.version, sizeof header.version, "%s", VESKARIA_VERSION);
+    std::snprintf(header.commit, sizeof header.commit, "%s", buildCommit());
+    header.extra = stageNo == EXTRA_STAGE ? 1 : 0;
+    header.stage = static_cast<uint8_t>(stageNo);
+    header.weapon = static_cast<uint8_t>(Player.weapon);
+    header.lives = static_cast<uint8_t>(Player.startLives);
+    const int buttons[5] = {padShot, padStrong, padMagic, padSlow, padStop};
+    for (int i = 0; i < 5; ++i)
+        header.buttons[i] = static_cast<uint8_t>(buttons[i]);
+    saveRandomState(header.random);
+    header.startHash = gameStateHash();
+    header.stateBytes = static_cast<uint32_t>(START_STATE_BYTES);
+    header.practice = static_cast<uint8_t>(practiceKind);
+    header.practiceWhat = static_cast<uint8_t>(practiceKind == PRACTICE_BOSS ? practiceEntry : practiceStage);
+    saveStartState(stateBuffer);
+    encoder.begin(streamBuffer, sizeof streamBuffer);
+    // Started inside a pass (the weapon select's confirm): the rest of that pass is the game's
+    // first, and it has read its input already.
+    if (insidePass)
+        encoder.pass(passWord);
+}
+
+void prepareReplayRecording() { std::memset(stateBuffer, 0, sizeof stateBuffer); }
+
+void setReplayFolder(const std::string &folder) { replayFolder = folder; }
+const std::string &replayFolderPath() { return replayFolder; }
+void setReplayRecordFile(const std::string &path) { recordFile = path; }
+std::string lastReplayWritten() { return lastWritten; }
+
+void resetRecordingGlobals() {
+    recording = false;
+    insidePass = false;
+    replayFolder.clear();
+    recordFile.clear();
+    lastWritten.clear();
+}
