@@ -35,14 +35,22 @@ bool windowActive = true;
 // slept in all (what a frame costs is its pass less its sleep).
 double presentedAt = 0.0, presentTook = 0.0;
 double sleptMs = 0.0;
+// For the latency benchmark: when the window's events were last taken in (what a key press waits
+// for before the game can read it), the frames shown so far, and whether each shown frame carries
+// its number in its top-left corner for a screen grab to read (off unless asked for).
+double pumpedAt = 0.0;
+long presentCount = 0;
+bool stampPresents = false;
 
 double steadyMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// The frame pacing's hold: when the next picture may be shown (0: at once).
-double presentDue = 0.0;
+// The frame pacing's hold: when the next picture may be shown (0: at once), and when that was asked;
+// the same for the picture shown last, for the tests.
+double presentDue = 0.0, presentAskedAt = 0.0;
+double shownDue = 0.0, shownAskedAt = 0.0;
 
 // Vertical sync is used only on a display that refreshes at about 60 Hz, where it is the pacing.
 // Some drivers accept the swap interval and then do not wait at all; the first second of frames
@@ -94,6 +102,30 @@ void probeVsync(double swappedAt) {
         }
     }
     vsyncLastSwap = swappedAt;
+}
+
+// The frame's number, 16 bits as 4 x 4 blocks along the top-left edge of the window (white for a
+// one), drawn into the window's own picture just before it is shown.
+void stampFrameNumber(long number) {
+    int dw = SCREEN_W, dh = SCREEN_H;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    GLint scissor[4];
+    GLfloat clear[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    for (int bit = 0; bit < 16; ++bit) {
+        const float v = (number >> bit) & 1 ? 1.0f : 0.0f;
+        glScissor(bit * 4, dh - 4, 4, 4);
+        glClearColor(v, v, v, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (!scissorOn)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 // A small witch's hat, drawn here so the window has an icon of our own.
@@ -453,6 +485,7 @@ int pumpMessages() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handleEvent(e);
+    pumpedAt = steadyMs();
     // In the background the game holds still and silent until it is brought back.
     if (!runInBackground && !windowActive && !quitRequested && window) {
         pauseAudio(true);
@@ -501,9 +534,13 @@ void presentFrame() {
         glFinish();
         waitUntil(presentDue);
     }
+    if (stampPresents)
+        stampFrameNumber(presentCount + 1);
+    shownDue = presentDue, shownAskedAt = presentAskedAt;
     presentDue = 0.0;
     SDL_GL_SwapWindow(window);
     presentedAt = steadyMs();
+    ++presentCount;
     probeVsync(presentedAt);
     presentTook = presentedAt - from - (sleptMs - sleptBefore);
     endFrameStatistics();
@@ -522,12 +559,20 @@ void sleepMs(int ms) {
 }
 
 double preciseNowMs() { return steadyMs(); }
-void presentNoEarlierThan(double when) { presentDue = when; }
+void presentNoEarlierThan(double when) {
+    presentDue = when;
+    presentAskedAt = steadyMs();
+}
 int presentFollowsDisplay() { return vsyncOn ? 1 : 0; }
 
 double sdlPresentedAtMs() { return presentedAt; }
 double sdlSleptMs() { return sleptMs; }
 double sdlPresentTookMs() { return presentTook; }
+double sdlPresentDueMs() { return shownDue; }
+double sdlPumpedAtMs() { return pumpedAt; }
+long sdlPresentCount() { return presentCount; }
+void sdlStampPresents(int on) { stampPresents = on != 0; }
+double sdlPresentAskedAtMs() { return shownAskedAt; }
 double sdlSteadyMs() { return steadyMs(); }
 
 void sdlMakeCurrent() {
