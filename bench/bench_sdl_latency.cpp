@@ -5,6 +5,8 @@
 //
 //   --presses N   presses in each scene (200 when not given)
 //   --scenes LIST a comma-separated choice of title, stage, pause, bare (all four when not given)
+//   --vsync off|on|adaptive, --frame-delay off|auto
+//                 the game's presenting choices for the run (settings.txt's otherwise)
 //   --check K     every K-th press is also watched from outside (10 when not given): the sending
 //                 process reads the frame numbers the kit stamps on each shown frame from screen
 //                 grabs, and the first grab that shows the frame named below is set beside the
@@ -432,7 +434,7 @@ bool hasScene(const std::string &list, const char *scene) {
 
 int main(int argc, char **argv) {
     int presses = 200, check = 10;
-    std::string scenes = "title,stage,pause,bare";
+    std::string scenes = "title,stage,pause,bare", vsync, frameDelay;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--presses") && i + 1 < argc)
             presses = std::atoi(argv[++i]);
@@ -440,8 +442,15 @@ int main(int argc, char **argv) {
             scenes = argv[++i];
         else if (!std::strcmp(argv[i], "--check") && i + 1 < argc)
             check = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--vsync") && i + 1 < argc)
+            vsync = argv[++i];
+        else if (!std::strcmp(argv[i], "--frame-delay") && i + 1 < argc)
+            frameDelay = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--presses N] [--scenes title,stage,pause,bare] [--check K]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--presses N] [--scenes title,stage,pause,bare] [--check K] [--vsync "
+                         "off|on|adaptive] "
+                         "[--frame-delay off|auto]\n",
                          argv[0]);
             return 2;
         }
@@ -467,6 +476,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     setRunInBackground(1);
+    if (!vsync.empty())
+        setVerticalSync(vsync == "off" ? VSYNC_OFF : (vsync == "adaptive" ? VSYNC_ADAPTIVE : VSYNC_ON));
+    if (!frameDelay.empty())
+        setFrameDelay(frameDelay == "off" ? 0 : 1);
     sdlStampPresents(1);
     const unsigned long gameWindow = x11Window(SDL_GL_GetCurrentWindow());
     std::printf("presenting waits for the display (vertical sync): %s\n",

@@ -59,6 +59,20 @@ bool vsyncOn = false;
 int vsyncProbeFrames = 0, vsyncShortFrames = 0;
 double vsyncLastSwap = 0.0;
 constexpr int VSYNC_PROBE = 60;
+int vsyncMode = VSYNC_ON;
+double refreshMs = 1000.0 / 60.0;
+
+// The frame delay: what the last second of passes took from their start to their picture shown (the
+// hold for the present time left out), the longest of which, and a little more, is slept off the
+// front of the next pass.
+bool frameDelay = true;
+constexpr int COST_PASSES = 60;
+constexpr double DELAY_MARGIN_MS = 1.0;
+double passCosts[COST_PASSES] = {};
+int passCostAt = 0;
+double passStartedAt = 0.0;
+
+double predictedPassMs() { return *std::max_element(passCosts, passCosts + COST_PASSES) + DELAY_MARGIN_MS; }
 
 // Sleeps the coarse part, then yields the last fraction away: a sleep alone may wake a millisecond
 // or more late on a busy machine.
@@ -82,8 +96,13 @@ void waitUntil(double when) {
 void chooseSwapInterval() {
     SDL_DisplayMode mode;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    vsyncOn = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 &&
-              mode.refresh_rate <= 61 && SDL_GL_SetSwapInterval(1) == 0;
+    const bool sixty =
+        SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+    if (sixty)
+        refreshMs = 1000.0 / mode.refresh_rate;
+    vsyncOn = sixty && vsyncMode == VSYNC_ADAPTIVE && SDL_GL_SetSwapInterval(-1) == 0;
+    if (!vsyncOn)
+        vsyncOn = sixty && vsyncMode != VSYNC_OFF && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsyncOn)
         SDL_GL_SetSwapInterval(0);
     vsyncProbeFrames = vsyncShortFrames = 0;
@@ -529,11 +548,16 @@ void presentFrame() {
     }
     // The common case, a window of exactly the game's size, needs no copy at all.
     setDrawDirect(dw == SCREEN_W && dh == SCREEN_H);
-    if (!vsyncOn && presentDue > 0.0) {
-        // Finished first, so what is left at the due time is a quick swap.
+    double readyAt = 0.0;
+    if ((!vsyncOn && presentDue > 0.0) || frameDelay) {
+        // Finished first, so what is left at the due time is a quick swap (and the frame delay
+        // learns when the picture was ready).
         glFinish();
-        waitUntil(presentDue);
+        readyAt = steadyMs();
+        if (!vsyncOn)
+            waitUntil(presentDue);
     }
+    const double swapFrom = steadyMs();
     if (stampPresents)
         stampFrameNumber(presentCount + 1);
     shownDue = presentDue, shownAskedAt = presentAskedAt;
@@ -541,6 +565,12 @@ void presentFrame() {
     SDL_GL_SwapWindow(window);
     presentedAt = steadyMs();
     ++presentCount;
+    if (passStartedAt > 0.0 && readyAt > 0.0) {
+        // A swap that waits for the display is not the pass's own time.
+        passCosts[passCostAt] = readyAt - passStartedAt + (vsyncOn ? 0.0 : presentedAt - swapFrom);
+        passCostAt = (passCostAt + 1) % COST_PASSES;
+    }
+    passStartedAt = 0.0;
     probeVsync(presentedAt);
     presentTook = presentedAt - from - (sleptMs - sleptBefore);
     endFrameStatistics();
@@ -559,6 +589,25 @@ void sleepMs(int ms) {
 }
 
 double preciseNowMs() { return steadyMs(); }
+void waitForPassStart() {
+    if (frameDelay && glReady) {
+        // When this pass's picture is to be shown: its due time, or with vertical sync the refresh
+        // after the one that showed the last picture.
+        const double showAt = vsyncOn ? (presentedAt > 0.0 ? presentedAt + refreshMs : 0.0) : presentDue;
+        if (showAt > 0.0)
+            waitUntil(showAt - predictedPassMs());
+    }
+    passStartedAt = steadyMs();
+}
+
+void setVerticalSync(int mode) {
+    vsyncMode = mode == VSYNC_OFF || mode == VSYNC_ADAPTIVE ? mode : VSYNC_ON;
+    if (window && context)
+        chooseSwapInterval();
+}
+
+void setFrameDelay(int on) { frameDelay = on != 0; }
+
 void presentNoEarlierThan(double when) {
     presentDue = when;
     presentAskedAt = steadyMs();
