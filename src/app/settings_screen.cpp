@@ -219,7 +219,7 @@ void drawScreen() {
     setFontSize(28);
     drawText(40, 18, say(texts[TEXT_TITLE]), white);
     setFontSize(20);
-    drawRect(40, 60, 600, 384, frame, 0);
+    drawRect(40, 60, 600, 388, frame, 0);
     drawRect(20, 396, 620, 474, frame, 0);
     for (int row = 0; row < SETTINGS_ROWS; ++row) {
         const int y = 64 + 20 * row;
