@@ -5,8 +5,9 @@
 //
 //   --presses N   presses in each scene (200 when not given)
 //   --scenes LIST a comma-separated choice of title, stage, pause, bare (all four when not given)
-//   --vsync off|on|adaptive, --frame-delay off|auto
-//                 the game's presenting choices for the run (settings.txt's otherwise)
+//   --vsync off|on|adaptive, --frame-delay off|auto|both
+//                 the game's presenting choices for the run (settings.txt's otherwise); with both,
+//                 the presses take turns with the frame delay and without, each counted apart
 //   --check K     every K-th press is also watched from outside (10 when not given): the sending
 //                 process reads the frame numbers the kit stamps on each shown frame from screen
 //                 grabs, and the first grab that shows the frame named below is set beside the
@@ -162,7 +163,12 @@ struct PassLog {
     long present;
 };
 
+// With --frame-delay both, the presses take turns: even ones with the frame delay, odd ones without,
+// so the two meet the same machine at the same moments.
+bool alternateDelay = false;
+
 struct Press {
+    int delay = -1; // the frame delay for this press, when they take turns
     double pressedAt = 0, pressSent = 0;
     int readPass = -1;    // the pass that first read the key (its effect on the game's state)
     int shownPass = -1;   // the pass whose present first showed it
@@ -233,6 +239,9 @@ class Bench {
         std::uniform_int_distribution<int> settle(8, 16), delay(0, 16667);
         int n = 0;
         while (int(summary.presses.size()) < presses && n < presses * 3) {
+            const int delayOn = 1 - n % 2;
+            if (alternateDelay)
+                setFrameDelay(delayOn);
             int waited = 0;
             for (int i = settle(chance); i > 0 || !ready(); --i) {
                 pass(log);
@@ -260,6 +269,7 @@ class Bench {
             static Reply released;
             exchange(Request{0, 1, key, 0, 0, window}, pass, &released, [] { return true; });
             Press p;
+            p.delay = alternateDelay ? delayOn : -1;
             p.pressedAt = reply.pressedAt;
             p.pressSent = reply.pressSent;
             p.readPass = readPass;
@@ -450,7 +460,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr,
                          "usage: %s [--presses N] [--scenes title,stage,pause,bare] [--check K] [--vsync "
                          "off|on|adaptive] "
-                         "[--frame-delay off|auto]\n",
+                         "[--frame-delay off|auto|both]\n",
                          argv[0]);
             return 2;
         }
@@ -478,6 +488,7 @@ int main(int argc, char **argv) {
     setRunInBackground(1);
     if (!vsync.empty())
         setVerticalSync(vsync == "off" ? VSYNC_OFF : (vsync == "adaptive" ? VSYNC_ADAPTIVE : VSYNC_ON));
+    alternateDelay = frameDelay == "both";
     if (!frameDelay.empty())
         setFrameDelay(frameDelay == "off" ? 0 : 1);
     sdlStampPresents(1);
@@ -542,7 +553,18 @@ int main(int argc, char **argv) {
         kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     std::printf("\n");
-    for (const Summary &s : results)
-        printSummary(s);
+    for (const Summary &s : results) {
+        if (!alternateDelay || s.scene == "bare") {
+            printSummary(s);
+            continue;
+        }
+        for (int delay = 1; delay >= 0; --delay) {
+            Summary part{s.scene + (delay ? " (frame delay auto)" : " (frame delay off)"), {}, 0};
+            for (const Press &p : s.presses)
+                if (p.delay == delay)
+                    part.presses.push_back(p);
+            printSummary(part);
+        }
+    }
     return 0;
 }
