@@ -338,7 +338,10 @@ class Bench {
 };
 
 // One pass of the game's loop, logged.
+std::vector<double> predictions; // the frame delay's expected pass, before each pass
+
 void gamePass(std::vector<PassLog> &log) {
+    predictions.push_back(sdlFrameDelayPredictionMs());
     runOnePass();
     log.push_back({sdlInputPumpedAtMs(), sdlPresentedAtMs(), sdlPresentCount()});
 }
@@ -532,6 +535,10 @@ int main(int argc, char **argv) {
         }
     }
     sdlStampPresents(0);
+    std::printf(
+        "the frame delay's expected pass (the longest of the last second, plus 1 ms): median %.2f, p5 "
+        "%.2f, p95 %.2f ms\n",
+        percentile(predictions, 0.5), percentile(predictions, 0.05), percentile(predictions, 0.95));
     kitShutdown();
     if (hasScene(scenes, "bare")) {
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

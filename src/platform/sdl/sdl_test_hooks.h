@@ -39,7 +39,8 @@ double sdlPresentAskedAtMs();
 // whether every shown frame carries its number (the count after it is shown, low 16 bits) as 16
 // blocks of 4 x 4 pixels along the window's top-left edge, white for a one, bit 0 first.
 double sdlPumpedAtMs();
-double sdlInputPumpedAtMs(); // the pump whose events the last read of the devices saw
+double sdlInputPumpedAtMs();        // the pump whose events the last read of the devices saw
+double sdlFrameDelayPredictionMs(); // what the frame delay expects the next pass to take
 long sdlPresentCount();
 void sdlStampPresents(int on);
 // From the latest playSound of a sound to the mixer's first taking a sample of it (ms; -1 until it

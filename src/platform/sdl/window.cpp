@@ -619,6 +619,7 @@ double sdlSleptMs() { return sleptMs; }
 double sdlPresentTookMs() { return presentTook; }
 double sdlPresentDueMs() { return shownDue; }
 double sdlPumpedAtMs() { return pumpedAt; }
+double sdlFrameDelayPredictionMs() { return predictedPassMs(); }
 long sdlPresentCount() { return presentCount; }
 void sdlStampPresents(int on) { stampPresents = on != 0; }
 double sdlPresentAskedAtMs() { return shownAskedAt; }
