@@ -88,6 +88,33 @@ TEST(SettingsFile, EachLineIsReadOrFallsBackToItsDefaultWithAMessage) {
     }
 }
 
+TEST(SettingsFile, PresentingChoicesReadBackOrFallBackToOnAndAuto) {
+    struct Case {
+        const char *line;
+        int verticalSync, frameDelay;
+        bool complains;
+    };
+    const Case cases[] = {
+        {"vsync = off", VSYNC_OFF, 1, false},
+        {"vsync = Adaptive", VSYNC_ADAPTIVE, 1, false},
+        {"vsync = on", VSYNC_ON, 1, false},
+        {"vsync = 2", VSYNC_ON, 1, true},
+        {"vsync =", VSYNC_ON, 1, true},
+        {"frame_delay = off", VSYNC_ON, 0, false},
+        {"frame_delay = AUTO", VSYNC_ON, 1, false},
+        {"frame_delay = 3", VSYNC_ON, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string messages;
+        const Settings s = parsed(std::string(c.line) + "\n", &messages);
+        EXPECT_EQ(s.verticalSync, c.verticalSync);
+        EXPECT_EQ(s.frameDelay, c.frameDelay);
+        EXPECT_EQ(!messages.empty(), c.complains) << messages;
+        EXPECT_EQ(parsed(settingsText(s)), s); // and what is written reads back the same
+    }
+}
+
 TEST(SettingsFile, LinesItDoesNotKnowSurviveASaveAndWhatItWritesReadsBack) {
     const std::string text = "# my keys\nkey.magic = V\nwindow_scale = 2\nkey.shot = Q\nnot a setting\n"
                              "music_volume = 70\n";
@@ -517,6 +544,22 @@ TEST_F(SettingsScreen, DefaultKeysPutsEveryActionBack) {
     frame({KEY_Z});
     EXPECT_EQ(gameState, STATE_TITLE);
     EXPECT_EQ(keysInFile(), defaultKeys());
+}
+
+TEST_F(SettingsScreen, PresentingChoicesTurnWithLeftAndRightAndAreSaved) {
+    goToRow(ROW_VSYNC);
+    frame({KEY_RIGHT});
+    goToRow(ROW_VSYNC);
+    frame({KEY_RIGHT}); // on, adaptive, off
+    goToRow(ROW_FRAME_DELAY);
+    frame({KEY_LEFT}); // auto, off
+    goToRow(ROW_SAVE_SETTINGS);
+    frame({KEY_Z});
+    EXPECT_EQ(gameState, STATE_TITLE);
+    const Settings saved = parsed(readFile("settings.txt"));
+    EXPECT_EQ(saved.verticalSync, VSYNC_OFF);
+    EXPECT_EQ(saved.frameDelay, 0);
+    EXPECT_EQ(playerSettings, saved);
 }
 
 TEST_F(SettingsScreen, LabelsFollowTheLanguage) {

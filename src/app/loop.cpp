@@ -200,6 +200,11 @@ void playFrameStep() {
 // Every state test reads gameState afresh, so a screen that hands over to a later step runs the
 // new screen's first frame in this same pass.
 int runOnePass() {
+    // The window's events are taken in just before the pass reads the devices, after the frame
+    // delay's sleep: a key pressed up to that moment is read by this pass.
+    waitForPassStart();
+    if (pumpMessages() != 0)
+        return 1; // window closed: nothing is saved
     replayPassBegins();
     followLanguage(); // the settings screen may have changed it
     extrasPassBegins();
@@ -219,8 +224,6 @@ int runOnePass() {
 
     drawReplayNotice();
 
-    if (pumpMessages() != 0)
-        return 1; // window closed: nothing is saved
     if (!replayShowsPass()) {
         skipFrame();
     } else {

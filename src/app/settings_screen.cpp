@@ -1,6 +1,6 @@
-// The settings screen: music and effect volumes (heard as they change), the language, and the
-// keyboard key of each action. Save writes settings.txt; Esc leaves without saving whatever the
-// keys are bound to, so a player can always back out of a binding gone wrong.
+// The settings screen: music and effect volumes (heard as they change), the language, vertical sync,
+// the frame delay and the keyboard key of each action. Save writes settings.txt; Esc leaves without
+// saving whatever the keys are bound to, so a player can always back out of a binding gone wrong.
 #include "app/settings_screen.h"
 
 #include "app/game.h"
@@ -31,10 +31,14 @@ enum : int {
     TEXT_MUSIC,
     TEXT_EFFECTS,
     TEXT_LANGUAGE,
+    TEXT_VSYNC,
+    TEXT_FRAME_DELAY,
     TEXT_DEFAULT_KEYS,
     TEXT_SAVE,
     TEXT_HELP_VOLUME,
     TEXT_HELP_LANGUAGE,
+    TEXT_HELP_VSYNC,
+    TEXT_HELP_FRAME_DELAY,
     TEXT_HELP_KEY,
     TEXT_HELP_WAITING,
     TEXT_HELP_DEFAULT_KEYS,
@@ -47,16 +51,22 @@ constexpr Words texts[TEXT_COUNT] = {
     {"音楽の音量", "Music volume"},
     {"効果音の音量", "Effects volume"},
     {"言語 / Language", "Language / 言語"},
+    {"垂直同期", "Vertical sync"},
+    {"フレームディレイ", "Frame delay"},
     {"キーを初期設定に戻す", "Default keys"},
     {"保存して戻る", "Save and leave"},
     {"←→ 10ずつ変更します", "Left / Right: change by 10"},
     {"←→ 表示する言語を選びます", "Left / Right: choose the language"},
+    {"←→ 画面の更新を待つか選びます", "Left / Right: wait for the display's refresh or not"},
+    {"←→ 自動: キーを描画の直前に読みます", "Left / Right: auto reads the keys just before drawing"},
     {"%s（ショット）で決定し、新しいキーを押します", "%s (Shot), then press the new key"},
     {"新しいキーを押してください", "Press the new key"},
     {"上下左右 Z X C Shift ESC に戻します", "Back to the arrows, Z, X, C, Shift and Esc"},
     {"settings.txt に記録して戻ります", "Write settings.txt and leave"},
     {"ESC 保存せずに戻る", "Esc: leave without saving"},
 };
+constexpr Words vsyncNames[3] = {{"オフ", "Off"}, {"オン", "On"}, {"アダプティブ", "Adaptive"}};
+constexpr Words frameDelayNames[2] = {{"オフ", "Off"}, {"自動", "Auto"}};
 constexpr Words actionNames[KEY_ACTION_COUNT] = {
     {"上", "Up"},      {"下", "Down"},       {"左", "Left"},
     {"右", "Right"},   {"ショット", "Shot"}, {"強ショット", "Strong shot"},
@@ -111,18 +121,24 @@ void moveCursor(const MenuInput &in) {
     settingsCursor = rows.cursor;
 }
 
-// Left and right on the volume and language rows; the change is heard (and seen) at once.
+// Left and right on the volume, language and presenting rows; the change is heard (and seen) at once.
 void changeValue(const MenuInput &in) {
     const int direction = menuRepeatStep(sideways, in.left, in.right);
-    if (direction == 0 || settingsCursor > ROW_LANGUAGE)
+    if (direction == 0 || settingsCursor > ROW_FRAME_DELAY)
         return;
     if (settingsCursor == ROW_MUSIC) {
         draft.musicVolume = stepVolume(draft.musicVolume, direction);
     } else if (settingsCursor == ROW_EFFECTS) {
         draft.effectsVolume = stepVolume(draft.effectsVolume, direction);
-    } else {
+    } else if (settingsCursor == ROW_LANGUAGE) {
         draft.language = draft.language == LANG_EN ? LANG_JA : LANG_EN;
+    } else if (settingsCursor == ROW_VSYNC) {
+        draft.verticalSync = (draft.verticalSync + 3 + direction) % 3;
+    } else {
+        draft.frameDelay = 1 - draft.frameDelay;
     }
+    setVerticalSync(draft.verticalSync);
+    setFrameDelay(draft.frameDelay);
     setBusVolume(BUS_MUSIC, draft.musicVolume);
     setBusVolume(BUS_EFFECTS, draft.effectsVolume);
     gameLanguage = draft.language;
@@ -154,6 +170,14 @@ void drawValue(int row, int y, unsigned colour) {
             drawRect(390 + 16 * cell, y + 4, 402 + 16 * cell, y + 18, colour, cell < (volume + 5) / 10);
     } else if (row == ROW_LANGUAGE) {
         drawText(330, y, draft.language == LANG_EN ? "English" : "日本語", colour);
+    } else if (row == ROW_VSYNC) {
+        drawText(330, y,
+                 say(vsyncNames[draft.verticalSync == VSYNC_OFF || draft.verticalSync == VSYNC_ADAPTIVE
+                                    ? draft.verticalSync
+                                    : VSYNC_ON]),
+                 colour);
+    } else if (row == ROW_FRAME_DELAY) {
+        drawText(330, y, say(frameDelayNames[draft.frameDelay ? 1 : 0]), colour);
     } else if (row >= ROW_FIRST_KEY && row < ROW_DEFAULT_KEYS) {
         const bool waiting = settingsWaiting && row == settingsCursor;
         drawText(330, y, waiting ? "…" : keyName(draft.keys[row - ROW_FIRST_KEY]), colour);
@@ -168,6 +192,10 @@ const char *rowLabel(int row) {
         return say(texts[TEXT_EFFECTS]);
     case ROW_LANGUAGE:
         return say(texts[TEXT_LANGUAGE]);
+    case ROW_VSYNC:
+        return say(texts[TEXT_VSYNC]);
+    case ROW_FRAME_DELAY:
+        return say(texts[TEXT_FRAME_DELAY]);
     case ROW_DEFAULT_KEYS:
         return say(texts[TEXT_DEFAULT_KEYS]);
     case ROW_SAVE_SETTINGS:
@@ -182,6 +210,10 @@ const Words &helpFor(int row) {
         return texts[TEXT_HELP_VOLUME];
     if (row == ROW_LANGUAGE)
         return texts[TEXT_HELP_LANGUAGE];
+    if (row == ROW_VSYNC)
+        return texts[TEXT_HELP_VSYNC];
+    if (row == ROW_FRAME_DELAY)
+        return texts[TEXT_HELP_FRAME_DELAY];
     if (row == ROW_DEFAULT_KEYS)
         return texts[TEXT_HELP_DEFAULT_KEYS];
     if (row == ROW_SAVE_SETTINGS)
@@ -196,17 +228,17 @@ void drawScreen() {
     setFontSize(28);
     drawText(40, 18, say(texts[TEXT_TITLE]), white);
     setFontSize(20);
-    drawRect(40, 60, 600, 384, frame, 0);
+    drawRect(40, 60, 600, 388, frame, 0);
     drawRect(20, 396, 620, 474, frame, 0);
     for (int row = 0; row < SETTINGS_ROWS; ++row) {
-        const int y = 66 + 22 * row;
+        const int y = 64 + 20 * row;
         if (row != settingsCursor)
             setBlend(BLEND_ADD, 155);
         drawText(70, y, rowLabel(row), white);
         drawValue(row, y, white);
         setBlend(BLEND_NONE, 0);
     }
-    drawText(40, 66 + 22 * settingsCursor, "▶", white);
+    drawText(40, 64 + 20 * settingsCursor, "▶", white);
     char help[160];
     std::snprintf(help, sizeof help, say(helpFor(settingsCursor)), keyName(draft.keys[ACTION_SHOT]));
     drawText(36, 404, help, white);

@@ -13,7 +13,9 @@ void enterSettingsScreen();
 int settingsScreenFrame();
 void resetSettingsScreen();
 
-// Rows: the two volumes, the language, one row per action (in KeyAction order), then two buttons.
-constexpr int ROW_MUSIC = 0, ROW_EFFECTS = 1, ROW_LANGUAGE = 2, ROW_FIRST_KEY = 3;
+// Rows: the two volumes, the language, vertical sync, the frame delay, one row per action (in
+// KeyAction order), then two buttons.
+constexpr int ROW_MUSIC = 0, ROW_EFFECTS = 1, ROW_LANGUAGE = 2, ROW_VSYNC = 3, ROW_FRAME_DELAY = 4,
+              ROW_FIRST_KEY = 5;
 constexpr int ROW_DEFAULT_KEYS = ROW_FIRST_KEY + KEY_ACTION_COUNT, ROW_SAVE_SETTINGS = ROW_DEFAULT_KEYS + 1;
 constexpr int SETTINGS_ROWS = ROW_SAVE_SETTINGS + 1;

@@ -81,6 +81,22 @@ bool readSetting(const std::string &name, const std::string &value, int lineNo, 
         }
         return true;
     }
+    if (name == "vsync") {
+        const char *const modes[] = {"off", "on", "adaptive"}; // by VSYNC_OFF, VSYNC_ON, VSYNC_ADAPTIVE
+        out->verticalSync = VSYNC_ON;
+        for (int m = 0; m < 3; ++m)
+            if (strcasecmp(value.c_str(), modes[m]) == 0)
+                out->verticalSync = m;
+        if (out->verticalSync == VSYNC_ON && strcasecmp(value.c_str(), "on") != 0)
+            complain(messages, lineNo, name, value, "on, off or adaptive", "on");
+        return true;
+    }
+    if (name == "frame_delay") {
+        out->frameDelay = strcasecmp(value.c_str(), "off") == 0 ? 0 : 1;
+        if (out->frameDelay == 1 && strcasecmp(value.c_str(), "auto") != 0)
+            complain(messages, lineNo, name, value, "auto or off", "auto");
+        return true;
+    }
     for (int a = 0; a < KEY_ACTION_COUNT; ++a) {
         if (name != settingsKeyNames[a])
             continue;
@@ -146,6 +162,7 @@ const char *const settingsKeyNames[KEY_ACTION_COUNT] = {"key.up",    "key.down",
 
 bool operator==(const Settings &a, const Settings &b) {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.language == b.language &&
+           a.verticalSync == b.verticalSync && a.frameDelay == b.frameDelay &&
            std::memcmp(a.keys, b.keys, sizeof a.keys) == 0 && a.otherLines == b.otherLines;
 }
 
@@ -188,6 +205,10 @@ std::string settingsText(const Settings &s) {
     text += "music_volume = " + std::to_string(s.musicVolume) + "\n";
     text += "effects_volume = " + std::to_string(s.effectsVolume) + "\n";
     text += std::string("language = ") + (s.language == LANG_EN ? "en" : "ja") + "\n";
+    text += std::string("vsync = ") +
+            (s.verticalSync == VSYNC_OFF ? "off" : (s.verticalSync == VSYNC_ADAPTIVE ? "adaptive" : "on")) +
+            "\n";
+    text += std::string("frame_delay = ") + (s.frameDelay ? "auto" : "off") + "\n";
     for (int a = 0; a < KEY_ACTION_COUNT; ++a) {
         const char *name = keyName(s.keys[a]);
         text += std::string(settingsKeyNames[a]) + " = " + (name ? name : keyName(ACTION_KEYS[a])) + "\n";
@@ -201,6 +222,8 @@ void applySettings(const Settings &s) {
     setBusVolume(BUS_MUSIC, s.musicVolume);
     setBusVolume(BUS_EFFECTS, s.effectsVolume);
     setKeyBinding(s.keys);
+    setVerticalSync(s.verticalSync);
+    setFrameDelay(s.frameDelay);
     gameLanguage = s.language == LANG_EN ? LANG_EN : LANG_JA;
 }
 

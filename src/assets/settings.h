@@ -9,7 +9,9 @@
 struct Settings {
     int musicVolume = 100; // 0..100
     int effectsVolume = 100;
-    int language = 0; // Language (core/language.h)
+    int language = 0;            // Language (core/language.h)
+    int verticalSync = VSYNC_ON; // VSYNC_OFF, VSYNC_ON or VSYNC_ADAPTIVE
+    int frameDelay = 1;          // 1 automatic, 0 off
     int keys[KEY_ACTION_COUNT] = {KEY_UP, KEY_DOWN, KEY_LEFT,   KEY_RIGHT, KEY_Z,
                                   KEY_X,  KEY_C,    KEY_LSHIFT, KEY_ESC};
     std::string otherLines; // lines the game does not know, each ending in '\n', written back as read

@@ -236,3 +236,14 @@ void presentNoEarlierThan(double when);
 // 1 when presenting waits for the display's own refresh at about 60 Hz (vertical sync): the display
 // then paces the loop and nothing else should.
 int presentFollowsDisplay();
+// Called at the start of every pass, before the window's events are taken in and the devices read.
+// With the frame delay on, sleeps until the latest moment from which the pass, going by what the
+// recent passes took, still makes its present time: a key pressed during the sleep is read by this
+// pass and shown with it, not a pass later. With it off, returns at once.
+void waitForPassStart();
+// The player's choices for presenting (settings.txt). Vertical sync on waits for the display's
+// refresh where it runs at about 60 Hz; adaptive does too, but shows a late frame at once where the
+// driver offers that (else it is on); off never waits for it (the loop paces itself).
+enum : int { VSYNC_OFF = 0, VSYNC_ON = 1, VSYNC_ADAPTIVE = 2 };
+void setVerticalSync(int mode);
+void setFrameDelay(int on); // 1 automatic, 0 off

@@ -1,8 +1,9 @@
-// The real game in a real window: 60 passes a second on the title (with its music) and in play.
+// The real game in a real window: its pace on the title (with its music) and in play.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -34,48 +35,82 @@ class GameWindow : public testing::Test {
         fs::current_path(previous);
         fs::remove_all(folder);
     }
-    // Passes a second over `seconds` of wall time.
-    double measureRate(const char *what, double seconds) {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point begin = Clock::now();
-        int passes = 0;
-        while (std::chrono::duration<double>(Clock::now() - begin).count() < seconds) {
-            EXPECT_EQ(runOnePass(), 0);
-            ++passes;
-        }
-        const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
-        std::printf("%s: %d passes in %.2f s = %.1f passes a second\n", what, passes, elapsed,
-                    passes / elapsed);
-        return passes / elapsed;
+    // What `passes` passes of the loop cost and how they were paced. Only figures a busy machine
+    // cannot push the wrong way are asserted: the game thread's own CPU time (time it waited for
+    // the processor is not in it), the fastest the passes ran, and the present times the pacing
+    // asked for. How many passes a second the machine really gives is the benchmarks' to say.
+    struct Pace {
+        double cpuMsPerPass = 0, passesPerSecond = 0;
+        int passes = 0, dueTooLate = 0, shownEarly = 0;
+    };
+    static double threadCpuMs() {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     }
+    Pace measurePace(const char *what, int passes) {
+        Pace p;
+        const double cpu0 = threadCpuMs(), wall0 = sdlSteadyMs();
+        double lastDue = 0;
+        for (int i = 0; i < passes; ++i) {
+            EXPECT_EQ(runOnePass(), 0);
+            const double due = sdlPresentDueMs(), shown = sdlPresentedAtMs();
+            if (due > 0) {
+                // Due no later than a 60th of a second after the frame before it was due, or after
+                // the moment it was asked for (after a late frame the schedule goes on from there),
+                // and not shown before.
+                if (lastDue > 0 && due > std::max(lastDue, sdlPresentAskedAtMs()) + FRAME_MS + 0.01)
+                    ++p.dueTooLate;
+                if (shown < due)
+                    ++p.shownEarly;
+            }
+            lastDue = due;
+        }
+        p.passes = passes;
+        p.cpuMsPerPass = (threadCpuMs() - cpu0) / passes;
+        p.passesPerSecond = passes * 1000.0 / (sdlSteadyMs() - wall0);
+        std::printf("%s: %d passes, %.2f ms of the game thread's CPU a pass, %.1f passes a second\n", what,
+                    passes, p.cpuMsPerPass, p.passesPerSecond);
+        return p;
+    }
+    // The loop holds 60 passes a second wherever the machine has the time: the game's own work fits
+    // a pass, presents never come sooner than the schedule, and the schedule is a 60th of a second.
+    static void expectSixtyWhereThereIsTime(const Pace &p) {
+        EXPECT_LT(p.cpuMsPerPass, FRAME_MS);
+        EXPECT_LE(p.passesPerSecond, 61.0); // waiting for the processor only ever makes it slower
+        EXPECT_EQ(p.dueTooLate, 0);
+        EXPECT_EQ(p.shownEarly, 0);
+    }
+    static constexpr double FRAME_MS = 1000.0 / 60.0;
     fs::path folder, previous;
 };
 } // namespace
 
-TEST_F(GameWindow, TitleKeepsSixtyPassesASecondWithItsMusic) {
+TEST_F(GameWindow, TitleKeepsItsPaceAndItsMusicOffTheGamesThread) {
     for (int i = 0; i < 30; ++i)
         ASSERT_EQ(runOnePass(), 0); // settle
-    const double rate = measureRate("title", 3.0);
+    const long decodedBefore = sdlFramesDecodedOffTheFeeder();
+    const Pace pace = measurePace("title", 180);
     EXPECT_EQ(gameState, 0);
-    EXPECT_GE(rate, 57.0);
-    EXPECT_LE(rate, 63.0);
+    expectSixtyWhereThereIsTime(pace);
     EXPECT_EQ(musicTrack, 1);
     EXPECT_EQ(isSoundPlaying(musicSlot), 1);
+    // Three seconds of the title's music, and not one frame of it decoded on this thread.
+    EXPECT_EQ(sdlFramesDecodedOffTheFeeder(), decodedBefore);
 }
 
-TEST_F(GameWindow, PlayKeepsSixtyFramesASecond) {
+TEST_F(GameWindow, PlayKeepsItsPace) {
     gameState = 1;
     Player.weapon = 1;
     simInvulnerable = 1;
     for (int i = 0; i < 60; ++i)
         ASSERT_EQ(runOnePass(), 0); // the first window of play
-    const double rate = measureRate("play", 3.0);
+    const Pace pace = measurePace("play", 180);
     EXPECT_EQ(gameState, 1);
-    EXPECT_GE(rate, 57.0);
-    EXPECT_LE(rate, 63.0);
-    // The frame-rate meter reads the same pace.
-    EXPECT_GE(fpsShown, 57.0f);
-    EXPECT_LE(fpsShown, 63.0f);
+    expectSixtyWhereThereIsTime(pace);
+    // The frame-rate meter has read a pace, and never one faster than the schedule.
+    EXPECT_GT(fpsShown, 0.0f);
+    EXPECT_LE(fpsShown, 61.0f);
 }
 
 // The title's track reaches the mixer without the game's thread decoding any of it: a track decoded

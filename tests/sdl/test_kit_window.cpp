@@ -4,8 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,7 +38,7 @@ class KitWindow : public testing::Test {
                           " " + key + " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0)
             return false;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) { // ten seconds: the X server may be kept waiting on a busy machine
             pumpMessages();
             if (keyDown(scanCode) == expected)
                 return true;
@@ -171,11 +175,28 @@ TEST_F(KitWindow, InTheBackgroundTheGameWaitsUnlessToldToRunOn) {
     auto focusOther = [] {
         return std::system("xdotool search --name 'other window' windowfocus --sync >/dev/null 2>&1") == 0;
     };
-    auto secondsOfPump = [] {
-        auto start = std::chrono::steady_clock::now();
-        int result = pumpMessages();
-        EXPECT_EQ(result, 0);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Pumps once while a process of its own gives our window the focus back after `seconds`,
+    // leaving a mark just before; whether the mark is there once the pump returns tells whether
+    // the pump waited for that focus. No clock is read: a busy machine changes nothing of it.
+    const std::string mark =
+        (std::filesystem::temp_directory_path() / ("veskaria-focus-back-" + std::to_string(getpid())))
+            .string();
+    auto pumpWaitedForFocus = [&](int seconds) {
+        std::filesystem::remove(mark);
+        const std::string back = "(sleep " + std::to_string(seconds) + "; touch '" + mark +
+                                 "'; xdotool search --name '" + TITLE +
+                                 "' windowfocus >/dev/null 2>&1) >/dev/null 2>&1 & echo $!";
+        FILE *shell = popen(back.c_str(), "r");
+        int giver = 0;
+        EXPECT_TRUE(shell && std::fscanf(shell, "%d", &giver) == 1);
+        if (shell)
+            pclose(shell);
+        EXPECT_EQ(pumpMessages(), 0);
+        const bool waited = std::filesystem::exists(mark);
+        if (giver > 0)
+            kill(giver, SIGKILL); // not needed any more; without it the focus is not given back
+        std::filesystem::remove(mark);
+        return waited;
     };
     std::string ours =
         std::string("xdotool search --name '") + TITLE + "' windowfocus --sync >/dev/null 2>&1";
@@ -184,15 +205,12 @@ TEST_F(KitWindow, InTheBackgroundTheGameWaitsUnlessToldToRunOn) {
     // Running on: focus elsewhere changes nothing.
     ASSERT_TRUE(focusOther());
     SDL_Delay(200);
-    EXPECT_LT(secondsOfPump(), 0.5);
+    EXPECT_FALSE(pumpWaitedForFocus(30));
 
-    // Waiting: the pump holds until our window has the focus again (given back 1 s later).
+    // Waiting: the pump holds until our window has the focus again.
     setRunInBackground(0);
-    std::string back =
-        std::string("(sleep 1; xdotool search --name '") + TITLE + "' windowfocus >/dev/null 2>&1) &";
-    ASSERT_EQ(std::system(back.c_str()), 0);
-    EXPECT_GT(secondsOfPump(), 0.7);
-    EXPECT_LT(secondsOfPump(), 0.5); // active again: no more waiting
+    EXPECT_TRUE(pumpWaitedForFocus(1));
+    EXPECT_FALSE(pumpWaitedForFocus(30)); // active again: no more waiting
     setRunInBackground(1);
     SDL_DestroyWindow(other);
 }

@@ -679,3 +679,6 @@ int nowMs() { return static_cast<int>(static_cast<long long>(framesPresented) * 
 double preciseNowMs() { return static_cast<double>(headlessFramesPresented()) * 1000.0 / 60.0; }
 void presentNoEarlierThan(double) {}
 int presentFollowsDisplay() { return 0; }
+void waitForPassStart() {}
+void setVerticalSync(int) {}
+void setFrameDelay(int) {}

@@ -310,7 +310,14 @@ int padCount() {
     return held ? held->pads : devicePads();
 }
 
+namespace {
+double inputPumpedAt = 0.0;
+}
+
+double sdlInputPumpedAtMs() { return inputPumpedAt; }
+
 void readDeviceInput(InputFrame *frame) {
+    inputPumpedAt = sdlPumpedAtMs();
     char keys[256];
     gameKeys(keys);
     *frame = frameOfDevices(keys, padWord(), devicePads());

@@ -30,6 +30,19 @@ double sdlPresentedAtMs();
 double sdlSleptMs();
 double sdlSteadyMs();
 double sdlPresentTookMs(); // the last presentFrame less its hold: the recorded draws played into GL, the swap
+// The time the last shown frame was held to by the pacing (0: none, shown at once), and when the
+// pacing asked for it.
+double sdlPresentDueMs();
+double sdlPresentAskedAtMs();
+// For the latency benchmark: when pumpMessages last took the window's events in (a key pressed
+// after it is read by the pass after the next pump), frames shown since the window opened, and
+// whether every shown frame carries its number (the count after it is shown, low 16 bits) as 16
+// blocks of 4 x 4 pixels along the window's top-left edge, white for a one, bit 0 first.
+double sdlPumpedAtMs();
+double sdlInputPumpedAtMs();        // the pump whose events the last read of the devices saw
+double sdlFrameDelayPredictionMs(); // what the frame delay expects the next pass to take
+long sdlPresentCount();
+void sdlStampPresents(int on);
 // From the latest playSound of a sound to the mixer's first taking a sample of it (ms; -1 until it
 // has), and the frames the audio device takes from the mixer at a time.
 double sdlSoundStartDelayMs(int handle);

@@ -35,14 +35,22 @@ bool windowActive = true;
 // slept in all (what a frame costs is its pass less its sleep).
 double presentedAt = 0.0, presentTook = 0.0;
 double sleptMs = 0.0;
+// For the latency benchmark: when the window's events were last taken in (what a key press waits
+// for before the game can read it), the frames shown so far, and whether each shown frame carries
+// its number in its top-left corner for a screen grab to read (off unless asked for).
+double pumpedAt = 0.0;
+long presentCount = 0;
+bool stampPresents = false;
 
 double steadyMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// The frame pacing's hold: when the next picture may be shown (0: at once).
-double presentDue = 0.0;
+// The frame pacing's hold: when the next picture may be shown (0: at once), and when that was asked;
+// the same for the picture shown last, for the tests.
+double presentDue = 0.0, presentAskedAt = 0.0;
+double shownDue = 0.0, shownAskedAt = 0.0;
 
 // Vertical sync is used only on a display that refreshes at about 60 Hz, where it is the pacing.
 // Some drivers accept the swap interval and then do not wait at all; the first second of frames
@@ -51,6 +59,20 @@ bool vsyncOn = false;
 int vsyncProbeFrames = 0, vsyncShortFrames = 0;
 double vsyncLastSwap = 0.0;
 constexpr int VSYNC_PROBE = 60;
+int vsyncMode = VSYNC_ON;
+double refreshMs = 1000.0 / 60.0;
+
+// The frame delay: what the last second of passes took from their start to their picture shown (the
+// hold for the present time left out), the longest of which, and a little more, is slept off the
+// front of the next pass.
+bool frameDelay = true;
+constexpr int COST_PASSES = 60;
+constexpr double DELAY_MARGIN_MS = 1.0;
+double passCosts[COST_PASSES] = {};
+int passCostAt = 0;
+double passStartedAt = 0.0;
+
+double predictedPassMs() { return *std::max_element(passCosts, passCosts + COST_PASSES) + DELAY_MARGIN_MS; }
 
 // Sleeps the coarse part, then yields the last fraction away: a sleep alone may wake a millisecond
 // or more late on a busy machine.
@@ -74,8 +96,13 @@ void waitUntil(double when) {
 void chooseSwapInterval() {
     SDL_DisplayMode mode;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    vsyncOn = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 &&
-              mode.refresh_rate <= 61 && SDL_GL_SetSwapInterval(1) == 0;
+    const bool sixty =
+        SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+    if (sixty)
+        refreshMs = 1000.0 / mode.refresh_rate;
+    vsyncOn = sixty && vsyncMode == VSYNC_ADAPTIVE && SDL_GL_SetSwapInterval(-1) == 0;
+    if (!vsyncOn)
+        vsyncOn = sixty && vsyncMode != VSYNC_OFF && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsyncOn)
         SDL_GL_SetSwapInterval(0);
     vsyncProbeFrames = vsyncShortFrames = 0;
@@ -94,6 +121,30 @@ void probeVsync(double swappedAt) {
         }
     }
     vsyncLastSwap = swappedAt;
+}
+
+// The frame's number, 16 bits as 4 x 4 blocks along the top-left edge of the window (white for a
+// one), drawn into the window's own picture just before it is shown.
+void stampFrameNumber(long number) {
+    int dw = SCREEN_W, dh = SCREEN_H;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    GLint scissor[4];
+    GLfloat clear[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    for (int bit = 0; bit < 16; ++bit) {
+        const float v = (number >> bit) & 1 ? 1.0f : 0.0f;
+        glScissor(bit * 4, dh - 4, 4, 4);
+        glClearColor(v, v, v, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (!scissorOn)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 // A small witch's hat, drawn here so the window has an icon of our own.
@@ -462,6 +513,7 @@ int pumpMessages() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handleEvent(e);
+    pumpedAt = steadyMs();
     // In the background the game holds still and silent until it is brought back.
     if (!runInBackground && !windowActive && !quitRequested && window) {
         pauseAudio(true);
@@ -505,14 +557,29 @@ void presentFrame() {
     }
     // The common case, a window of exactly the game's size, needs no copy at all.
     setDrawDirect(dw == SCREEN_W && dh == SCREEN_H);
-    if (!vsyncOn && presentDue > 0.0) {
-        // Finished first, so what is left at the due time is a quick swap.
+    double readyAt = 0.0;
+    if ((!vsyncOn && presentDue > 0.0) || frameDelay) {
+        // Finished first, so what is left at the due time is a quick swap (and the frame delay
+        // learns when the picture was ready).
         glFinish();
-        waitUntil(presentDue);
+        readyAt = steadyMs();
+        if (!vsyncOn)
+            waitUntil(presentDue);
     }
+    const double swapFrom = steadyMs();
+    if (stampPresents)
+        stampFrameNumber(presentCount + 1);
+    shownDue = presentDue, shownAskedAt = presentAskedAt;
     presentDue = 0.0;
     SDL_GL_SwapWindow(window);
     presentedAt = steadyMs();
+    ++presentCount;
+    if (passStartedAt > 0.0 && readyAt > 0.0) {
+        // A swap that waits for the display is not the pass's own time.
+        passCosts[passCostAt] = readyAt - passStartedAt + (vsyncOn ? 0.0 : presentedAt - swapFrom);
+        passCostAt = (passCostAt + 1) % COST_PASSES;
+    }
+    passStartedAt = 0.0;
     probeVsync(presentedAt);
     presentTook = presentedAt - from - (sleptMs - sleptBefore);
     endFrameStatistics();
@@ -531,12 +598,40 @@ void sleepMs(int ms) {
 }
 
 double preciseNowMs() { return steadyMs(); }
-void presentNoEarlierThan(double when) { presentDue = when; }
+void waitForPassStart() {
+    if (frameDelay && glReady) {
+        // When this pass's picture is to be shown: its due time, or with vertical sync the refresh
+        // after the one that showed the last picture.
+        const double showAt = vsyncOn ? (presentedAt > 0.0 ? presentedAt + refreshMs : 0.0) : presentDue;
+        if (showAt > 0.0)
+            waitUntil(showAt - predictedPassMs());
+    }
+    passStartedAt = steadyMs();
+}
+
+void setVerticalSync(int mode) {
+    vsyncMode = mode == VSYNC_OFF || mode == VSYNC_ADAPTIVE ? mode : VSYNC_ON;
+    if (window && context)
+        chooseSwapInterval();
+}
+
+void setFrameDelay(int on) { frameDelay = on != 0; }
+
+void presentNoEarlierThan(double when) {
+    presentDue = when;
+    presentAskedAt = steadyMs();
+}
 int presentFollowsDisplay() { return vsyncOn ? 1 : 0; }
 
 double sdlPresentedAtMs() { return presentedAt; }
 double sdlSleptMs() { return sleptMs; }
 double sdlPresentTookMs() { return presentTook; }
+double sdlPresentDueMs() { return shownDue; }
+double sdlPumpedAtMs() { return pumpedAt; }
+double sdlFrameDelayPredictionMs() { return predictedPassMs(); }
+long sdlPresentCount() { return presentCount; }
+void sdlStampPresents(int on) { stampPresents = on != 0; }
+double sdlPresentAskedAtMs() { return shownAskedAt; }
 double sdlSteadyMs() { return steadyMs(); }
 
 void sdlMakeCurrent() {
