@@ -1,5 +1,6 @@
 #include "field/pools.h"
 #include "core/angles.h"
+#include "core/visuals.h"
 
 #include "field/player.h"
 #include "platform/kit.h"
@@ -119,10 +120,7 @@ void clearPoolRecords() {
 }
 
 // Between stages: lasers, bosses and the witch carry over; everything else is swept.
-void clearPlayfield() {
-    clearPoolRecords();
-    setFogEnabled(0);
-}
+void clearPlayfield() { clearPoolRecords(); }
 
 // ---------------------------------------------------------------- the per-frame advance
 
@@ -234,12 +232,8 @@ void advanceEffects() {
             ef.timer -= 1;
             ef.x += std::cos(ef.angle) * ef.speed;
             ef.y += std::sin(ef.angle) * ef.speed;
-            // Charge particles are drawn over the finished field picture, shrinking as they go.
-            setBlend(BLEND_ADD, 55);
-            setClipArea(0, 0, 450, 480);
-            drawImageRotated(ef.x, ef.y, ef.timer / 30.0, 0.0, Effect[11].kindImage, 1);
-            setClipArea(0, 0, 640, 480);
-            setBlend(BLEND_NONE, 0);
+            // Charge particles show over the finished field picture, shrinking as they go.
+            addOverlay({.kind = OVERLAY_CHARGE_PARTICLE, .t = ef.timer, .x = ef.x, .y = ef.y});
             if (ef.timer <= 0)
                 ef.active = 0;
         }

@@ -47,6 +47,4 @@ void newGameReset() {
         l.state = 0;
         l.frame = 0;
     }
-
-    setFogEnabled(0);
 }

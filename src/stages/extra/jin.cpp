@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "core/angles.h"
 #include "core/bosses.h"
+#include "core/visuals.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -69,12 +70,7 @@ void jinVortex() {
         playSound(se.warp, PLAY_BACK);
     if (t == 1)
         playSound(se.bossExplosion, PLAY_BACK);
-    setClipArea(0, 0, 450, 480);
-    drawImageRotated(225, 240, (t + 1) / 200.0, t * 0.20943946666666668, img.warp, 1);
-    setBlend(BLEND_SUB, t);
-    drawRect(0, 0, 640, 480, makeColor(255, 255, 255), 1);
-    setBlend(BLEND_NONE, 0);
-    setClipArea(0, 0, 641, 481);
+    addOverlay({.kind = OVERLAY_VORTEX, .t = t});
 }
 
 // ---------------------------------------------------------------- phase 1

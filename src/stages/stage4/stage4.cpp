@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "core/score.h"
+#include "core/visuals.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -208,7 +209,7 @@ void stage4Frame() {
     // Clearing this stage pays 110000 a stage number on top of the tally's own bonus, under the
     // overlay for one frame.
     if (c == 3805 && breakTimer == 0) {
-        drawImage(0, 0, img.continueOverlay, 1);
+        addOverlay({.kind = OVERLAY_CONTINUE_PICTURE});
         score += stageNo * 110000;
     }
     bossSequence(
