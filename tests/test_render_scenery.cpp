@@ -233,7 +233,7 @@ TEST_F(SceneryTest, FogFollowsTheStageWhateverWasDrawnBefore) {
     const struct {
         int stageBefore, clockBefore, stage, clock, fog;
     } cases[] = {
-        {1, 100, 4, 500, 1}, {4, 0, 4, 900, 0}, {5, 100, 1, 100, 0},
+        {1, 100, 4, 500, 1}, {4, 0, 4, 900, 0},  {5, 100, 1, 100, 0},
         {4, 0, 6, 100, 0},   {1, 100, 4, -1, 0}, {6, 100, 2, 100, 1},
     };
     for (const auto &c : cases) {
