@@ -554,7 +554,10 @@ void replayGameStarts() {
     header.startHash = gameStateHash();
     header.stateBytes = static_cast<uint32_t>(START_STATE_BYTES);
     header.practice = static_cast<uint8_t>(practiceKind);
-    header.practiceWhat = static_cast<uint8_t>(practiceKind == PRACTICE_BOSS ? practiceEntry : practiceStage);
+    header.practiceWhat = static_cast<uint8_t>(practiceKind != PRACTICE_BOSS ? practiceStage
+                                               : practiceEntry >= 0 && practiceEntry < PRACTICE_PHASES
+                                                   ? practicePhases[practiceEntry].id
+                                                   : 0);
     saveStartState(stateBuffer);
     encoder.begin(streamBuffer, sizeof streamBuffer);
     // Started inside a pass (the weapon select's confirm): the rest of that pass is the game's
@@ -617,7 +620,9 @@ bool startReplay(const char *path, bool inWindow, std::string *error) {
     loadStartState(data.state.data());
     putHandlesBack();
     loadRandomState(data.header.random);
-    practiceFromReplay(data.header.practice, data.header.practiceWhat);
+    practiceFromReplay(data.header.practice, data.header.practice == PRACTICE_BOSS
+                                                 ? replayPracticePhase(data.header)
+                                                 : data.header.practiceWhat);
     const int buttons[5] = {data.header.buttons[0], data.header.buttons[1], data.header.buttons[2],
                             data.header.buttons[3], data.header.buttons[4]};
     holdConfig(data.header.lives, buttons);

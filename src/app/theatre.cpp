@@ -37,7 +37,7 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     if (!readReplayFile(r.path.c_str(), &data, &r.reason))
         return r;
     const ReplayHeader &h = data.header;
-    if (h.stage < 1 || h.stage > EXTRA_STAGE || (h.practice == 2 && h.practiceWhat >= PRACTICE_PHASES)) {
+    if (h.stage < 1 || h.stage > EXTRA_STAGE || (h.practice == 2 && replayPracticePhase(h) < 0)) {
         r.reason = "recorded by a different build of the game";
         return r;
     }
@@ -45,7 +45,7 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     r.kind = h.practice == 1 ? 2 : h.practice == 2 ? 3 : h.extra ? 1 : 0;
     r.weapon = h.weapon;
     r.stageReached = data.end.stageReached;
-    r.phaseEntry = h.practice == 2 ? h.practiceWhat : -1;
+    r.phaseEntry = replayPracticePhase(h);
     r.score = data.end.score;
     r.passes = data.end.passes;
     return r;

@@ -1,6 +1,7 @@
 #include "assets/replayfile.h"
 
 #include "assets/savefile.h"
+#include "core/practice.h"
 
 #include <zlib.h>
 
@@ -352,4 +353,13 @@ bool readReplayFile(const char *path, ReplayData *out, std::string *error) {
                  static_cast<std::streamsize>(size) - static_cast<std::streamsize>(sizeof header)))
         return fail(error, std::string("cannot read ") + path);
     return parseReplay(bytes.data(), bytes.size(), out, error);
+}
+
+int replayPracticePhase(const ReplayHeader &header) {
+    if (header.practice != PRACTICE_BOSS)
+        return -1;
+    if (header.minor >= 2)
+        return practicePhaseIndexById(header.practiceWhat);
+    const int place = header.practiceWhat;
+    return place < FIRST_LIST_PHASES ? practicePhaseIndexById(firstListPhaseIds[place]) : -1;
 }

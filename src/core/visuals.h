@@ -32,9 +32,9 @@ enum OverlayKind : int {
     OVERLAY_CHARGE_PARTICLE,  // a charge particle at (x, y), its timer t
 };
 struct Overlay {
-    int kind; // OverlayKind
-    int a, b, t;
-    double x, y;
+    int kind = 0; // OverlayKind
+    int a = 0, b = 0, t = 0;
+    double x = 0, y = 0;
 };
 constexpr int OVERLAY_MAX = EFFECT_COUNT + 64; // every effect a charge particle, and then some
 extern Overlay overlays[OVERLAY_MAX];
