@@ -21,13 +21,16 @@
 #include "platform/kit.h"
 #include "sim.h"
 #include "stages/boss.h"
+#include "stages/dialogue.h"
 
 #include <sys/stat.h>
 #include <utime.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,67 @@ constexpr size_t AT_VERSION = 8, AT_RECORDS = 10, AT_STAGES = 12, AT_SCORES = 13
 constexpr size_t RECORD_BYTES = 11, AT_MET = 2, AT_CAPTURES = 7;
 
 } // namespace
+
+// The lists kept beside the boss table must agree with it: every phase of every boss in the practice
+// list (and nothing else), under one key and one name a boss, the name its conversations give it;
+// stable ids that are unique and below the next free one; and the side bosses (those not at their
+// stage's own record) are exactly the ones the hit tests and homing shots visit.
+TEST(BossLists, AgreeWithTheBossTable) {
+    int rows = 0;
+    const BossRow *table = bossRows(&rows);
+    int phases = 0;
+    std::vector<int> sides;
+    for (int r = 0; r < rows; ++r) {
+        const BossRow &row = table[r];
+        SCOPED_TRACE("boss record " + std::to_string(row.record));
+        phases += row.phases;
+        if (row.record != row.stage)
+            sides.push_back(row.record);
+        const int first = practicePhaseIndex(row.record, 1);
+        ASSERT_GE(first, 0);
+        for (int p = 1; p <= row.phases; ++p) {
+            const int i = practicePhaseIndex(row.record, p);
+            ASSERT_GE(i, 0) << "phase " << p << " has no practice row";
+            EXPECT_EQ(practicePhases[i].stage, row.stage);
+            EXPECT_STREQ(practicePhases[i].key, practicePhases[first].key);
+            EXPECT_STREQ(practicePhases[i].bossName, practicePhases[first].bossName);
+            EXPECT_STREQ(practicePhases[i].bossEnglish, practicePhases[first].bossEnglish);
+        }
+        if (row.introScene > 0) {
+            const DialogueScene &s = dialogueScene[row.introScene];
+            bool named = false;
+            for (int k = 0; k < s.pageCount; ++k)
+                named |= std::strcmp(s.pages[k].speaker, practicePhases[first].bossName) == 0;
+            EXPECT_TRUE(named) << practicePhases[first].bossName << " is not how scene " << row.introScene
+                               << " names her";
+        }
+    }
+    EXPECT_EQ(phases, PRACTICE_PHASES);
+    std::vector<int> sideList(std::begin(SIDE_BOSSES), std::end(SIDE_BOSSES));
+    std::sort(sides.begin(), sides.end());
+    std::sort(sideList.begin(), sideList.end());
+    EXPECT_EQ(sides, sideList);
+
+    std::vector<bool> seen(NEXT_PHASE_ID, false);
+    for (const PracticePhase &p : practicePhases) {
+        SCOPED_TRACE(std::string(p.key) + std::to_string(p.phase));
+        const BossRow *row = bossRow(p.boss);
+        ASSERT_NE(row, nullptr);
+        EXPECT_LE(p.phase, row->phases);
+        ASSERT_GE(p.id, 1);
+        ASSERT_LT(p.id, NEXT_PHASE_ID);
+        EXPECT_LE(NEXT_PHASE_ID, PROGRESS_MAX_RECORDS + 1) << "ids must fit a byte";
+        EXPECT_FALSE(seen[p.id]) << "id " << p.id << " given twice";
+        seen[p.id] = true;
+    }
+    std::vector<bool> firstSeen(NEXT_PHASE_ID, false);
+    for (int id : firstListPhaseIds) {
+        ASSERT_GE(id, 1);
+        ASSERT_LT(id, NEXT_PHASE_ID);
+        EXPECT_FALSE(firstSeen[id]);
+        firstSeen[id] = true;
+    }
+}
 
 using ProgressFile = WorldTest;
 

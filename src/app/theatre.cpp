@@ -37,12 +37,12 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     if (!readReplayFile(r.path.c_str(), &data, &r.reason))
         return r;
     const ReplayHeader &h = data.header;
-    if (h.stage < 1 || h.stage > EXTRA_STAGE || (h.practice == 2 && replayPracticePhase(h) < 0)) {
+    if (h.stage < 1 || h.stage > EXTRA_STAGE || (h.practice == PRACTICE_BOSS && replayPracticePhase(h) < 0)) {
         r.reason = "recorded by a different build of the game";
         return r;
     }
     r.playable = true;
-    r.kind = h.practice == 1 ? 2 : h.practice == 2 ? 3 : h.extra ? 1 : 0;
+    r.kind = h.practice == PRACTICE_STAGE ? 2 : h.practice == PRACTICE_BOSS ? 3 : h.extra ? 1 : 0;
     r.weapon = h.weapon;
     r.stageReached = data.end.stageReached;
     r.phaseEntry = replayPracticePhase(h);

@@ -65,10 +65,10 @@ int findFreeEffect() {
 
 int findFreeLaser() {
     for (int i = 0; i < LASER_COUNT; ++i) {
-        if (Laser[i].state == 0) {
+        if (Laser[i].state == LASER_FREE) {
             Laser[i].x = 0.0;
             Laser[i].y = 0.0;
-            Laser[i].state = 0;
+            Laser[i].state = LASER_FREE;
             return i;
         }
     }
@@ -223,12 +223,12 @@ void advanceEffects() {
     for (EffectRecord &ef : Effect) {
         if (!ef.active)
             continue;
-        if (ef.kind == 5) {
+        if (ef.kind == EFFECT_STREAK) {
             ef.y -= ef.speed;
             ef.timer -= 1;
             if (ef.timer <= 0 || ef.y < -60)
                 ef.active = 0;
-        } else if (ef.kind == -1) {
+        } else if (ef.kind == EFFECT_CHARGE) {
             ef.timer -= 1;
             ef.x += std::cos(ef.angle) * ef.speed;
             ef.y += std::sin(ef.angle) * ef.speed;

@@ -2,6 +2,7 @@
 // asked, each as it was when asked: a boss's explosion, the conversation window and its page, Jin's
 // vortex, the black field, stage 4's clear picture and the charge particles.
 #include "assets/assets.h"
+#include "core/angles.h"
 #include "core/visuals.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -39,7 +40,7 @@ void drawDialoguePage(int scene, int index) {
 
 void drawVortex(int t) {
     setClipArea(0, 0, 450, 480);
-    drawImageRotated(225, 240, (t + 1) / 200.0, t * 0.20943946666666668, img.warp, 1);
+    drawImageRotated(225, 240, (t + 1) / 200.0, t * TWO_PI_30, img.warp, 1);
     setBlend(BLEND_SUB, t);
     drawRect(0, 0, 640, 480, makeColor(255, 255, 255), 1);
     setBlend(BLEND_NONE, 0);

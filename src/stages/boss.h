@@ -15,8 +15,6 @@ struct BossBreakRule {
     int sweepAtEnd = 0;          // 1: the whole field is swept as the break ends, crystals included
 };
 
-constexpr int BOSS_MAX_PHASES = 6;
-
 // One boss: its record as a new game sets it, its phases in order, how its breaks go, and where
 // its fight stands in its stage. Phase lists run from phase 1.
 struct BossRow {

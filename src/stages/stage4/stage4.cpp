@@ -4,6 +4,7 @@
 #include "stages/stage4/stage4.h"
 
 #include "assets/assets.h"
+#include "core/angles.h"
 #include "core/score.h"
 #include "core/visuals.h"
 #include "field/player.h"
@@ -254,7 +255,7 @@ void randomSpray(int n) {
         for (int k = 0; k < 5; ++k)
             fireBullet({.x = fireX(n),
                         .y = fireY(n),
-                        .angle = randomUpTo(40) * 0.1570796,
+                        .angle = randomUpTo(40) * PI_20,
                         .speed = 2,
                         .kind = KIND_OVAL,
                         .colour = COLOUR_RED,
@@ -312,7 +313,7 @@ void risingRingsTurned(int n, int colour, double turn, int cycle) {
         for (int i = 0; i <= 29; ++i) {
             fireBullet({.x = x,
                         .y = y,
-                        .angle = i * 0.20943946666666668 + aim + turn,
+                        .angle = i * TWO_PI_30 + aim + turn,
                         .speed = (f / 10) * 0.3 + 3,
                         .kind = KIND_BIG_BALL,
                         .colour = colour,

@@ -358,7 +358,7 @@ void burstRing(int k) {
             for (int i = 0; i <= 19; ++i)
                 fireAged({.x = hitX(k),
                           .y = hitY(k),
-                          .angle = i * 0.1570796,
+                          .angle = i * PI_20,
                           .speed = 4,
                           .kind = KIND_RING,
                           .colour = COLOUR_RED,
