@@ -234,6 +234,53 @@ void bossSequence(const BossSequence &s) {
         s.steps[step](s);
 }
 
+void midBossArrival(int c, int base, int b) {
+    const BossRow *row = bossRow(b);
+    if (row == nullptr)
+        return;
+    BossRecord &boss = Boss[b];
+    switch (c - base) {
+    case 0:
+        stageClock += 1;
+        PatternClock[b].frame = 0;
+        stageClockFrozen = 1;
+        bossPhase = 1;
+        boss.clock = 1;
+        boss.fightState = FIGHT_WAITING;
+        boss.hp = 1;
+        break;
+    case 1:
+        if (breakTimer != 100) {
+            breakTimer += 1;
+            boss.drawY += row->dropIn;
+            boss.y += row->dropIn;
+        } else {
+            breakTimer = 0;
+            stageClock += 1;
+        }
+        break;
+    case 2:
+        spawnChargeEffect(b);
+        boss.hp += row->gaugeStep;
+        if (boss.hp >= boss.maxHp) {
+            stageClock += 1;
+            boss.fightState = FIGHT_OPEN;
+        }
+        break;
+    case MID_BOSS_FIGHT_STEP:
+        bossFight(b); // it moves the clock on once the mid-boss is gone
+        break;
+    case 4:
+        stageClockFrozen = 0;
+        breakTimer = 0;
+        bossPhase = 1;
+        boss.fightState = FIGHT_BREAK;
+        break;
+    default:
+        break;
+    }
+}
+
 // ---------------------------------------------------------------- a fight started at any phase
 
 namespace {

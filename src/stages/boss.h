@@ -112,4 +112,11 @@ void closingStep(const BossSequence &s);   // the closing conversation
 void clearStep(const BossSequence &s);     // 300 frames of clear, the witch out of play
 void nextStageStep(const BossSequence &s); // the change to the next stage
 constexpr int SEQUENCE_FIGHT_STEP = 5;     // the standard steps' fight offset
-void bossSequence(const BossSequence &s);  // the step at the stage clock's offset from base
+
+// A mid-boss's arrival and fight, one step a clock value from `base` (clock c): its set-up with the
+// clock held, its sink into place (its row's dropIn a frame, 100 frames), its gauge filling by its
+// row's gaugeStep beside the charge effect, the fight (MID_BOSS_FIGHT_STEP), and the clock let go.
+// No music change and no conversation: the witch moves and fires all the while.
+constexpr int MID_BOSS_FIGHT_STEP = 3;
+void midBossArrival(int c, int base, int b);
+void bossSequence(const BossSequence &s); // the step at the stage clock's offset from base
