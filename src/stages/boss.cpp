@@ -163,7 +163,7 @@ void setUpStep(const BossSequence &s) {
 void flyInStep(const BossSequence &s) {
     if (breakTimer == 100) {
         showSpeechWindow();
-        runDialogue(s.introScene);
+        runDialogue(bossRow(s.boss)->introScene);
         return;
     }
     const double drop = bossRow(s.boss)->dropIn;

@@ -78,8 +78,8 @@ bool bossPhaseOver(int boss);
 // The chain that closes a stage: conversation, fly-in, introduction, gauge fill, fight, closing
 // conversation, clear and what follows, one step a clock value from `base`. Stages 1-4 run the
 // standard steps on consecutive values:
-//   bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2,
-//                 .closingScene = 3})
+//   bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .closingScene = 3})
+// (the introduction is the boss's own, from its row)
 // A stage whose closing differs lists its own steps by clock offset (a gap where the clock jumps,
 // steps of its own where the shared ones do not fit) and sets the flags below.
 struct BossSequence;
@@ -90,7 +90,7 @@ extern const SequenceStep STANDARD_STEPS[SEQUENCE_STEPS];
 struct BossSequence {
     int base;
     int boss;
-    int openingScene, introScene, closingScene;
+    int openingScene, closingScene;             // the introduction is the row's introScene
     const SequenceStep *steps = STANDARD_STEPS; // by clock offset from base; nullptr: nothing runs
     // The set-up step, as a stage wants it.
     int clearFieldAtSetUp = 0;       // 1: the boss meets an empty field

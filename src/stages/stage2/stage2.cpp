@@ -191,8 +191,7 @@ void stage2Frame() {
     if (c >= 4350)
         divers(c);
 
-    bossSequence(
-        {.base = ROSE_ENTRY, .boss = BOSS_ROSE, .openingScene = 4, .introScene = 5, .closingScene = 6});
+    bossSequence({.base = ROSE_ENTRY, .boss = BOSS_ROSE, .openingScene = 4, .closingScene = 6});
 }
 
 // ---------------------------------------------------------------- attack patterns

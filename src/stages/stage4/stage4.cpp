@@ -166,8 +166,7 @@ void stage4Frame() {
         addOverlay({.kind = OVERLAY_CONTINUE_PICTURE});
         score += stageNo * 110000;
     }
-    bossSequence(
-        {.base = SHU_ENTRY, .boss = BOSS_SHU, .openingScene = 10, .introScene = 11, .closingScene = 12});
+    bossSequence({.base = SHU_ENTRY, .boss = BOSS_SHU, .openingScene = 10, .closingScene = 12});
 }
 
 // ---------------------------------------------------------------- attack patterns

@@ -225,7 +225,6 @@ static_assert(AZEL_FIGHT_CLOCK - AZEL_ENTRY == 7, "Azel's fight step");
 const BossSequence azelSequence = {.base = AZEL_ENTRY,
                                    .boss = BOSS_AZEL,
                                    .openingScene = 13,
-                                   .introScene = 14,
                                    .closingScene = 0,
                                    .steps = azelSteps,
                                    .clearFieldAtSetUp = 1, // Azel meets an empty field
