@@ -10,8 +10,8 @@
 //  4. its practice rows, core/practice.cpp: one a phase, ids from NEXT_PHASE_ID (then raise it; an
 //     id is never moved or reused), and PRACTICE_PHASES in core/practice.h;
 //  5. pictures: loadBossFrames in assets/catalogue.cpp, the sprite made by tools/assetgen;
-//  6. its window in the stage script: bossSequence (stages/boss.h) for the stage's boss, an arrival
-//     of its own for a mid-boss (stage 4's midBoss());
+//  6. its window in the stage script: bossSequence (stages/boss.h) for the stage's boss (its
+//     introduction comes from its row), midBossArrival for a mid-boss;
 //  7. for a side boss, the gauge's choice in render/statusbar.cpp (shownBossIndex) and, if it
 //     shields the stage's boss, the rule in field/collide.cpp;
 //  8. conversations, if it speaks: stages/dialogue.cpp and the English texts in tools/assetgen;
