@@ -70,7 +70,7 @@ size_t encodeProgress(const ProgressData &data, uint8_t (&out)[PROGRESS_MAX_FILE
 }
 
 namespace {
-// One phase record, checked; its place in practicePhases, or -1 for a phase this game does not know.
+// One phase record, checked: its id (format 1: the id its place stood for) and its progress.
 bool readPhaseRecord(const uint8_t *&p, bool withId, int place, int *id, PhaseProgress *ph,
                      std::string *error) {
     *id = withId ? static_cast<int>(getLE(p, 2)) : firstListPhaseIds[place];
