@@ -11,6 +11,7 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "render/render.h"
 #include "stages/boss.h"
 #include "stages/stage.h"
 #include "stages/stage1/stage1.h"
@@ -52,9 +53,11 @@ class EinTest : public WorldTest {
     // One frame of the fight as the play frame runs it: script, frame counter, pool advance.
     void frame() {
         headlessClearDraws();
+        clearOverlays();
         bossFight(BOSS_EIN);
         playFrame += 1;
         advancePools();
+        drawOverlays(); // what the update asked to be shown
     }
 
     static int explosionDraws() {

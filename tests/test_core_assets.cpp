@@ -165,7 +165,6 @@ TEST_F(NewGame, ResetsAGameAndKeepsWhatOutlivesIt) {
     Boss[1].hp = 1500, Boss[1].x = 10, Boss[1].clock = 77, Boss[1].fightState = 1, Boss[1].phaseBonus[1] = 5;
     Boss[6].clock = 9, Boss[6].moveStep = 4, Boss[6].moveCoef[9] = 2.0, Boss[6].moveAnchorX = 3;
     Boss[12].hp = 50;
-    setFogEnabled(1);
 
     newGameReset();
 
@@ -232,7 +231,6 @@ TEST_F(NewGame, ResetsAGameAndKeepsWhatOutlivesIt) {
     EXPECT_EQ(Laser[4].state, 0);
     EXPECT_EQ(Laser[4].frame, 0);
     EXPECT_EQ(Laser[4].length, 200);
-    EXPECT_EQ(headlessCamera().fogEnabled, 0);
 
     // Boss records: the starting values of each fight; the move state of all fifteen cleared.
     EXPECT_EQ(Boss[1].hp, 0.0);

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "render/render.h"
 #include "stages/dialogue.h"
 #include "stages/stage.h"
 
@@ -161,7 +162,9 @@ class DialogueTest : public WorldTest {
         headlessSetKey(44, z);
         headlessSetKey(29, ctrl);
         headlessClearDraws();
+        clearOverlays();
         runDialogue(scene);
+        drawOverlays(); // the page the conversation shows
     }
     static std::vector<DrawCall> texts() {
         std::vector<DrawCall> out;

@@ -8,6 +8,7 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "render/render.h"
 
 #include <cmath>
 #include <functional>
@@ -197,7 +198,6 @@ TEST_F(Pools, ClearPlayfieldSweepsAllButLasersBossesAndTheWitch) {
     Laser[1].state = 1, Laser[1].frame = 20;
     Boss[1].hp = 500;
     Player.lives = 3, Player.mana = 1234;
-    setFogEnabled(1);
 
     clearPlayfield();
 
@@ -226,7 +226,6 @@ TEST_F(Pools, ClearPlayfieldSweepsAllButLasersBossesAndTheWitch) {
     EXPECT_EQ(Boss[1].hp, 500);
     EXPECT_EQ(Player.lives, 3);
     EXPECT_EQ(Player.mana, 1234);
-    EXPECT_EQ(headlessCamera().fogEnabled, 0);
 }
 
 TEST_F(Pools, BulletLeavesOnlyOnceOlderThanItsMinAge) {
@@ -382,7 +381,9 @@ TEST_F(Pools, EffectsRiseOrConvergeAndExpire) {
     Effect[1].active = 1, Effect[1].kind = -1, Effect[1].x = 100, Effect[1].y = 100;
     Effect[1].angle = 0, Effect[1].speed = 2.6, Effect[1].timer = 2;
     headlessRecordDraws(1);
+    clearOverlays();
     advancePools();
+    drawOverlays(); // the particle as the advance left it, over the field
     EXPECT_EQ(Effect[0].y, 480.0);
     EXPECT_EQ(Effect[0].timer, 199);
     EXPECT_NEAR(Effect[1].x, 102.6, 1e-12);

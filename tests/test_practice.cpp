@@ -21,22 +21,29 @@
 #include "platform/kit.h"
 #include "sim.h"
 #include "stages/boss.h"
+#include "stages/dialogue.h"
 
 #include <sys/stat.h>
 #include <utime.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::string progressBytes(const ProgressData &d) {
-    uint8_t bytes[PROGRESS_FILE_BYTES];
-    encodeProgress(d, bytes);
-    return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
+    uint8_t bytes[PROGRESS_MAX_FILE_BYTES];
+    const size_t size = encodeProgress(d, bytes);
+    return std::string(reinterpret_cast<const char *>(bytes), size);
+}
+
+bool parsed(const std::string &bytes, ProgressData *out, std::string *error) {
+    return parseProgress(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), out, error);
 }
 
 // A file body with its checksum made right again, so a test reaches the checks after it.
@@ -58,17 +65,79 @@ ProgressData someProgress() {
     return d;
 }
 
-// Offsets into the file, as its layout gives them.
-constexpr size_t AT_VERSION = 8, AT_PHASES = 10, AT_STAGES = 12, AT_SCORES = 13, AT_PHASE_LIST = 37;
+// Offsets into the file, as its layout gives them; a phase record is its id, met, attempts, captures.
+constexpr size_t AT_VERSION = 8, AT_RECORDS = 10, AT_STAGES = 12, AT_SCORES = 13, AT_PHASE_LIST = 37;
+constexpr size_t RECORD_BYTES = 11, AT_MET = 2, AT_CAPTURES = 7;
 
 } // namespace
+
+// The lists kept beside the boss table must agree with it: every phase of every boss in the practice
+// list (and nothing else), under one key and one name a boss, the name its conversations give it;
+// stable ids that are unique and below the next free one; and the side bosses (those not at their
+// stage's own record) are exactly the ones the hit tests and homing shots visit.
+TEST(BossLists, AgreeWithTheBossTable) {
+    int rows = 0;
+    const BossRow *table = bossRows(&rows);
+    int phases = 0;
+    std::vector<int> sides;
+    for (int r = 0; r < rows; ++r) {
+        const BossRow &row = table[r];
+        SCOPED_TRACE("boss record " + std::to_string(row.record));
+        phases += row.phases;
+        if (row.record != row.stage)
+            sides.push_back(row.record);
+        const int first = practicePhaseIndex(row.record, 1);
+        ASSERT_GE(first, 0);
+        for (int p = 1; p <= row.phases; ++p) {
+            const int i = practicePhaseIndex(row.record, p);
+            ASSERT_GE(i, 0) << "phase " << p << " has no practice row";
+            EXPECT_EQ(practicePhases[i].stage, row.stage);
+            EXPECT_STREQ(practicePhases[i].key, practicePhases[first].key);
+            EXPECT_STREQ(practicePhases[i].bossName, practicePhases[first].bossName);
+            EXPECT_STREQ(practicePhases[i].bossEnglish, practicePhases[first].bossEnglish);
+        }
+        if (row.introScene > 0) {
+            const DialogueScene &s = dialogueScene[row.introScene];
+            bool named = false;
+            for (int k = 0; k < s.pageCount; ++k)
+                named |= std::strcmp(s.pages[k].speaker, practicePhases[first].bossName) == 0;
+            EXPECT_TRUE(named) << practicePhases[first].bossName << " is not how scene " << row.introScene
+                               << " names her";
+        }
+    }
+    EXPECT_EQ(phases, PRACTICE_PHASES);
+    std::vector<int> sideList(std::begin(SIDE_BOSSES), std::end(SIDE_BOSSES));
+    std::sort(sides.begin(), sides.end());
+    std::sort(sideList.begin(), sideList.end());
+    EXPECT_EQ(sides, sideList);
+
+    std::vector<bool> seen(NEXT_PHASE_ID, false);
+    for (const PracticePhase &p : practicePhases) {
+        SCOPED_TRACE(std::string(p.key) + std::to_string(p.phase));
+        const BossRow *row = bossRow(p.boss);
+        ASSERT_NE(row, nullptr);
+        EXPECT_LE(p.phase, row->phases);
+        ASSERT_GE(p.id, 1);
+        ASSERT_LT(p.id, NEXT_PHASE_ID);
+        EXPECT_LE(NEXT_PHASE_ID, PROGRESS_MAX_RECORDS + 1) << "ids must fit a byte";
+        EXPECT_FALSE(seen[p.id]) << "id " << p.id << " given twice";
+        seen[p.id] = true;
+    }
+    std::vector<bool> firstSeen(NEXT_PHASE_ID, false);
+    for (int id : firstListPhaseIds) {
+        ASSERT_GE(id, 1);
+        ASSERT_LT(id, NEXT_PHASE_ID);
+        EXPECT_FALSE(firstSeen[id]);
+        firstSeen[id] = true;
+    }
+}
 
 using ProgressFile = WorldTest;
 
 TEST_F(ProgressFile, WhatIsWrittenReadsBackTheSame) {
     const ProgressData d = someProgress();
     const std::string bytes = progressBytes(d);
-    ASSERT_EQ(bytes.size(), PROGRESS_FILE_BYTES);
+    ASSERT_EQ(bytes.size(), progressFileBytes(PRACTICE_PHASES));
     ProgressData back{};
     std::string error;
     ASSERT_TRUE(parseProgress(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &back, &error))
@@ -112,16 +181,19 @@ TEST_F(ProgressFile, DamagedOrForeignFilesAreSetAsideAndProgressStartsEmpty) {
         {"empty", "", "not a Veskaria progress file"},
         {"a system.dat", std::string("\x80\x96\x98\0\0\0\0\0", 8), "not a Veskaria progress file"},
         {"another game's file", "VESKRPLY" + good.substr(8), "not a Veskaria progress file"},
-        {"a newer version", with(AT_VERSION, std::string("\x02\0", 2), true), "newer version"},
-        {"another list of phases", with(AT_PHASES, std::string("\x1e\0", 2), true), "format"},
+        {"a newer version", with(AT_VERSION, std::string("\x03\0", 2), true), "newer version"},
+        {"more records than there are ids", with(AT_RECORDS, std::string("\0\x01", 2), true), "format"},
+        {"one record more than it holds", with(AT_RECORDS, std::string("\x1e\0", 2), true), "length"},
         {"cut short", good.substr(0, good.size() - 5), "length"},
         {"one byte too many", good + "x", "length"},
         {"a byte flipped", with(AT_SCORES + 1, "\x7f", false), "checksum"},
         {"a stage 0", with(AT_STAGES, "\x01", true), "stage"},
         {"a stage 7", with(AT_STAGES, "\x80", true), "stage"},
         {"a negative score", with(AT_SCORES + 3, "\x80", true), "negative"},
-        {"met twice", with(AT_PHASE_LIST, "\x02", true), "boss phase"},
-        {"more captures than attempts", with(AT_PHASE_LIST + 5, "\x09", true), "boss phase"},
+        {"met twice", with(AT_PHASE_LIST + AT_MET, "\x02", true), "boss phase"},
+        {"more captures than attempts", with(AT_PHASE_LIST + AT_CAPTURES, "\x09", true), "boss phase"},
+        {"a phase without an id", with(AT_PHASE_LIST, std::string("\0\0", 2), true), "id"},
+        {"a phase twice", with(AT_PHASE_LIST + RECORD_BYTES, std::string("\x01\0", 2), true), "twice"},
     };
     const std::string record("\x40\x42\x0f\0\x01\0\0\0", 8);
     for (const Case &c : cases) {
@@ -151,6 +223,71 @@ TEST_F(ProgressFile, DamagedOrForeignFilesAreSetAsideAndProgressStartsEmpty) {
     testing::internal::CaptureStderr();
     loadProgress();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A progress.dat of the first format, written by the game before phases had ids, reads into the same
+// phases through the frozen list of places, and is written back in the current format.
+TEST_F(ProgressFile, AFirstFormatFileKeepsEveryPhaseItRecorded) {
+    const std::string v1 = readFile(std::string(VESKARIA_TEST_DATA) + "/progress/v1-from-practice.dat");
+    ASSERT_EQ(v1.size(), PROGRESS_V1_FILE_BYTES);
+    ASSERT_EQ(v1[AT_VERSION], 1);
+    ProgressData d{};
+    std::string error;
+    ASSERT_TRUE(parsed(v1, &d, &error)) << error;
+    EXPECT_EQ(d.bestScore[2], 15000);
+    const int rose2 = practicePhaseIndex(BOSS_ROSE, 2), azel3 = practicePhaseIndex(BOSS_AZEL, 3),
+              jin2 = practicePhaseIndex(BOSS_JIN, 2);
+    for (int i = 0; i < PRACTICE_PHASES; ++i) {
+        SCOPED_TRACE(practicePhases[i].key + std::to_string(practicePhases[i].phase));
+        EXPECT_EQ(d.phase[i].attempts, i == rose2 || i == azel3 || i == jin2 ? 1u : 0u);
+        EXPECT_EQ(d.phase[i].captures, 0u);
+    }
+    EXPECT_EQ(d.keptCount, 0);
+
+    // Loaded as the game starts: nothing set aside, and the next save is of the current format.
+    writeFile("progress.dat", v1);
+    testing::internal::CaptureStderr();
+    loadProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(fileExists("progress.dat.bad"));
+    EXPECT_EQ(progressBytes(progress), progressBytes(d));
+    progressChanged = 1;
+    saveProgress();
+    const std::string v2 = readFile("progress.dat");
+    EXPECT_EQ(v2[AT_VERSION], PROGRESS_FORMAT);
+    ProgressData back{};
+    ASSERT_TRUE(parsed(v2, &back, &error)) << error;
+    EXPECT_EQ(progressBytes(back), v2);
+    EXPECT_EQ(back.phase[azel3].attempts, 1u);
+}
+
+// Records are found by id, in any order; one of a phase this game does not know (a later version's)
+// is kept and written back, so going back to an older game loses nothing.
+TEST_F(ProgressFile, PhasesAreFoundByIdAndUnknownOnesKept) {
+    std::string bytes = progressBytes(someProgress());
+    std::string records = bytes.substr(AT_PHASE_LIST, PRACTICE_PHASES * RECORD_BYTES);
+    std::string reversed;
+    for (int r = PRACTICE_PHASES - 1; r >= 0; --r)
+        reversed += records.substr(r * RECORD_BYTES, RECORD_BYTES);
+    // id 200, met, 3 attempts, 1 capture
+    const std::string unknown("\xc8\0\x01\x03\0\0\0\x01\0\0\0", RECORD_BYTES);
+    std::string file = bytes.substr(0, AT_PHASE_LIST) + unknown + reversed + std::string(4, '\0');
+    file[AT_RECORDS] = static_cast<char>(PRACTICE_PHASES + 1);
+    file = resealed(file);
+    ProgressData d{};
+    std::string error;
+    ASSERT_TRUE(parsed(file, &d, &error)) << error;
+    EXPECT_EQ(d.phase[5].attempts, 7u);
+    EXPECT_EQ(d.phase[PRACTICE_PHASES - 1].met, 1);
+    ASSERT_EQ(d.keptCount, 1);
+    EXPECT_EQ(d.kept[0].id, 200);
+    EXPECT_EQ(d.kept[0].progress.attempts, 3u);
+    ProgressData back{};
+    ASSERT_TRUE(parsed(progressBytes(d), &back, &error)) << error;
+    ASSERT_EQ(back.keptCount, 1);
+    EXPECT_EQ(back.kept[0].id, 200);
+    EXPECT_EQ(back.kept[0].progress.captures, 1u);
+    EXPECT_EQ(progressBytes(back), progressBytes(d));
 }
 
 // ---------------------------------------------------------------- practices, run through the driver
@@ -456,6 +593,37 @@ TEST_F(Practice, RecordedBossAttemptVerifies) {
     std::string json;
     EXPECT_EQ(verifyReplay("azel3.vkr", &json), 0);
     EXPECT_TRUE(has(json, "\"result\": \"captured\"")) << json;
+    // The header names the phase by its id, not by its place in the list.
+    ReplayData data;
+    std::string error;
+    ASSERT_TRUE(readReplayFile("azel3.vkr", &data, &error)) << error;
+    EXPECT_EQ(data.header.minor, REPLAY_MINOR);
+    EXPECT_EQ(data.header.practiceWhat, practicePhases[entry].id);
+    EXPECT_EQ(replayPracticePhase(data.header), entry);
+}
+
+// Boss practices recorded before phases had ids name the phase by its place in the list of the day:
+// they still play that phase, end as they ended, and show under its name in the theatre.
+TEST_F(Practice, OldBossPracticeRecordingsPlayTheSamePhase) {
+    const struct {
+        const char *file, *boss;
+        int phase;
+    } cases[] = {{"practice-azel3.vkr", "azel", 3}, {"practice-jin2.vkr", "jin", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(VESKARIA_TEST_DATA) + "/replays/" + c.file;
+        ReplayData data;
+        std::string error;
+        ASSERT_TRUE(readReplayFile(path.c_str(), &data, &error)) << error;
+        ASSERT_LT(data.header.minor, 2);
+        EXPECT_EQ(replayPracticePhase(data.header), practicePhaseIndexByKey(c.boss, c.phase));
+        std::string json;
+        EXPECT_EQ(verifyReplay(path, &json), 0) << json;
+        EXPECT_TRUE(
+            has(json, std::string("\"boss\": \"") + c.boss + "\", \"phase\": " + std::to_string(c.phase)))
+            << json;
+        EXPECT_TRUE(has(json, "\"result\": \"lost\"")) << json;
+    }
 }
 
 // A recording chosen in the theatre plays in the loop and comes back to the list; C and Z delete it.

@@ -226,6 +226,29 @@ TEST_F(SceneryTest, StageFourFogRollsInEvenWhilePaused) {
     EXPECT_EQ(headlessCamera().fogEnabled, 0);
 }
 
+// The fog is the stage's, not left over from whichever frames were drawn before: a stage-4 picture
+// first drawn past clock 0 (a practice, a frame skipped) is fogged, one after 800 is not, and a
+// stage without fog has none whatever the stage before it had.
+TEST_F(SceneryTest, FogFollowsTheStageWhateverWasDrawnBefore) {
+    const struct {
+        int stageBefore, clockBefore, stage, clock, fog;
+    } cases[] = {
+        {1, 100, 4, 500, 1}, {4, 0, 4, 900, 0},  {5, 100, 1, 100, 0},
+        {4, 0, 6, 100, 0},   {1, 100, 4, -1, 0}, {6, 100, 2, 100, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.stageBefore) + " -> " + std::to_string(c.stage) + " at " +
+                     std::to_string(c.clock));
+        enterStage(c.stageBefore);
+        stageClock = c.clockBefore;
+        frame();
+        enterStage(c.stage);
+        stageClock = c.clock;
+        frame();
+        EXPECT_EQ(headlessCamera().fogEnabled, c.fog);
+    }
+}
+
 TEST_F(SceneryTest, StageFiveSunRisesAndScrollStops) {
     enterStage(5);
     stageClock = 100;

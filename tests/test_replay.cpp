@@ -607,7 +607,7 @@ TEST_F(ReplayTest, laterMinorsAreReadAndShortHeadersRefused) {
     ASSERT_EQ(writeReplayFile("made.vkr", h, state, sizeof state, stream, sizeof stream), 0);
     const std::string made = readFile("made.vkr");
     ASSERT_EQ(static_cast<uint8_t>(made[10]),
-              REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES); // written as minor 1
+              REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES); // written with the commit of minor 1 on
     // The same file with its header grown by `extra` bytes, claiming `minor`, its checksum made good.
     auto reheaded = [&](int minor, size_t headerBytes) {
         std::string s = made.substr(0, std::min(headerBytes, size_t{124}));
@@ -629,7 +629,7 @@ TEST_F(ReplayTest, laterMinorsAreReadAndShortHeadersRefused) {
     };
     const Case cases[] = {
         {"as written", made, h.commit},
-        {"a later minor with more header", reheaded(2, 140), h.commit},
+        {"a later minor with more header", reheaded(REPLAY_MINOR + 1, 140), h.commit},
         {"minor 0, which had no commit", reheaded(0, 84), ""},
         {"minor 0 with a longer header", reheaded(0, 124), nullptr},
         {"minor 1 without room for its commit", reheaded(1, 100), nullptr},

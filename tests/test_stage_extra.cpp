@@ -16,6 +16,7 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "render/render.h"
 #include "sim.h"
 #include "stages/boss.h"
 #include "stages/extra/extra.h"
@@ -333,9 +334,11 @@ class JinTest : public ExtraPatternTest {
     }
     void frame() {
         headlessClearDraws();
+        clearOverlays();
         bossFight(BOSS_JIN);
         playFrame += 1;
         advancePools();
+        drawOverlays(); // what the update asked to be shown
     }
 };
 

@@ -8,6 +8,7 @@
 #include "core/score.h"
 #include "core/visuals.h"
 #include "field/player.h"
+#include "render/render.h"
 #include "sim.h"
 #include "stages/boss.h"
 #include "stages/patterns.h"
@@ -351,7 +352,9 @@ TEST_F(StageFiveTest, azelArrivesOnAnEmptyFieldAndHerGaugeFillsTo10001) {
     EXPECT_NEAR(Boss[5].drawX, 200, 1e-9);
     EXPECT_NEAR(Boss[5].drawY, 100, 1e-9);
     headlessClearDraws();
+    clearOverlays();
     stage5Frame(); // the introduction's window
+    drawOverlays();
     ASSERT_GT(headlessDrawCount(), 0);
     EXPECT_EQ(headlessDraws()[0].handle, 4242);
 
@@ -447,9 +450,11 @@ class AzelTest : public PatternTest {
     // One frame of the fight as the play frame runs it: script, frame counter, pool advance.
     void frame() {
         headlessClearDraws();
+        clearOverlays();
         bossFight(BOSS_AZEL);
         playFrame += 1;
         advancePools();
+        drawOverlays(); // what the update asked to be shown
     }
     static int explosionDraws() {
         int n = 0;

@@ -13,6 +13,7 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "render/render.h"
 #include "sim.h"
 #include "stages/boss.h"
 #include "stages/stage.h"
@@ -596,9 +597,11 @@ class ShuTest : public StageFourTest {
             Effect[7 + i].kindImage = BOM_IMAGES[i];
     }
     void fight() {
+        clearOverlays();
         bossFight(BOSS_SHU);
         playFrame += 1;
         advancePools();
+        drawOverlays(); // what the update asked to be shown
     }
     // Runs `pattern` n times as the fight would, with the pool advance after each.
     template <class F> void run(int n, F pattern) {
@@ -1012,7 +1015,9 @@ TEST_F(StageFourTest, shusSetUpRestartsThePatternClockTheCrosserLeftAndTheTallyP
     stageClock = 3805;
     breakTimer = 0;
     score = 1000;
+    clearOverlays();
     stage4Frame();
+    drawOverlays();
     EXPECT_EQ(score, 1000 + 440000);
     EXPECT_EQ(tallyShown, 1);
     EXPECT_EQ(Player.state, 3);

@@ -165,7 +165,9 @@ TEST_F(StageOneTest, bossFliesInThenTheGaugeFillsOnePastMaxHp) {
     EXPECT_NEAR(Boss[1].y, 148, 1e-9);
     // Then the window and the introduction, every frame until its last page.
     headlessClearDraws();
+    clearOverlays();
     stage1Frame();
+    drawOverlays();
     ASSERT_GT(headlessDrawCount(), 0);
     EXPECT_EQ(headlessDraws()[0].handle, 4242);
     EXPECT_EQ(headlessDraws()[0].x, 0);

@@ -14,6 +14,7 @@
 #include "field/pools.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "render/render.h"
 #include "sim.h"
 #include "stages/boss.h"
 #include "stages/stage.h"
@@ -706,9 +707,11 @@ TEST_F(AlmanaTest, phasesThatRunOutOfTimeBreakInOrderAndTheLastEndsTheFight) {
         for (const ItemRecord &it : Item)
             items += it.active;
         headlessClearDraws();
+        clearOverlays();
         bossFight(BOSS_ALMANA);
         playFrame += 1;
         advancePools();
+        drawOverlays(); // what the update asked to be shown
         int itemsAfter = 0;
         for (const ItemRecord &it : Item)
             itemsAfter += it.active;

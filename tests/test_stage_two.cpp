@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/score.h"
 #include "core/visuals.h"
+#include "render/render.h"
 #include "sim.h"
 #include "stages/boss.h"
 #include "stages/patterns.h"
@@ -418,9 +419,11 @@ class RoseTest : public PatternTest {
     static BossRecord &rose() { return Boss[BOSS_ROSE]; }
     void frame() {
         headlessClearDraws();
+        clearOverlays();
         bossFight(BOSS_ROSE);
         playFrame += 1;
         advancePools();
+        drawOverlays(); // what the update asked to be shown
         presentFrame(); // the sounds' clock
     }
     static int explosionDraws() {

@@ -10,6 +10,7 @@
 #include "stages/stage.h"
 
 #include "english.h"
+#include "render/render.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,7 +148,9 @@ TEST_F(EnglishTest, theScreensDrawTheEnglishTexts) {
 
     dialoguePage = 10;
     headlessClearDraws();
+    clearOverlays();
     runDialogue(14);
+    drawOverlays();
     const std::vector<std::string> page = textsOf(textsDrawn(30));
     ASSERT_EQ(page.size(), 4u);
     EXPECT_EQ(page[0], "Azuel");

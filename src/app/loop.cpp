@@ -101,6 +101,7 @@ void continueOffer() {
 }
 
 void updatePlay() {
+    clearOverlays();
     runStage();
     if (Player.state != PLAYER_STILL)
         updatePlayer();
@@ -193,6 +194,8 @@ void playFrameStep() {
         continueOffer();
     } else {
         updatePlay();
+        if (playPictureDrawn)
+            drawOverlays();
     }
     drawTextFormatted(470, 460, makeColor(255, 255, 255), "[%.1f]", static_cast<double>(fpsShown));
 }

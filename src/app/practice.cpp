@@ -238,7 +238,7 @@ void practiceFromReplay(int kind, int what) {
     practiceKind = PRACTICE_NONE;
     if (kind == PRACTICE_STAGE)
         beginPractice(PRACTICE_STAGE, what, -1);
-    if (kind == PRACTICE_BOSS && what < PRACTICE_PHASES) {
+    if (kind == PRACTICE_BOSS && what >= 0 && what < PRACTICE_PHASES) {
         beginPractice(PRACTICE_BOSS, practicePhases[what].stage, what);
         // The fight's music, which the saved records cannot start: the track its introduction plays.
         const BossRow *row = bossRow(practicePhases[what].boss);

@@ -185,18 +185,18 @@ bool installStartState() {
 // ---------------------------------------------------------------- the header
 
 // A boss practice names its phase by its place in the phase list.
-bool practiceFits(int kind, int what) {
-    if (kind == PRACTICE_STAGE)
-        return what >= 1 && what <= EXTRA_STAGE;
-    if (kind == PRACTICE_BOSS)
-        return what >= 0 && what < PRACTICE_PHASES;
-    return kind == PRACTICE_NONE;
+bool practiceFits(const ReplayHeader &h) {
+    if (h.practice == PRACTICE_STAGE)
+        return h.practiceWhat >= 1 && h.practiceWhat <= EXTRA_STAGE;
+    if (h.practice == PRACTICE_BOSS)
+        return replayPracticePhase(h) >= 0; // a phase id this game knows (a place in the first list, in old files)
+    return h.practice == PRACTICE_NONE;
 }
 
 std::string headerFailure(const ReplayHeader &h) {
     if (h.stage < 1 || h.stage > EXTRA_STAGE)
         return "its stage " + std::to_string(h.stage) + " is not one of this game's";
-    if (!practiceFits(h.practice, h.practiceWhat))
+    if (!practiceFits(h))
         return std::string("it practises ") + (h.practice == PRACTICE_BOSS ? "boss phase " : "stage ") +
                std::to_string(h.practiceWhat) + ", which this game does not have";
     for (uint8_t button : h.buttons)

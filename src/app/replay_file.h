@@ -35,7 +35,7 @@ struct ReplayHeader;
 // What a header holds that the game uses, against its range: "" when it all fits, else what does not.
 std::string headerFailure(const ReplayHeader &header);
 // Whether a practice recording names a practice this game has.
-bool practiceFits(int kind, int what);
+bool practiceFits(const ReplayHeader &h);
 
 // Where a kept game goes in `folder`, from when it ended, what it was and its score, under a name no
 // file there has yet: "folder/2026-01-31_235959.042_stage3_001234567.vkr".

@@ -169,7 +169,9 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
 
     installStartState();
     loadRandomState(data.header.random);
-    practiceFromReplay(data.header.practice, data.header.practiceWhat);
+    practiceFromReplay(data.header.practice, data.header.practice == PRACTICE_BOSS
+                                                 ? replayPracticePhase(data.header)
+                                                 : data.header.practiceWhat);
     const int buttons[5] = {data.header.buttons[0], data.header.buttons[1], data.header.buttons[2],
                             data.header.buttons[3], data.header.buttons[4]};
     holdConfig(data.header.lives, buttons);

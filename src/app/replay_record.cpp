@@ -137,7 +137,10 @@ void recordingGameStarts() {
     header.startHash = gameStateHash();
     header.stateBytes = static_cast<uint32_t>(START_STATE_BYTES);
     header.practice = static_cast<uint8_t>(practiceKind);
-    header.practiceWhat = static_cast<uint8_t>(practiceKind == PRACTICE_BOSS ? practiceEntry : practiceStage);
+    header.practiceWhat = static_cast<uint8_t>(practiceKind != PRACTICE_BOSS ? practiceStage
+                                               : practiceEntry >= 0 && practiceEntry < PRACTICE_PHASES
+                                                   ? practicePhases[practiceEntry].id
+                                                   : 0);
     saveStartState(stateBuffer);
     encoder.begin(streamBuffer, sizeof streamBuffer);
     // Started inside a pass (the weapon select's confirm): the rest of that pass is the game's

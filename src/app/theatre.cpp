@@ -42,10 +42,10 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
         return r;
     const ReplayHeader &h = data.header;
     r.playable = true;
-    r.kind = h.practice == 1 ? 2 : h.practice == 2 ? 3 : h.extra ? 1 : 0;
+    r.kind = h.practice == PRACTICE_STAGE ? 2 : h.practice == PRACTICE_BOSS ? 3 : h.extra ? 1 : 0;
     r.weapon = h.weapon;
     r.stageReached = data.end.stageReached;
-    r.phaseEntry = h.practice == 2 ? h.practiceWhat : -1;
+    r.phaseEntry = replayPracticePhase(h);
     r.score = data.end.score;
     r.passes = data.end.passes;
     return r;

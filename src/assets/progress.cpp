@@ -38,37 +38,69 @@ bool fail(std::string *error, const char *message) {
 }
 } // namespace
 
-void encodeProgress(const ProgressData &data, uint8_t (&out)[PROGRESS_FILE_BYTES]) {
+size_t encodeProgress(const ProgressData &data, uint8_t (&out)[PROGRESS_MAX_FILE_BYTES]) {
+    const int kept = data.keptCount < 0 ? 0
+                     : data.keptCount > PROGRESS_MAX_RECORDS - PRACTICE_PHASES
+                         ? PROGRESS_MAX_RECORDS - PRACTICE_PHASES
+                         : data.keptCount;
+    const int records = PRACTICE_PHASES + kept;
+    const size_t bytes = progressFileBytes(records);
     uint8_t *p = out;
     std::memcpy(p, MAGIC, sizeof MAGIC);
     p += sizeof MAGIC;
     putLE(p, PROGRESS_FORMAT, 2);
-    putLE(p, PRACTICE_PHASES, 2);
+    putLE(p, static_cast<uint32_t>(records), 2);
     putLE(p, data.stagesReached, 1);
     for (int s = 1; s <= 6; ++s)
         putLE(p, static_cast<uint32_t>(data.bestScore[s]), 4);
-    for (const PhaseProgress &ph : data.phase) {
+    auto record = [&p](int id, const PhaseProgress &ph) {
+        putLE(p, static_cast<uint32_t>(id), 2);
         putLE(p, ph.met, 1);
         putLE(p, ph.attempts, 4);
         putLE(p, ph.captures, 4);
-    }
-    putLE(p, crcOf(out, PROGRESS_FILE_BYTES - 4), 4);
+    };
+    for (int i = 0; i < PRACTICE_PHASES; ++i)
+        record(practicePhases[i].id, data.phase[i]);
+    for (int k = 0; k < kept; ++k)
+        record(data.kept[k].id, data.kept[k].progress);
+    putLE(p, crcOf(out, bytes - 4), 4);
+    return bytes;
 }
+
+namespace {
+// One phase record, checked: its id (format 1: the id its place stood for) and its progress.
+bool readPhaseRecord(const uint8_t *&p, bool withId, int place, int *id, PhaseProgress *ph,
+                     std::string *error) {
+    *id = withId ? static_cast<int>(getLE(p, 2)) : firstListPhaseIds[place];
+    ph->met = static_cast<uint8_t>(getLE(p, 1));
+    ph->attempts = getLE(p, 4);
+    ph->captures = getLE(p, 4);
+    if (ph->met > 1 || ph->captures > ph->attempts)
+        return fail(error, "damaged: a boss phase's record does not add up");
+    if (*id < 1 || *id > PROGRESS_MAX_RECORDS)
+        return fail(error, "damaged: a boss phase without a valid id");
+    return true;
+}
+} // namespace
 
 bool parseProgress(const uint8_t *bytes, size_t size, ProgressData *out, std::string *error) {
     if (size < sizeof MAGIC + 4 || std::memcmp(bytes, MAGIC, sizeof MAGIC) != 0)
         return fail(error, "not a Veskaria progress file");
     const uint8_t *p = bytes + sizeof MAGIC;
     const uint32_t format = getLE(p, 2);
-    const uint32_t phases = getLE(p, 2);
+    const uint32_t records = getLE(p, 2);
     if (format > PROGRESS_FORMAT)
         return fail(error, "written by a newer version of the game");
-    if (format != PROGRESS_FORMAT || phases != PRACTICE_PHASES)
+    // Format 1 held the 29 phases of its day by place; format 2 any number, each under its id.
+    const bool withIds = format == 2;
+    if ((format != 1 && !withIds) || (format == 1 && records != FIRST_LIST_PHASES) ||
+        records > PROGRESS_MAX_RECORDS)
         return fail(error, "a format this game does not read");
-    if (size != PROGRESS_FILE_BYTES)
+    const size_t expected = withIds ? progressFileBytes(static_cast<int>(records)) : PROGRESS_V1_FILE_BYTES;
+    if (size != expected)
         return fail(error, "damaged or cut short: its length is wrong");
-    const uint8_t *crcAt = bytes + PROGRESS_FILE_BYTES - 4;
-    if (getLE(crcAt, 4) != crcOf(bytes, PROGRESS_FILE_BYTES - 4))
+    const uint8_t *crcAt = bytes + expected - 4;
+    if (getLE(crcAt, 4) != crcOf(bytes, expected - 4))
         return fail(error, "damaged: its checksum does not match");
     ProgressData d{};
     d.stagesReached = static_cast<uint8_t>(getLE(p, 1));
@@ -79,12 +111,20 @@ bool parseProgress(const uint8_t *bytes, size_t size, ProgressData *out, std::st
         if (d.bestScore[s] < 0)
             return fail(error, "damaged: a negative score");
     }
-    for (PhaseProgress &ph : d.phase) {
-        ph.met = static_cast<uint8_t>(getLE(p, 1));
-        ph.attempts = getLE(p, 4);
-        ph.captures = getLE(p, 4);
-        if (ph.met > 1 || ph.captures > ph.attempts)
-            return fail(error, "damaged: a boss phase's record does not add up");
+    bool seen[PROGRESS_MAX_RECORDS + 1] = {};
+    for (int r = 0; r < static_cast<int>(records); ++r) {
+        int id = 0;
+        PhaseProgress ph{};
+        if (!readPhaseRecord(p, withIds, r, &id, &ph, error))
+            return false;
+        if (seen[id])
+            return fail(error, "damaged: a boss phase recorded twice");
+        seen[id] = true;
+        const int place = practicePhaseIndexById(id);
+        if (place >= 0)
+            d.phase[place] = ph;
+        else
+            d.kept[d.keptCount++] = KeptPhaseProgress{static_cast<uint16_t>(id), ph};
     }
     *out = d;
     return true;
@@ -95,7 +135,7 @@ void loadProgress() {
     progressChanged = 0;
     // Read a little past the expected size, so a longer file is caught rather than cut to fit.
     std::string text;
-    if (readSave(progressFile, &text, PROGRESS_FILE_BYTES) != SaveRead::Read)
+    if (readSave(progressFile, &text, PROGRESS_MAX_FILE_BYTES) != SaveRead::Read)
         return; // nothing yet, or something this game must leave alone (said already)
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     // A newer game's file is its own: this one plays with empty progress and leaves the file be.
@@ -119,10 +159,10 @@ void loadProgress() {
 void saveProgress() {
     if (!progressChanged)
         return;
-    uint8_t bytes[PROGRESS_FILE_BYTES];
-    encodeProgress(progress, bytes);
+    uint8_t bytes[PROGRESS_MAX_FILE_BYTES];
+    const size_t size = encodeProgress(progress, bytes);
     // A failed write keeps the changes in memory, to be tried again at the next chance.
-    if (replaceFile(progressFile, reinterpret_cast<const char *>(bytes), sizeof bytes) == 0)
+    if (replaceFile(progressFile, reinterpret_cast<const char *>(bytes), size) == 0)
         progressChanged = 0;
 }
 

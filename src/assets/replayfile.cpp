@@ -1,6 +1,7 @@
 #include "assets/replayfile.h"
 
 #include "assets/savefile.h"
+#include "core/practice.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -455,4 +456,13 @@ bool readReplaySummary(const char *path, uint32_t stateBytes, ReplayData *out, s
     if (!file.readAt(streamEnd - tailBytes, tail, tailBytes) || !readEndFromTail(tail, tailBytes, &out->end))
         return fail(error, "damaged end mark");
     return true;
+}
+
+int replayPracticePhase(const ReplayHeader &header) {
+    if (header.practice != PRACTICE_BOSS)
+        return -1;
+    if (header.minor >= 2)
+        return practicePhaseIndexById(header.practiceWhat);
+    const int place = header.practiceWhat;
+    return place < FIRST_LIST_PHASES ? practicePhaseIndexById(firstListPhaseIds[place]) : -1;
 }

@@ -6,7 +6,8 @@
 //     stage, stage, weapon, lives, pad buttons), the generator's state, the hash of the game's state
 //     when it started, the format's minor version and what a practice practises
 //     (REPLAY_HEADER_BYTES so far); from minor 1 on, the build's commit (REPLAY_COMMIT_BYTES,
-//     NUL-padded, empty when the build did not know it).
+//     NUL-padded, empty when the build did not know it). A boss practice names its phase by the
+//     phase's stable id from minor 2 on, by its place in the first list of 29 before.
 //     A later minor may add to the header's end: a reader skips what it does not know.
 //   start state: the game's records as they were when it started, deflated (zlib)
 //   stream: entries, each a tag byte and its fields (v = LEB128 varint):
@@ -23,7 +24,7 @@
 #include <vector>
 
 constexpr uint16_t REPLAY_FORMAT = 1;
-constexpr uint16_t REPLAY_MINOR = 1;       // 0: no commit in the header
+constexpr uint16_t REPLAY_MINOR = 2;       // 0: no commit in the header; 1: phases by place
 constexpr size_t REPLAY_HEADER_BYTES = 84; // the header of minor 0, and the start of every later one
 constexpr size_t REPLAY_COMMIT_BYTES = 40;
 constexpr uint32_t REPLAY_MAX_STATE = 16u << 20; // start state, inflated
@@ -49,8 +50,11 @@ struct ReplayHeader {
     uint64_t startHash;   // the state hash right after the start
     uint32_t stateBytes;  // the start state inflated
     uint8_t practice;     // 0 a game, 1 a stage practice, 2 a boss phase practice
-    uint8_t practiceWhat; // the stage practised, or the practised phase's place in the phase list
+    uint8_t practiceWhat; // the stage practised, or the practised phase (replayPracticePhase)
 };
+// A boss practice's phase as a place in practicePhases, whichever way the header names it; -1 for a
+// header of no boss practice, or of a phase this game does not have.
+int replayPracticePhase(const ReplayHeader &header);
 
 struct ReplayRun {
     uint32_t count;

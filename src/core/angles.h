@@ -17,10 +17,15 @@ constexpr double PI_6 = 0.5235986666666667;
 constexpr double PI_8 = 0.392699;
 constexpr double PI_10 = 0.3141592;
 constexpr double PI_16 = 0.1963495;
+constexpr double PI_20 = 0.1570796;
 constexpr double PI_50 = 0.06283184;
 constexpr double PI_100 = 0.03141592;
+constexpr double PI_200 = 0.01570796;
+constexpr double PI_300 = 0.010471973333333334;
 constexpr double PI_60 = 0.05235986666666667;
 constexpr double TWO_PI_15 = 0.41887893333333337;
+constexpr double TWO_PI_30 = 0.20943946666666668;
+constexpr double FOUR_PI = 12.566368;
 
 constexpr double DOWN_RIGHT = PI_3;
 constexpr double DOWN_LEFT = PI_2_3;

@@ -19,7 +19,8 @@ enum BossId : int {
 
 // The records fought apart from the stage's own boss, in the order the hit tests and the homing
 // shots visit them (a later live one wins the homing shots' aim).
-constexpr int SIDE_BOSSES[4] = {BOSS_MID_FIRST, BOSS_MID_SECOND, BOSS_JIN, BOSS_AZUSA};
+constexpr int SIDE_BOSSES[] = {BOSS_MID_FIRST, BOSS_MID_SECOND, BOSS_JIN, BOSS_AZUSA};
+constexpr int SIDE_BOSS_COUNT = sizeof SIDE_BOSSES / sizeof SIDE_BOSSES[0];
 
 inline bool isBossRecord(int b) { return b >= 0 && b < BOSS_COUNT; }
 inline double bossHp(int b) { return isBossRecord(b) ? Boss[b].hp : 0.0; }

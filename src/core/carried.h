@@ -246,6 +246,8 @@ constexpr Range catalogue{Range::CATALOGUE, 0, 0};
     NOT_CARRIED(simInvulnerable, "every pass's input word in the recording carries it")                      \
     NOT_CARRIED(sceneryModelA, "a model handle of the program that loaded it")                               \
     NOT_CARRIED(sceneryModelB, "a model handle of the program that loaded it")                               \
+    NOT_CARRIED(overlays, "what one update asks to be drawn: drawn after it, emptied by the next")           \
+    NOT_CARRIED(overlayCount, "what one update asks to be drawn: drawn after it, emptied by the next")       \
     NOT_CARRIED(practiceKind, "the recording's header says what a practice practises")                       \
     NOT_CARRIED(practiceStage, "the recording's header says what a practice practises")                      \
     NOT_CARRIED(practiceEntry, "the recording's header says what a practice practises")                      \

@@ -13,7 +13,9 @@ constexpr int BOSS_COUNT = 15;
 constexpr int ITEM_COUNT = 5000;
 constexpr int EFFECT_COUNT = 1000;
 constexpr int LASER_COUNT = 100;
-constexpr int BOSS_PHASES = 8;        // per-phase arrays are indexed from 1; the longest fight has 6 phases
+constexpr int BOSS_MAX_PHASES = 6; // the most phases one fight may have
+constexpr int BOSS_PHASES = 8;     // a record's per-phase arrays, indexed from 1 (room kept: saved layout)
+static_assert(BOSS_MAX_PHASES < BOSS_PHASES, "phase 1..BOSS_MAX_PHASES must index a record's arrays");
 constexpr int NO_INDEX = -1;          // what a free-slot search returns when its pool is full
 constexpr int BULLET_KIND_COUNT = 35; // bullet kinds are 1..35
 
@@ -131,22 +133,24 @@ struct ItemRecord {
     int kindImage; // record k: picture of item kind k
 };
 
+enum EffectKind : int { EFFECT_CHARGE = -1, EFFECT_STREAK = 5 }; // a charge particle, a rising streak
 struct EffectRecord {
     double x, y;
     double angle;
     double speed;
     int active;
     int timer;
-    int kind;      // -1 charge particle, 5 rising streak
+    int kind;      // EffectKind
     int kindImage; // record k: picture of effect k
 };
 
+enum LaserState : int { LASER_FREE = 0, LASER_LIVE = 1 };
 struct LaserRecord {
     double x, y;
     int length;
     double angle;
     double turnRate;
-    int state;
+    int state; // LaserState
     int warnFrames;
     int endFrame;
     int frame;

@@ -1,9 +1,12 @@
 // Where the game is: the stage, its clock, and the boss and conversation progress every layer reads.
 #pragma once
 
-extern int stageNo; // 1..5, 6 = extra stage
+extern int stageNo; // 1..5, EXTRA_STAGE
 extern int stageClock;
 extern int stageClockFrozen;
+// The frame count of whichever timed step is running: a boss's fly-in, the break between phases, the
+// clear, a mid-boss's drop. One global for all four because the recordings' start states and state
+// hashes hold it as one value: splitting it would change what every committed replay checks.
 extern int breakTimer;
 extern int bossPhase;
 extern int inDialogue;

@@ -25,6 +25,16 @@ float scenerySink = 0.0f;
 int fogNear = 0, fogFar = 0;
 int cloudScroll1 = 0, cloudScroll2 = 0, cloudScroll3 = 0, cloudScroll4 = 0;
 
+Overlay overlays[OVERLAY_MAX];
+int overlayCount = 0;
+
+void addOverlay(const Overlay &o) {
+    if (overlayCount < OVERLAY_MAX)
+        overlays[overlayCount++] = o;
+}
+
+void clearOverlays() { overlayCount = 0; }
+
 void resetRenderGlobals() {
     zeroAll({&score, &extendCount, &tallyShown, &tallyFrame, &tallyY, &bannerX, &bannerY, &bossBob,
              &bossFrame, &playerFrame, &shadowLift, &shotDrawCount});
@@ -34,4 +44,5 @@ void resetRenderGlobals() {
     zeroAll({&sceneryTile, &fogNear, &fogFar, &cloudScroll1, &cloudScroll2, &cloudScroll3, &cloudScroll4});
     sceneryZ = 0.0f;
     scenerySink = 0.0f;
+    overlayCount = 0;
 }

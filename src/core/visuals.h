@@ -19,4 +19,27 @@ extern float scenerySink;
 extern int fogNear, fogFar;
 extern int cloudScroll1, cloudScroll2, cloudScroll3, cloudScroll4;
 
+// What a frame's update wants shown over the finished picture of the field, in the order it asked
+// for it. The update only notes these; the picture step draws them once the update is done (each
+// as it was when noted), and the next update starts an empty list. Nothing of play reads them.
+enum OverlayKind : int {
+    OVERLAY_BOSS_EXPLOSION,   // a boss's explosion at (x, y), t frames into its last break
+    OVERLAY_SPEECH_WINDOW,    // the conversation window
+    OVERLAY_DIALOGUE_PAGE,    // scene `a`'s page `b` (its place in the scene's page list)
+    OVERLAY_VORTEX,           // Jin's vortex, t frames into her last break
+    OVERLAY_BLACK_FIELD,      // the field blacked out
+    OVERLAY_CONTINUE_PICTURE, // the continue picture over the whole screen
+    OVERLAY_CHARGE_PARTICLE,  // a charge particle at (x, y), its timer t
+};
+struct Overlay {
+    int kind = 0; // OverlayKind
+    int a = 0, b = 0, t = 0;
+    double x = 0, y = 0;
+};
+constexpr int OVERLAY_MAX = EFFECT_COUNT + 64; // every effect a charge particle, and then some
+extern Overlay overlays[OVERLAY_MAX];
+extern int overlayCount;
+void addOverlay(const Overlay &o); // dropped once the list is full
+void clearOverlays();
+
 void resetRenderGlobals();

@@ -66,7 +66,7 @@ bool laserTest() {
     const double px = Player.cx, py = Player.cy;
     for (const LaserRecord &l : Laser) {
         const int a = l.frame - l.warnFrames;
-        if (l.state != 1 || !(a > 25 && a < 90))
+        if (l.state != LASER_LIVE || !(a > 25 && a < 90))
             continue;
         const double vx = -l.length * std::cos(l.angle), vy = -l.length * std::sin(l.angle);
         const double wx = px - l.x, wy = py - l.y;
@@ -309,7 +309,7 @@ void spawnChargeEffect(int boss) {
         const double c = a * PI / 90;
         e.x = b.x + std::sin(c) * (130 - randomUpTo(40));
         e.y = b.y + std::cos(c) * (130 - randomUpTo(40));
-        e.kind = -1;
+        e.kind = EFFECT_CHARGE;
         e.timer = 40;
         e.speed = 2.6;
         e.active = 1;

@@ -67,7 +67,7 @@ int fireLaser(const LaserShot &s) {
     l.endFrame = s.endFrame;
     l.frame = 0;
     l.style = s.style;
-    l.state = 1;
+    l.state = LASER_LIVE;
     return i;
 }
 
@@ -116,7 +116,7 @@ void moveBossEased(int boss, int span) {
 
 void clearForPhase() {
     for (int i = 0; i < LASER_COUNT / 2; i++)
-        Laser[i].state = 0;
+        Laser[i].state = LASER_FREE;
     for (EnemyBulletRecord &b : EnemyBullet) {
         if (b.state == BULLET_LIVE || b.state == BULLET_PERSISTENT) {
             b.speed = 1.0; // the puff keeps drifting along its old angle

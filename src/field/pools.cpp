@@ -1,5 +1,6 @@
 #include "field/pools.h"
 #include "core/angles.h"
+#include "core/visuals.h"
 
 #include "field/player.h"
 #include "platform/kit.h"
@@ -64,10 +65,10 @@ int findFreeEffect() {
 
 int findFreeLaser() {
     for (int i = 0; i < LASER_COUNT; ++i) {
-        if (Laser[i].state == 0) {
+        if (Laser[i].state == LASER_FREE) {
             Laser[i].x = 0.0;
             Laser[i].y = 0.0;
-            Laser[i].state = 0;
+            Laser[i].state = LASER_FREE;
             return i;
         }
     }
@@ -119,10 +120,7 @@ void clearPoolRecords() {
 }
 
 // Between stages: lasers, bosses and the witch carry over; everything else is swept.
-void clearPlayfield() {
-    clearPoolRecords();
-    setFogEnabled(0);
-}
+void clearPlayfield() { clearPoolRecords(); }
 
 // ---------------------------------------------------------------- the per-frame advance
 
@@ -225,21 +223,17 @@ void advanceEffects() {
     for (EffectRecord &ef : Effect) {
         if (!ef.active)
             continue;
-        if (ef.kind == 5) {
+        if (ef.kind == EFFECT_STREAK) {
             ef.y -= ef.speed;
             ef.timer -= 1;
             if (ef.timer <= 0 || ef.y < -60)
                 ef.active = 0;
-        } else if (ef.kind == -1) {
+        } else if (ef.kind == EFFECT_CHARGE) {
             ef.timer -= 1;
             ef.x += std::cos(ef.angle) * ef.speed;
             ef.y += std::sin(ef.angle) * ef.speed;
-            // Charge particles are drawn over the finished field picture, shrinking as they go.
-            setBlend(BLEND_ADD, 55);
-            setClipArea(0, 0, 450, 480);
-            drawImageRotated(ef.x, ef.y, ef.timer / 30.0, 0.0, Effect[11].kindImage, 1);
-            setClipArea(0, 0, 640, 480);
-            setBlend(BLEND_NONE, 0);
+            // Charge particles show over the finished field picture, shrinking as they go.
+            addOverlay({.kind = OVERLAY_CHARGE_PARTICLE, .t = ef.timer, .x = ef.x, .y = ef.y});
             if (ef.timer <= 0)
                 ef.active = 0;
         }

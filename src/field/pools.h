@@ -12,7 +12,7 @@ int newEnemyBullet(); // sets mode and age to 0; the caller fills the rest and s
 // The sweep shared by clearPlayfield and the new-game reset: bullets, enemies, player shots,
 // pattern clocks, items and effects (not lasers, bosses or the witch).
 void clearPoolRecords();
-void clearPlayfield(); // clearPoolRecords, then fog off
+void clearPlayfield(); // clearPoolRecords, between stages and at a boss's set-up
 void advancePools();
 
 void resetPools(); // every pool back to its program-start value (zero)

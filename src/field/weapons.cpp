@@ -160,7 +160,10 @@ void steerHomingShot(int shot) {
     if (shot < 0 || shot >= PLAYER_SHOT_COUNT)
         return;
     PlayerShotRecord &s = PlayerShot[shot];
-    const int watched[5] = {stageNo, SIDE_BOSSES[0], SIDE_BOSSES[1], SIDE_BOSSES[2], SIDE_BOSSES[3]};
+    // The stage's own boss, then every side boss: however many the list holds.
+    int watched[1 + SIDE_BOSS_COUNT] = {stageNo};
+    for (int k = 0; k < SIDE_BOSS_COUNT; ++k)
+        watched[1 + k] = SIDE_BOSSES[k];
 
     bool allHaveHp = true, anyAlive = false, anyFighting = false;
     for (int b : watched) {

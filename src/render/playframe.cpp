@@ -216,7 +216,7 @@ void drawMagicStreaks() {
     for (int i = 0; i < EFFECT_COUNT; ++i) {
         const EffectRecord &e = Effect[i];
         setBlend(BLEND_ALPHA, 200);
-        if (e.active && e.kind == 5 && Player.state == PLAYER_PLAYING)
+        if (e.active && e.kind == EFFECT_STREAK && Player.state == PLAYER_PLAYING)
             drawImage(px(e.x), px(e.y), pic, 1);
         setBlend(BLEND_NONE, 0);
     }

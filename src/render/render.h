@@ -17,5 +17,8 @@ void prepareStatusStrip();         // once, after the kit is up: the strip's can
 void drawBossGauge();
 int shownBossIndex(); // the boss record the gauge shows, -1 when none
 
+// What the frame's update asked to be shown over the field (core/visuals.h), after the update.
+void drawOverlays();
+
 // ---------------------------------------------------------------- scenery
 void drawStageScenery();

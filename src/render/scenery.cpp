@@ -49,11 +49,6 @@ void stage3Scenery() {
 }
 
 void stage4Scenery() {
-    const int c = stageClock;
-    if (c == 0)
-        setFogEnabled(1);
-    if (c == 800)
-        setFogEnabled(0);
     setFogColour(0, 20, 20);
     setFogRange(fogNear, fogFar + 60);
     setCamera(Vec3{11, 50, -50}, 20.0f, 0.0f, 0.0f);
@@ -100,9 +95,18 @@ void extraScenery() {
         drawImage(-90, 0, img.torii, 1);
 }
 
+// The fog follows the stage and its clock alone, whichever frames happened to be drawn before:
+// stages 2, 3 and 5 always have it, stage 4 until its clock reaches 800.
+int sceneryFog() {
+    if (stageNo == 4)
+        return stageClock >= 0 && stageClock < 800 ? 1 : 0;
+    return stageNo == 2 || stageNo == 3 || stageNo == 5 ? 1 : 0;
+}
+
 } // namespace
 
 void drawStageScenery() {
+    setFogEnabled(sceneryFog());
     switch (stageNo) {
     case 1:
         stage1Scenery();

@@ -125,19 +125,7 @@ void bossExplosion(int b) {
     const BossRecord &boss = Boss[b];
     if (!isSoundPlaying(se.bossExplosion))
         playSound(se.bossExplosion, PLAY_BACK, 1);
-    setBlend(BLEND_ADD, 255 - breakTimer);
-    const double t = breakTimer;
-    const int bom = Effect[7].kindImage, bom1 = Effect[8].kindImage, bom2 = Effect[9].kindImage,
-              bom3 = Effect[10].kindImage;
-    for (int i = 0; i < 3; ++i)
-        drawImageRotated(boss.x, boss.y, 0.01 * t, 1, bom, 1);
-    drawImageRotated(boss.x, boss.y, 0.004 * t, 1, bom1, 1);
-    drawImageRotated(boss.x, boss.y, 0.008 * t, 1, bom2, 1);
-    drawImageRotated(boss.x, boss.y, 0.005 * t, 1, bom3, 1);
-    drawImageRotated(boss.x, boss.y, 0.002 * t, 5, bom1, 1);
-    drawImageRotated(boss.x, boss.y, 0.007 * t, 5, bom2, 1);
-    drawImageRotated(boss.x, boss.y, 0.005 * t, 5, bom3, 1);
-    setBlend(BLEND_NONE, 0);
+    addOverlay({.kind = OVERLAY_BOSS_EXPLOSION, .t = breakTimer, .x = boss.x, .y = boss.y});
 }
 
 // ---------------------------------------------------------------- the closing sequence
@@ -145,7 +133,7 @@ void bossExplosion(int b) {
 void pageResetStep(const BossSequence &) { dialoguePage = 0; }
 
 void openingStep(const BossSequence &s) {
-    drawSpeechWindow();
+    showSpeechWindow();
     stageClockFrozen = 1;
     inDialogue = 1;
     runDialogue(s.openingScene);
@@ -174,8 +162,8 @@ void setUpStep(const BossSequence &s) {
 
 void flyInStep(const BossSequence &s) {
     if (breakTimer == 100) {
-        drawSpeechWindow();
-        runDialogue(s.introScene);
+        showSpeechWindow();
+        runDialogue(bossRow(s.boss)->introScene);
         return;
     }
     const double drop = bossRow(s.boss)->dropIn;
@@ -207,7 +195,7 @@ void fightStep(const BossSequence &s) {
 }
 
 void closingStep(const BossSequence &s) {
-    drawSpeechWindow();
+    showSpeechWindow();
     runDialogue(s.closingScene);
 }
 
@@ -244,6 +232,53 @@ void bossSequence(const BossSequence &s) {
     const int step = stageClock - s.base;
     if (step >= 0 && step < SEQUENCE_STEPS && s.steps[step] != nullptr)
         s.steps[step](s);
+}
+
+void midBossArrival(int c, int base, int b) {
+    const BossRow *row = bossRow(b);
+    if (row == nullptr)
+        return;
+    BossRecord &boss = Boss[b];
+    switch (c - base) {
+    case 0:
+        stageClock += 1;
+        PatternClock[b].frame = 0;
+        stageClockFrozen = 1;
+        bossPhase = 1;
+        boss.clock = 1;
+        boss.fightState = FIGHT_WAITING;
+        boss.hp = 1;
+        break;
+    case 1:
+        if (breakTimer != 100) {
+            breakTimer += 1;
+            boss.drawY += row->dropIn;
+            boss.y += row->dropIn;
+        } else {
+            breakTimer = 0;
+            stageClock += 1;
+        }
+        break;
+    case 2:
+        spawnChargeEffect(b);
+        boss.hp += row->gaugeStep;
+        if (boss.hp >= boss.maxHp) {
+            stageClock += 1;
+            boss.fightState = FIGHT_OPEN;
+        }
+        break;
+    case MID_BOSS_FIGHT_STEP:
+        bossFight(b); // it moves the clock on once the mid-boss is gone
+        break;
+    case 4:
+        stageClockFrozen = 0;
+        breakTimer = 0;
+        bossPhase = 1;
+        boss.fightState = FIGHT_BREAK;
+        break;
+    default:
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- a fight started at any phase

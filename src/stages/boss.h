@@ -15,8 +15,6 @@ struct BossBreakRule {
     int sweepAtEnd = 0;          // 1: the whole field is swept as the break ends, crystals included
 };
 
-constexpr int BOSS_MAX_PHASES = 6;
-
 // One boss: its record as a new game sets it, its phases in order, how its breaks go, and where
 // its fight stands in its stage. Phase lists run from phase 1.
 struct BossRow {
@@ -80,8 +78,8 @@ bool bossPhaseOver(int boss);
 // The chain that closes a stage: conversation, fly-in, introduction, gauge fill, fight, closing
 // conversation, clear and what follows, one step a clock value from `base`. Stages 1-4 run the
 // standard steps on consecutive values:
-//   bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .introScene = 2,
-//                 .closingScene = 3})
+//   bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .closingScene = 3})
+// (the introduction is the boss's own, from its row)
 // A stage whose closing differs lists its own steps by clock offset (a gap where the clock jumps,
 // steps of its own where the shared ones do not fit) and sets the flags below.
 struct BossSequence;
@@ -92,7 +90,7 @@ extern const SequenceStep STANDARD_STEPS[SEQUENCE_STEPS];
 struct BossSequence {
     int base;
     int boss;
-    int openingScene, introScene, closingScene;
+    int openingScene, closingScene;             // the introduction is the row's introScene
     const SequenceStep *steps = STANDARD_STEPS; // by clock offset from base; nullptr: nothing runs
     // The set-up step, as a stage wants it.
     int clearFieldAtSetUp = 0;       // 1: the boss meets an empty field
@@ -114,4 +112,11 @@ void closingStep(const BossSequence &s);   // the closing conversation
 void clearStep(const BossSequence &s);     // 300 frames of clear, the witch out of play
 void nextStageStep(const BossSequence &s); // the change to the next stage
 constexpr int SEQUENCE_FIGHT_STEP = 5;     // the standard steps' fight offset
-void bossSequence(const BossSequence &s);  // the step at the stage clock's offset from base
+
+// A mid-boss's arrival and fight, one step a clock value from `base` (clock c): its set-up with the
+// clock held, its sink into place (its row's dropIn a frame, 100 frames), its gauge filling by its
+// row's gaugeStep beside the charge effect, the fight (MID_BOSS_FIGHT_STEP), and the clock let go.
+// No music change and no conversation: the witch moves and fires all the while.
+constexpr int MID_BOSS_FIGHT_STEP = 3;
+void midBossArrival(int c, int base, int b);
+void bossSequence(const BossSequence &s); // the step at the stage clock's offset from base

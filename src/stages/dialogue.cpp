@@ -5,6 +5,7 @@
 #include "assets/texts.h"
 #include "core/input.h"
 #include "core/language.h"
+#include "core/visuals.h"
 #include "platform/kit.h"
 #include "stages/stage.h"
 
@@ -289,7 +290,7 @@ const char *pageText(int scene, const DialoguePage &p, int field) {
     return localText(key, japanese);
 }
 
-void drawSpeechWindow() { drawImage(0, 270, img.speechWindow, 1); }
+void showSpeechWindow() { addOverlay({.kind = OVERLAY_SPEECH_WINDOW}); }
 
 void runDialogue(int scene) {
     if (scene < 1 || scene > DIALOGUE_SCENES)
@@ -305,17 +306,9 @@ void runDialogue(int scene) {
     if (keyDown(KEY_LEFT_CTRL))
         advanceCooldown = 0;
 
-    for (int i = 0; i < s.pageCount; ++i) {
-        const DialoguePage &p = s.pages[i];
-        if (p.page != dialoguePage)
-            continue;
-        const unsigned white = makeColor(255, 255, 255);
-        drawTextFormatted(30, 340, makeColor(p.r, p.g, p.b), "%s", pageText(scene, p, 0));
-        drawTextFormatted(30, 360, white, "%s", pageText(scene, p, 1));
-        drawTextFormatted(30, 380, white, "%s", pageText(scene, p, 2));
-        drawTextFormatted(30, 400, p.secondSpeaker ? makeColor(255, 0, 0) : white, "%s",
-                          pageText(scene, p, 3));
-    }
+    for (int i = 0; i < s.pageCount; ++i)
+        if (s.pages[i].page == dialoguePage)
+            addOverlay({.kind = OVERLAY_DIALOGUE_PAGE, .a = scene, .b = i});
 
     if (dialoguePage == s.endPage)
         endScene(s);

@@ -26,4 +26,4 @@ void runDialogue(int scene);
 // The catalogue key of one text of a page: field 0 is the speaker's label, 1..3 the lines.
 void dialogueTextKey(int scene, int page, int field, char *out, int size);
 const char *pageText(int scene, const DialoguePage &p, int field); // in the player's language
-void drawSpeechWindow();                                           // the conversation window at (0, 270)
+void showSpeechWindow();                                           // the conversation window, this frame

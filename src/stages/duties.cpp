@@ -234,7 +234,7 @@ void runLasers() {
         return;
     for (int i = 0; i < LASER_COUNT; ++i) {
         LaserRecord &l = Laser[i];
-        if (l.state != 1)
+        if (l.state != LASER_LIVE)
             continue;
         shown.laser[shown.lasers++] = i;
         l.frame += 1;
@@ -243,7 +243,7 @@ void runLasers() {
         else if (l.frame <= l.endFrame && l.frame - l.warnFrames == 1)
             playSound(se.laser, PLAY_BACK);
         if (l.frame >= l.endFrame)
-            l.state = 0;
+            l.state = LASER_FREE;
     }
 }
 
@@ -276,7 +276,7 @@ void spawnMagicStreaks() {
             continue;
         EffectRecord &e = Effect[i];
         e.active = 1;
-        e.kind = 5;
+        e.kind = EFFECT_STREAK;
         e.timer = 200;
         e.x = randomUpTo(640);
         e.y = 500;

@@ -44,9 +44,7 @@ void newGameReset() {
 
     clearPoolRecords();
     for (LaserRecord &l : Laser) {
-        l.state = 0;
+        l.state = LASER_FREE;
         l.frame = 0;
     }
-
-    setFogEnabled(0);
 }

@@ -18,6 +18,7 @@
 #include "core/stage.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_test_hooks.h"
+#include "render/render.h"
 #include "shot_png.h"
 #include "stages/dialogue.h"
 
@@ -123,8 +124,10 @@ TEST_F(EnglishScreens, aBossConversationFillsItsWindowWithoutRunningOver) {
           Page{19, 7, "english-conversation-azusa"}}) {
         dialoguePage = p.page;
         const std::vector<unsigned char> pic = shoot(p.name, [&] {
-            drawSpeechWindow();
+            clearOverlays();
+            showSpeechWindow();
             runDialogue(p.scene);
+            drawOverlays();
         });
         EXPECT_GT(whiteIn(pic, 364, 12, 30, 430), 40) << p.name << ": its first line";
         EXPECT_EQ(whiteIn(pic, 360, 60, 440, 450), 0) << p.name << ": a line runs out of the window";

@@ -314,6 +314,18 @@ void simStateJson(std::string &out, long passes) {
 
 namespace {
 
+// The bosses' keys, in the order of the practice list: "ein rose almana ...".
+std::string bossKeys() {
+    std::string keys;
+    for (int i = 0; i < PRACTICE_PHASES; ++i) {
+        if (i > 0 && std::strcmp(practicePhases[i].key, practicePhases[i - 1].key) == 0)
+            continue;
+        keys += keys.empty() ? "" : " ";
+        keys += practicePhases[i].key;
+    }
+    return keys;
+}
+
 void usage() {
     std::fprintf(
         stderr,
@@ -332,7 +344,7 @@ void usage() {
         "  --screen settings start on the settings screen (it leaves to the title)\n"
         "  --stage N         after start-up, begin a fresh game at stage N (1..5, 6 = extra stage)\n"
         "  --practice WHAT   after start-up, begin a practice: stage:N (1..6), or boss:NAME:P, a boss\n"
-        "                    phase (NAME one of ein rose almana mid1 mid2 shu azel jin azusa)\n"
+        "                    phase (NAME one of %s)\n"
         "  --weapon W        weapon of that game or practice, 1..3 (default 1)\n"
         "  --state FILE      at the end write the state as one JSON object ('-' = stdout)\n"
         "  --trace FILE      write the state as one JSON line after every K-th pass ('-' = stdout)\n"
@@ -340,7 +352,8 @@ void usage() {
         "  --record FILE     write the run's first game (to its end, or as far as the run goes) as a replay\n"
         "  --replay FILE     play a replay as fast as possible and check every checkpoint: exit 0 when\n"
         "                    all match, 1 at the first that does not, 2 for a file that cannot be played\n"
-        "  --draw            draw the play frame's picture too (nothing shows it; skipped by default)\n");
+        "  --draw            draw the play frame's picture too (nothing shows it; skipped by default)\n",
+        bossKeys().c_str());
 }
 } // namespace
 
@@ -362,7 +375,7 @@ bool parsePracticeChoice(const std::string &text, SimOptions *options, std::stri
                               ? practicePhaseIndexByKey(name.c_str(), static_cast<int>(value))
                               : -1;
         if (entry < 0) {
-            *error = "no such boss phase (bosses: ein rose almana mid1 mid2 shu azel jin azusa)";
+            *error = "no such boss phase (bosses: " + bossKeys() + ")";
             return false;
         }
         options->practiceKind = PRACTICE_BOSS;

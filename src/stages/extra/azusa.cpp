@@ -75,7 +75,7 @@ void azusaBlink() {
         playShotSound();
         for (int n = 0; n < 10; ++n) {
             const double speed = 2 + 0.1 * randomUpTo(50);
-            const double a = randomUpTo(10000) * 12.566368 / 10000 - TWO_PI;
+            const double a = randomUpTo(10000) * FOUR_PI / 10000 - TWO_PI;
             fireExtra({.x = b.x,
                        .y = b.y,
                        .angle = a,
@@ -111,7 +111,7 @@ void azusaBlink() {
         for (int k = 0; k <= 39; ++k)
             fireExtra({.x = b.x,
                        .y = b.y,
-                       .angle = k * 0.1570796,
+                       .angle = k * PI_20,
                        .speed = 3,
                        .kind = KIND_EGG,
                        .colour = COLOUR_GREY,
@@ -126,7 +126,7 @@ void azusaBlink() {
         for (int k = 0; k <= 29; ++k)
             fireExtra({.x = b.x,
                        .y = b.y,
-                       .angle = k * 0.20943946666666668,
+                       .angle = k * TWO_PI_30,
                        .speed = 7,
                        .kind = KIND_EGG,
                        .colour = COLOUR_GREEN,
@@ -136,7 +136,7 @@ void azusaBlink() {
         for (int k = 0; k <= 29; ++k)
             fireExtra({.x = b.x,
                        .y = b.y,
-                       .angle = k * 0.20943946666666668,
+                       .angle = k * TWO_PI_30,
                        .speed = 7,
                        .kind = KIND_EGG,
                        .colour = COLOUR_BLUE,
@@ -172,9 +172,9 @@ void azusaBlink() {
             r.angle += curve;
         }
         if (r.mode == 6 && r.age >= 10)
-            r.angle += 0.01570796;
+            r.angle += PI_200;
         if (r.mode == 7 && r.age >= 10)
-            r.angle -= 0.01570796;
+            r.angle -= PI_200;
     }
     if (pc.frame > 650) {
         pc.aux += 1;
@@ -253,7 +253,7 @@ void lotusVolleys(int f) {
                        .mode = 1});
         if (f >= 1100) {
             playShotSound();
-            const double g = f * 0.1570796 / 3;
+            const double g = f * PI_20 / 3;
             fireExtra({.x = b.x,
                        .y = b.y,
                        .angle = PI - g,
@@ -320,7 +320,7 @@ void snareVolleys(int f) {
         for (int k = 0; k <= 29; ++k)
             fireExtra({.x = b.x,
                        .y = b.y,
-                       .angle = k * 0.20943946666666668,
+                       .angle = k * TWO_PI_30,
                        .speed = 7.0 - (f - 50) / 10,
                        .kind = KIND_EGG,
                        .colour = COLOUR_RED,
@@ -353,7 +353,7 @@ void snareVolleys(int f) {
             for (int k = 0; k <= 39; ++k)
                 fireExtra({.x = b.x,
                            .y = b.y,
-                           .angle = aim + k * 0.1570796,
+                           .angle = aim + k * PI_20,
                            .speed = 3,
                            .kind = KIND_RING,
                            .colour = COLOUR_GREY,

@@ -47,7 +47,7 @@ void openingConversation() {
     breakTimer = 0;
     stageClockFrozen = 1;
     inDialogue = 1;
-    drawSpeechWindow();
+    showSpeechWindow();
     runDialogue(15); // its end lets the clock run on and plays the opening track once
 }
 
@@ -326,11 +326,7 @@ void lines(int c) {
     }
 }
 
-void blackField() {
-    setClipArea(0, 0, 450, 480);
-    drawRect(0, 0, 640, 480, makeColor(0, 0, 0), 1);
-    setClipArea(0, 0, 641, 481);
-}
+void blackField() { addOverlay({.kind = OVERLAY_BLACK_FIELD}); }
 
 // Straight into the score, with no tally panel.
 void payClearBonus(const BossRecord &b) {
@@ -417,7 +413,6 @@ static_assert(JIN_FIGHT_CLOCK - JIN_ENTRY == 10 && AZUSA_FIGHT_CLOCK - AZUSA_ENT
 const BossSequence jinSequence = {.base = JIN_ENTRY,
                                   .boss = BOSS_JIN,
                                   .openingScene = 16,
-                                  .introScene = 17,
                                   .closingScene = 0,
                                   .steps = jinSteps,
                                   .clearFieldAtSetUp = 1,
@@ -425,7 +420,6 @@ const BossSequence jinSequence = {.base = JIN_ENTRY,
 const BossSequence azusaSequence = {.base = AZUSA_ENTRY,
                                     .boss = BOSS_AZUSA,
                                     .openingScene = 18,
-                                    .introScene = 19,
                                     .closingScene = 20, // the witch can move and shoot through it
                                     .steps = azusaSteps,
                                     .clearFieldAtSetUp = 1,

@@ -96,7 +96,7 @@ void orbitDrop(int k) {
         // The two orbiters turn their points in opposite senses.
         const double side = k % 2 == 1 ? -1 : 1;
         for (int j = 0; j <= 3; ++j) {
-            const double t = f * 0.1570796 * 0.25 + j * DOWN;
+            const double t = f * PI_20 * 0.25 + j * DOWN;
             fireExtra({.x = hitX(k) + side * 50 * std::sin(t),
                        .y = hitY(k) + 50 * std::cos(t),
                        .angle = DOWN,
@@ -116,7 +116,7 @@ void ambushLasers(int k) {
         for (int j = 0; j <= 39; ++j)
             fireExtra({.x = hitX(k),
                        .y = hitY(k),
-                       .angle = aim + j * 0.1570796,
+                       .angle = aim + j * PI_20,
                        .speed = 4,
                        .kind = KIND_BALL,
                        .colour = COLOUR_ORANGE});

@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "core/angles.h"
 #include "core/bosses.h"
+#include "core/visuals.h"
 #include "field/helpers.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -69,12 +70,7 @@ void jinVortex() {
         playSound(se.warp, PLAY_BACK);
     if (t == 1)
         playSound(se.bossExplosion, PLAY_BACK);
-    setClipArea(0, 0, 450, 480);
-    drawImageRotated(225, 240, (t + 1) / 200.0, t * 0.20943946666666668, img.warp, 1);
-    setBlend(BLEND_SUB, t);
-    drawRect(0, 0, 640, 480, makeColor(255, 255, 255), 1);
-    setBlend(BLEND_NONE, 0);
-    setClipArea(0, 0, 641, 481);
+    addOverlay({.kind = OVERLAY_VORTEX, .t = t});
 }
 
 // ---------------------------------------------------------------- phase 1
@@ -84,7 +80,7 @@ void jinCrosses() {
 
     if (f < 120 && f % 8 == 0) {
         playShotSound();
-        const double s = 20 * std::sin(f * 0.010471973333333334 * 0.125);
+        const double s = 20 * std::sin(f * PI_300 * 0.125);
         for (int d = -1; d <= 1; d += 2) {
             const double mx = d < 0 ? leftX() : rightX();
             for (int k = 0; k <= 3; ++k)
@@ -271,7 +267,7 @@ void jinThunder() {
             for (int k = 0; k <= 29; ++k)
                 fireExtra({.x = b.x,
                            .y = b.y,
-                           .angle = k * 0.20943946666666668,
+                           .angle = k * TWO_PI_30,
                            .speed = 6,
                            .kind = KIND_BALL,
                            .colour = COLOUR_WHITE,
@@ -332,7 +328,7 @@ void jinCascade() {
         spawnChargeEffect(BOSS_JIN);
     if (f % 2 == 0) {
         // Persistent and never aged: the streams stay in the pool until the break clears them.
-        const double c = std::cos(f * 0.01570796) * PI / 5;
+        const double c = std::cos(f * PI_200) * PI / 5;
         for (int d = 0; d <= 40; d += 10) {
             playShotSound();
             fireExtra({.x = b.x - 45 - d,

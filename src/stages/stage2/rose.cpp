@@ -108,7 +108,7 @@ void roseOrbit() {
 
     // Any record of mode 0..8 is taken for an orb: mode m hangs 70 m above her at the start of the
     // phase and sweeps round her once in 400 frames, even modes one way, odd ones the other.
-    const double phi = (f + 200) * 0.01570796;
+    const double phi = (f + 200) * PI_200;
     for (int i = 0; i <= 5000; ++i) {
         EnemyBulletRecord &b = EnemyBullet[i];
         if (b.state == BULLET_LIVE)
@@ -128,7 +128,7 @@ void roseOrbit() {
                 const double x = orbX + 50 * std::sin(randomUpTo(200) * PI_100);
                 const double y = orbY + 50 * std::cos(randomUpTo(200) * PI_100);
                 const double speed = 1 + 0.1 * randomUpTo(10);
-                const double angle = randomUpTo(10000) * 12.566368 / 10000 - TWO_PI;
+                const double angle = randomUpTo(10000) * FOUR_PI / 10000 - TWO_PI;
                 fireBullet({.x = x,
                             .y = y,
                             .angle = angle,
@@ -167,7 +167,7 @@ void roseBloom() {
     if (f > 50 && f % 4 == 0) {
         shotSoundUnlessPlaying();
         // Six streams (the first one doubled) from a circle round her, swinging to and fro.
-        const double s = 0.7 * std::sin(f * 0.1570796 / 5);
+        const double s = 0.7 * std::sin(f * PI_20 / 5);
         for (int k = 0; k <= 6; ++k) {
             const double th = k * PI_3;
             fireBullet({.x = rose.x + 70 * std::cos(th),

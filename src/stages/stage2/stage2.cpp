@@ -4,6 +4,7 @@
 #include "stages/stage2/stage2.h"
 
 #include "assets/assets.h"
+#include "core/angles.h"
 #include "field/pools.h"
 #include "platform/kit.h"
 #include "stages/boss.h"
@@ -104,7 +105,7 @@ void swayingColumn(int c) {
                 {.index = e.index, .hp = 100, .type = 0, .x = e.x, .y = e.y, .angle = 0, .speed = e.speed});
     for (int b = 29; b <= 38; ++b) {
         // A small angle either side of the line of flight: they weave with a 400-frame period.
-        Enemy[b].angle = std::sin((c + b) * 0.01570796);
+        Enemy[b].angle = std::sin((c + b) * PI_200);
         seedTrail(b);
     }
 }
@@ -190,8 +191,7 @@ void stage2Frame() {
     if (c >= 4350)
         divers(c);
 
-    bossSequence(
-        {.base = ROSE_ENTRY, .boss = BOSS_ROSE, .openingScene = 4, .introScene = 5, .closingScene = 6});
+    bossSequence({.base = ROSE_ENTRY, .boss = BOSS_ROSE, .openingScene = 4, .closingScene = 6});
 }
 
 // ---------------------------------------------------------------- attack patterns

@@ -258,7 +258,7 @@ void almanaMines() {
         // Two draws: the tenths first, then the whole part (one expression would leave the order open).
         const double tenths = 0.1 * randomUpTo(10);
         const double speed = 3 + tenths + randomUpTo(3);
-        const double angle = randomUpTo(10000) * 12.566368 / 10000 - TWO_PI;
+        const double angle = randomUpTo(10000) * FOUR_PI / 10000 - TWO_PI;
         fireBullet({.x = a.x,
                     .y = a.y,
                     .angle = angle,

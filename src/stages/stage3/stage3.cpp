@@ -122,7 +122,6 @@ void stage3Frame() {
     bossSequence({.base = ALMANA_ENTRY,
                   .boss = BOSS_ALMANA,
                   .openingScene = 7,
-                  .introScene = 8,
                   .closingScene = 9,
                   .zeroPatternClockAtSetUp = 1,
                   .clockAfterChange = -1});

@@ -154,7 +154,7 @@ void laserStar() {
     }
     // The warning lines settle 20 frames before the beams fire.
     for (int k = 0; k <= 50; ++k)
-        if (Laser[k].state == 1 && Laser[k].frame == Laser[k].warnFrames - 20)
+        if (Laser[k].state == LASER_LIVE && Laser[k].frame == Laser[k].warnFrames - 20)
             Laser[k].turnRate = 0;
     // The fans bend by 60 degrees at ages 40, 80 and 120, each the way it parted.
     for (EnemyBulletRecord &b : EnemyBullet) {

@@ -46,7 +46,7 @@ void shuCrossfire() {
         for (int i = 0; i <= 29; ++i)
             fireBullet({.x = double(m),
                         .y = double(l),
-                        .angle = aim + i * 0.20943946666666668,
+                        .angle = aim + i * TWO_PI_30,
                         .speed = 2.5,
                         .kind = KIND_ROUND,
                         .colour = COLOUR_BLUE,
@@ -106,7 +106,7 @@ void shuCurtain() {
         playShotSound();
         const int r = 25 * (f / 5);
         for (int i = 0; i <= f + 39; ++i) {
-            const double th = i * 0.1570796;
+            const double th = i * PI_20;
             fireBullet({.x = shu.x + 25 + r * std::sin(th),
                         .y = shu.y - r * std::cos(th),
                         .angle = -DOWN,
@@ -181,7 +181,7 @@ void shuSwords() {
         for (int i = 0; i <= 29; ++i)
             fireBullet({.x = shu.x,
                         .y = shu.y,
-                        .angle = i * 0.20943946666666668,
+                        .angle = i * TWO_PI_30,
                         .speed = 3,
                         .kind = KIND_SWORD,
                         .colour = COLOUR_RED,
@@ -282,7 +282,7 @@ void shuLightOrb() {
                 const int colour = randomUpTo(8);
                 const double tenths = 0.1 * randomUpTo(10);
                 const double speed = tenths + randomUpTo(2) + 1;
-                const double angle = randomUpTo(10000) * 12.566368 / 10000 - TWO_PI;
+                const double angle = randomUpTo(10000) * FOUR_PI / 10000 - TWO_PI;
                 fireBullet({.x = x,
                             .y = y,
                             .angle = angle,

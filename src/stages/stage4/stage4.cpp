@@ -4,7 +4,9 @@
 #include "stages/stage4/stage4.h"
 
 #include "assets/assets.h"
+#include "core/angles.h"
 #include "core/score.h"
+#include "core/visuals.h"
 #include "field/player.h"
 #include "field/pools.h"
 #include "platform/kit.h"
@@ -101,53 +103,6 @@ void waves(int c) {
         accelerate(first, first + 3, 0.05);
 }
 
-// A mid-boss comes down from above, fills its gauge and fights, on five clock steps from `base`.
-// No music change and no conversation: the witch moves and fires all the while.
-void midBoss(int c, int base, int b) {
-    BossRecord &boss = Boss[b];
-    switch (c - base) {
-    case 0:
-        stageClock += 1;
-        PatternClock[b].frame = 0;
-        stageClockFrozen = 1;
-        bossPhase = 1;
-        boss.clock = 1;
-        boss.fightState = FIGHT_WAITING;
-        boss.hp = 1;
-        break;
-    case 1:
-        // 150 pixels straight down: the centre comes to rest at (230, 100).
-        if (breakTimer != 100) {
-            breakTimer += 1;
-            boss.drawY += 1.5;
-            boss.y += 1.5;
-        } else {
-            breakTimer = 0;
-            stageClock += 1;
-        }
-        break;
-    case 2:
-        spawnChargeEffect(b);
-        boss.hp += 10;
-        if (boss.hp >= boss.maxHp) {
-            stageClock += 1;
-            boss.fightState = FIGHT_OPEN;
-        }
-        break;
-    case MID_BOSS_FIGHT_STEP:
-        bossFight(b); // it moves the clock on once the mid-boss is gone
-        break;
-    case 4:
-        stageClockFrozen = 0;
-        breakTimer = 0;
-        bossPhase = 1;
-        boss.fightState = FIGHT_BREAK;
-        break;
-    default:
-        break;
-    }
-}
-
 void column(int c) {
     for (int k = 0; k < 5; ++k)
         if (c == 2900 + 40 * k)
@@ -193,9 +148,9 @@ void stage4Frame() {
     if (c >= 1700)
         waves(c);
     if (during(c, FIRST_MID_BOSS_ENTRY, FIRST_MID_BOSS_ENTRY + 4))
-        midBoss(c, FIRST_MID_BOSS_ENTRY, BOSS_MID_FIRST);
+        midBossArrival(c, FIRST_MID_BOSS_ENTRY, BOSS_MID_FIRST);
     if (during(c, SECOND_MID_BOSS_ENTRY, SECOND_MID_BOSS_ENTRY + 4))
-        midBoss(c, SECOND_MID_BOSS_ENTRY, BOSS_MID_SECOND);
+        midBossArrival(c, SECOND_MID_BOSS_ENTRY, BOSS_MID_SECOND);
     if (c >= 2900)
         column(c);
     if (c >= 3300)
@@ -208,11 +163,10 @@ void stage4Frame() {
     // Clearing this stage pays 110000 a stage number on top of the tally's own bonus, under the
     // overlay for one frame.
     if (c == 3805 && breakTimer == 0) {
-        drawImage(0, 0, img.continueOverlay, 1);
+        addOverlay({.kind = OVERLAY_CONTINUE_PICTURE});
         score += stageNo * 110000;
     }
-    bossSequence(
-        {.base = SHU_ENTRY, .boss = BOSS_SHU, .openingScene = 10, .introScene = 11, .closingScene = 12});
+    bossSequence({.base = SHU_ENTRY, .boss = BOSS_SHU, .openingScene = 10, .closingScene = 12});
 }
 
 // ---------------------------------------------------------------- attack patterns
@@ -253,7 +207,7 @@ void randomSpray(int n) {
         for (int k = 0; k < 5; ++k)
             fireBullet({.x = fireX(n),
                         .y = fireY(n),
-                        .angle = randomUpTo(40) * 0.1570796,
+                        .angle = randomUpTo(40) * PI_20,
                         .speed = 2,
                         .kind = KIND_OVAL,
                         .colour = COLOUR_RED,
@@ -311,7 +265,7 @@ void risingRingsTurned(int n, int colour, double turn, int cycle) {
         for (int i = 0; i <= 29; ++i) {
             fireBullet({.x = x,
                         .y = y,
-                        .angle = i * 0.20943946666666668 + aim + turn,
+                        .angle = i * TWO_PI_30 + aim + turn,
                         .speed = (f / 10) * 0.3 + 3,
                         .kind = KIND_BIG_BALL,
                         .colour = colour,

@@ -6,7 +6,6 @@ extern int waveNo; // the wave of the five-wave section now running, 0..4
 constexpr int STAGE4_TRACK = 8;
 constexpr int FIRST_MID_BOSS_ENTRY = 2800;  // the stage clock its set-up runs at
 constexpr int SECOND_MID_BOSS_ENTRY = 2870; // the stage clock its set-up runs at
-constexpr int MID_BOSS_FIGHT_STEP = 3;      // entry + 3: the clock value its fight runs at
 constexpr int SHU_ENTRY = 3798;             // the stage clock her sequence begins at
 
 void stage4Frame();

@@ -174,7 +174,7 @@ void azelOrbit() {
         for (int j = 0; j <= 7; ++j) {
             const double x = EnemyBullet[j].x, y = EnemyBullet[j].y;
             const double a = inwards ? std::atan2(azel.y - y, azel.x - x) + 0.2
-                                     : std::atan2(y - azel.y, x - azel.x) + std::sin(f * 0.1570796 / 5);
+                                     : std::atan2(y - azel.y, x - azel.x) + std::sin(f * PI_20 / 5);
             fireBullet({.x = x,
                         .y = y,
                         .angle = a,
@@ -198,7 +198,7 @@ void azelOrbit() {
                        .style = 0});
     for (int j = 0; j <= 50; ++j) {
         LaserRecord &l = Laser[j];
-        if (l.state != 1)
+        if (l.state != LASER_LIVE)
             continue;
         l.x = EnemyBullet[j].x;
         l.y = EnemyBullet[j].y;
@@ -237,7 +237,7 @@ void azelBurst() {
                     continue; // open on the witch
                 fireBullet({.x = azel.x,
                             .y = azel.y,
-                            .angle = aim + j * 0.20943946666666668,
+                            .angle = aim + j * TWO_PI_30,
                             .speed = 6 - 0.6 * i,
                             .kind = KIND_GLOW_BALL,
                             .colour = j % 2 == 0 ? COLOUR_RED : COLOUR_BLUE,
@@ -278,7 +278,7 @@ void azelBurst() {
         for (int i = 0; i <= 7; ++i) {
             fireBullet({.x = azel.x,
                         .y = azel.y,
-                        .angle = aim + i * PI_4 + (f - 150) * 0.1570796 * 0.5,
+                        .angle = aim + i * PI_4 + (f - 150) * PI_20 * 0.5,
                         .speed = 4 - 3.5 * b,
                         .kind = KIND_GLOW_BALL,
                         .colour = COLOUR_BLUE,
@@ -338,7 +338,7 @@ void azelTurn() {
             const bool even = i % 2 == 0;
             fireBullet({.x = azel.x,
                         .y = azel.y,
-                        .angle = i * 0.20943946666666668 + EnemyBullet[2].aimScratch + 0.2 + (f / 15) * 0.03,
+                        .angle = i * TWO_PI_30 + EnemyBullet[2].aimScratch + 0.2 + (f / 15) * 0.03,
                         .speed = 4,
                         .kind = KIND_FLAME,
                         .colour = even ? COLOUR_CYAN : COLOUR_GREEN,
@@ -372,7 +372,7 @@ void azelTurn() {
                        .endFrame = 200,
                        .style = 0});
     for (LaserRecord &l : Laser)
-        if (l.state == 1 && l.frame == 60)
+        if (l.state == LASER_LIVE && l.frame == 60)
             l.turnRate = 0; // the two warning lines have met: they hold there until they fire
     for (EnemyBulletRecord &b : EnemyBullet) {
         if (b.state == BULLET_LIVE)

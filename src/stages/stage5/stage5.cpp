@@ -225,7 +225,6 @@ static_assert(AZEL_FIGHT_CLOCK - AZEL_ENTRY == 7, "Azel's fight step");
 const BossSequence azelSequence = {.base = AZEL_ENTRY,
                                    .boss = BOSS_AZEL,
                                    .openingScene = 13,
-                                   .introScene = 14,
                                    .closingScene = 0,
                                    .steps = azelSteps,
                                    .clearFieldAtSetUp = 1, // Azel meets an empty field
@@ -358,7 +357,7 @@ void burstRing(int k) {
             for (int i = 0; i <= 19; ++i)
                 fireAged({.x = hitX(k),
                           .y = hitY(k),
-                          .angle = i * 0.1570796,
+                          .angle = i * PI_20,
                           .speed = 4,
                           .kind = KIND_RING,
                           .colour = COLOUR_RED,
