@@ -197,7 +197,7 @@ TEST_F(Practice, StageStartsFromItsFirstFrameWithANewGamesValues) {
         EXPECT_EQ(stageClock, 0);
         EXPECT_EQ(Player.lives, c.lives);
         EXPECT_EQ(Player.weapon, 2);
-        EXPECT_EQ(Player.mana, 2000.0);
+        EXPECT_EQ(Player.mana, 4000.0) << "a full gauge, not a new game's half";
         EXPECT_EQ(Player.continuesLeft, 0);
         EXPECT_EQ(score, 0);
         EXPECT_EQ(playFrame, 0);
@@ -369,7 +369,7 @@ TEST_F(Practice, BossStartsAloneAtItsPhaseOnAnEmptyField) {
         for (const EnemyRecord &e : Enemy)
             live += e.state != 0;
         EXPECT_EQ(live, 0);
-        EXPECT_EQ(Player.mana, 2000.0);
+        EXPECT_EQ(Player.mana, 4000.0) << "a full gauge";
         EXPECT_EQ(Player.weapon, 2);
         EXPECT_EQ(score, 0);
         EXPECT_NE(musicTrack, 0);
@@ -426,6 +426,17 @@ TEST_F(Practice, RecordedBossAttemptVerifies) {
     std::string json;
     EXPECT_EQ(verifyReplay("azel3.vkr", &json), 0);
     EXPECT_TRUE(has(json, "\"result\": \"captured\"")) << json;
+}
+
+// Practices once started with half a gauge; a recording of one carries that start and still plays
+// as it was recorded (Ein 1 with strong shots and a magic attack, cut off after 700 passes).
+TEST_F(Practice, RecordingFromTheHalfGaugeDaysPlaysAsRecorded) {
+    const std::string path = std::string(VESKARIA_TEST_DATA) + "/practice/ein1-half-gauge.vkr";
+    std::string error;
+    ASSERT_TRUE(startReplay(path.c_str(), false, &error)) << error;
+    EXPECT_EQ(Player.mana, 2000.0) << "the recorded start, not today's";
+    std::string json;
+    EXPECT_EQ(verifyReplay(path.c_str(), &json), 0) << json;
 }
 
 // A recording chosen in the theatre plays in the loop and comes back to the list; C and Z delete it.
