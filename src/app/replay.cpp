@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "app/practice.h"
+#include "app/replay_keeping.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -125,6 +126,7 @@ int lastPlayScore = 0;
 int peakScore = 0;
 int hiScoreAtStart = 0;
 int stageReached = 1;
+bool bossMet = false; // the game being recorded has had a boss on the field
 std::string replayFolder;
 std::string recordFile;
 std::string lastWritten;
@@ -185,10 +187,10 @@ void writeGame() {
         std::fprintf(stderr, "veskaria: the game ran too long to keep its replay\n");
         return;
     }
-    // Practices are few and short: every one is kept under its own name, and last.vkr stays the
-    // last game's.
+    // Every game goes under its own name too: for good when it is worth it (a practice, a boss met,
+    // a new high score, an ending), else among the recent ones. last.vkr stays the last game's.
     const bool practice = header.practice != 0;
-    const bool kept = practice || peakScore > hiScoreAtStart || gameWon == 1;
+    const bool kept = practice || bossMet || peakScore > hiScoreAtStart || gameWon == 1;
     std::vector<std::string> paths;
     if (!recordFile.empty()) {
         paths.push_back(recordFile);
@@ -201,7 +203,7 @@ void writeGame() {
         } else {
             if (!practice)
                 paths.push_back(replayFolder + "/last.vkr");
-            if (kept) {
+            {
                 char name[96];
                 const std::time_t now = std::time(nullptr);
                 std::tm local{};
@@ -218,8 +220,8 @@ void writeGame() {
                     std::snprintf(stage, sizeof stage, "extra");
                 else
                     std::snprintf(stage, sizeof stage, "stage%d", stageReached);
-                std::snprintf(name, sizeof name, "/%s_%s_%09d.vkr", when, stage, peakScore);
-                paths.push_back(replayFolder + name);
+                std::snprintf(name, sizeof name, "/%s_%s_%09d", when, stage, peakScore);
+                paths.push_back(replayFolder + replayFileName(name, !kept));
             }
         }
     }
@@ -227,6 +229,16 @@ void writeGame() {
         if (writeReplayFile(path.c_str(), header, stateBuffer, sizeof stateBuffer, streamBuffer,
                             encoder.used) == 0)
             lastWritten = path;
+    if (!kept && !replayFolder.empty())
+        pruneRecentReplays(replayFolder);
+}
+
+// A game that has had a boss on the field (a stage's or a guardian) is worth keeping.
+bool bossOnField() {
+    for (int b = 1; b < BOSS_COUNT; ++b)
+        if (Boss[b].hp > 0)
+            return true;
+    return false;
 }
 
 void finishRecording() {
@@ -451,6 +463,7 @@ void replayPassEnds() {
             lastPlayScore = score;
             peakScore = std::max(peakScore, score);
             stageReached = std::max(stageReached, stageNo);
+            bossMet = bossMet || bossOnField();
         }
         if (playFrame != lastPlayFrame) {
             lastPlayFrame = playFrame;
@@ -540,6 +553,7 @@ void replayGameStarts() {
     peakScore = score;
     hiScoreAtStart = hiScore;
     stageReached = stageNo;
+    bossMet = false;
     header = ReplayHeader{};
     std::snprintf(header.version, sizeof header.version, "%s", VESKARIA_VERSION);
     std::snprintf(header.commit, sizeof header.commit, "%s", VESKARIA_COMMIT);

@@ -108,3 +108,20 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
 bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string *error);
 // Reads and parses a file, checking its size against the header before reading the rest.
 bool readReplayFile(const char *path, ReplayData *out, std::string *error);
+
+// Why a file cannot be played, as a player is told it in either language; the messages above stay
+// the detail for the terminal.
+enum ReplayProblem : int {
+    REPLAY_NO_PROBLEM,
+    REPLAY_UNREADABLE,      // the file cannot be read
+    REPLAY_NOT_A_REPLAY,    // not a recording of this game
+    REPLAY_NEWER,           // made by a newer version
+    REPLAY_UNKNOWN_FORMAT,  // a format this version does not read
+    REPLAY_CUT_SHORT,       // shorter than its header says
+    REPLAY_DAMAGED,         // its contents do not add up
+    REPLAY_OTHER_BUILD,     // recorded by a build whose records differ from this one's
+    REPLAY_PLAYS_OTHERWISE, // this build does not start the recorded game the same way
+    REPLAY_PROBLEM_COUNT
+};
+// The problem a message of the reader (or of starting a replay) names.
+ReplayProblem replayProblemOf(const std::string &message);
