@@ -335,7 +335,7 @@ TEST_F(ReplayList, GoodDamagedAndForeignFilesNewestFirst) {
     describeReplay(a, text, sizeof text);
     EXPECT_NE(std::string(text).find("本編  Obelisk  ステージ2"), std::string::npos) << text;
     describeReplay(f, text, sizeof text);
-    EXPECT_NE(std::string(text).find("c-foreign.vkr  再生できません"), std::string::npos) << text;
+    EXPECT_EQ(std::string(text), "c-foreign.vkr  再生できません");
 
     // A missing folder is an empty list.
     listReplays("no-such-folder");
@@ -385,8 +385,8 @@ TEST_F(ReplayList, ReasonsSpeakTheGamesLanguage) {
             EXPECT_NE(row.find(language == LANG_JA ? "再生できません" : "cannot be played"),
                       std::string::npos)
                 << row;
-            // Room for the date, a name of 40 characters and the verdict: the rest of a name is cut.
-            EXPECT_LE(row.size(), 16 + 2 + 43 + 2 + std::strlen("再生できません")) << row;
+            // Room for a name of 30 characters and the verdict: the rest of a name is cut.
+            EXPECT_LE(row.size(), 33 + 2 + std::strlen("再生できません")) << row;
             if (language == LANG_JA) {
                 // No English beyond the file's own name.
                 EXPECT_EQ(detail.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << detail;

@@ -183,9 +183,11 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
     if (localtime_r(&r.when, &local))
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     if (!r.playable) {
-        // The name cut to fit beside its verdict; the reason has the line under the list.
-        const bool longName = r.name.size() > 40;
-        std::snprintf(out, static_cast<size_t>(size), "%s  %.*s%s  %s", when, 40, r.name.c_str(),
+        // The name (ours begin with their date) cut to fit beside its verdict; the reason has the
+        // line under the list.
+        constexpr int SHOWN = 30;
+        const bool longName = r.name.size() > SHOWN;
+        std::snprintf(out, static_cast<size_t>(size), "%.*s%s  %s", SHOWN, r.name.c_str(),
                       longName ? "..." : "", inLanguage("再生できません", "cannot be played"));
         return;
     }
@@ -209,7 +211,7 @@ void describeTheatreRow(const TheatreRow &row, char *out, int size) {
     if (row.listing >= 0) {
         char text[256];
         describeReplay(replayListings[static_cast<size_t>(row.listing)], text, sizeof text);
-        std::snprintf(out, static_cast<size_t>(size), "%s%s", row.group >= 0 ? "      " : "", text);
+        std::snprintf(out, static_cast<size_t>(size), "%s%s", row.group >= 0 ? "   " : "", text);
         return;
     }
     if (row.group < 0 || row.group >= static_cast<int>(groups.size())) {
