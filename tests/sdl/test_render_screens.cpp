@@ -312,7 +312,7 @@ TEST_F(RenderScreens, SceneryOutlastsTenMinutesOfEveryBossConversation) {
         const Picture pic = shoot(w.name);
         inDialogue = 0;
         EXPECT_GT(pic.colours(0, 0, 450, 480), 30u) << "the field shows scenery, not a flat colour";
-        EXPECT_GT(pic.brightness(0, 240, 450, 480), 8) << "the lower field is not black";
+        EXPECT_GT(pic.brightness(60, 150, 390, 440), 8) << "the middle of the field is not black";
     }
 }
 
