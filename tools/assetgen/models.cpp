@@ -275,9 +275,9 @@ bool stage1(const std::string &dir) {
     ribbonZ(m, z0, z1, 10, 9, 0.3, river, water);
     m.beginObject("trees");
     Rng rng(1102);
-    for (int k = 0; k < 700; ++k) {
+    for (int k = 0; k < 560; ++k) {
         // Placed in the first repeat and copied into the second, so the two are alike. Seen from
-        // above a tree is round: a seven-sided cone, not a square pyramid.
+        // above a tree is round: a six-sided cone, not a square pyramid.
         // A tree whose copy would stand past the model's end has none (it is out of sight by then).
         const double x = rng.uniform(-190, 270), z = rng.uniform(z0 + 3, z0 + repeat + 3);
         const double size = rng.uniform(1.4, 2.8);
@@ -285,7 +285,7 @@ bool stage1(const std::string &dir) {
             continue;
         for (const double shift : {0.0, repeat})
             if (z + shift + 3 <= z1)
-                m.cone({x, height(x, z) - 0.5, z + shift}, size * 0.8, size * 2.2, 7, pine, -1);
+                m.cone({x, height(x, z) - 0.5, z + shift}, size * 0.8, size * 2.2, 6, pine, -1);
     }
     return m.write(dir + "/stage1.mqo");
 }
