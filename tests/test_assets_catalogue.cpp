@@ -7,12 +7,14 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -310,15 +312,17 @@ struct Extent {
 
 TEST(AssetCatalogue, SceneryModelsParseWithTheirTextures) {
     REQUIRE_GENERATED();
-    // Tiled stages repeat every world tile / model scale along their scroll axis (2: z, 0: x).
+    // Every scenery repeats every world tile / model scale along its scroll axis (2: z, 0: x): the
+    // leap-frogging copies of stages 2, 3 and 5, and the one model of stages 1 and 4, drawn a repeat
+    // back once their endless scroll has run one.
     struct Scenery {
         const char *file;
         int axis;
-        double tile; // 0 for the single-model stages
+        double tile;
     };
     const Scenery sceneries[] = {
-        {"stage1.mqo", 2, 0}, {"stage2.mqo", 2, 800 / 5.0}, {"stage3.mqo", 0, 350 / 0.5},
-        {"stage4.mqo", 2, 0}, {"stage5.mqo", 2, 400 / 1.0},
+        {"stage1.mqo", 2, 1280 / 2.0}, {"stage2.mqo", 2, 800 / 5.0}, {"stage3.mqo", 0, 350 / 0.5},
+        {"stage4.mqo", 2, 480 / 1.5},  {"stage5.mqo", 2, 400 / 1.0},
     };
     for (const Scenery &s : sceneries) {
         SCOPED_TRACE(s.file);
@@ -350,13 +354,40 @@ TEST(AssetCatalogue, SceneryModelsParseWithTheirTextures) {
             Picture texture;
             ASSERT_TRUE(loadPicture(media(m.texture), texture, error)) << error;
         }
-        if (s.tile > 0) {
-            // The model spans a whole number of tiles along its scroll axis (one, or two for stage 3's
-            // sideways tile), so two copies placed a tile apart join.
-            const double span = e.hi[s.axis] - e.lo[s.axis];
-            const double tiles = span / s.tile;
-            EXPECT_NEAR(tiles, std::round(tiles), 1e-3) << "span " << span;
-            EXPECT_GE(std::round(tiles), 1);
+        // The model spans a whole number of tiles along its scroll axis (one, or two where the
+        // picture may show the same place twice), so copies placed a tile apart join.
+        const double span = e.hi[s.axis] - e.lo[s.axis];
+        const double tiles = span / s.tile;
+        EXPECT_NEAR(tiles, std::round(tiles), 1e-3) << "span " << span;
+        EXPECT_GE(std::round(tiles), 1);
+        // Over two tiles, the second is the first again: every corner of the first has its twin one
+        // tile on, so the jump back by a tile shows the same picture.
+        if (std::round(tiles) >= 2) {
+            std::set<std::array<long, 3>> corners;
+            auto key = [](double x, double y, double z) {
+                return std::array<long, 3>{std::lround(x * 100), std::lround(y * 100), std::lround(z * 100)};
+            };
+            for (const MqoObject &o : model.objects)
+                for (size_t i = 0; i + 2 < o.vertices.size(); i += 3)
+                    corners.insert(key(o.vertices[i], o.vertices[i + 1], o.vertices[i + 2]));
+            size_t checked = 0, missing = 0;
+            for (const auto &c : corners) {
+                double p[3] = {c[0] / 100.0, c[1] / 100.0, c[2] / 100.0};
+                // Corners near the far end of the first tile may belong to shapes cut at the model's end.
+                if (p[s.axis] > e.lo[s.axis] + s.tile - 10)
+                    continue;
+                p[s.axis] += s.tile;
+                ++checked;
+                // Within a hundredth either way: the file rounds what the repeat computed.
+                const auto twin = key(p[0], p[1], p[2]);
+                bool found = false;
+                for (int n = 0; n < 27 && !found; ++n)
+                    found = corners.count(
+                                {twin[0] + n % 3 - 1, twin[1] + n / 3 % 3 - 1, twin[2] + n / 9 - 1}) > 0;
+                missing += !found;
+            }
+            EXPECT_GT(checked, 1000u);
+            EXPECT_EQ(missing, 0u) << "of " << checked << " corners, these have no twin a tile on";
         }
     }
 }

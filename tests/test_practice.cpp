@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/practice.h"
 #include "app/replay.h"
+#include "app/replay_keeping.h"
 #include "app/world.h"
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -13,6 +14,8 @@
 #include "assets/record.h"
 #include "assets/replayfile.h"
 #include "core/bosses.h"
+#include "core/input.h"
+#include "core/language.h"
 #include "core/practice.h"
 #include "core/score.h"
 #include "field/player.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -336,7 +340,7 @@ TEST_F(Practice, StageStartsFromItsFirstFrameWithANewGamesValues) {
         EXPECT_EQ(stageClock, 0);
         EXPECT_EQ(Player.lives, c.lives);
         EXPECT_EQ(Player.weapon, 2);
-        EXPECT_EQ(Player.mana, 2000.0);
+        EXPECT_EQ(Player.mana, 4000.0) << "a full gauge, not a new game's half";
         EXPECT_EQ(Player.continuesLeft, 0);
         EXPECT_EQ(score, 0);
         EXPECT_EQ(playFrame, 0);
@@ -464,16 +468,129 @@ TEST_F(ReplayList, GoodDamagedAndForeignFilesNewestFirst) {
     EXPECT_EQ(c.name, "b-cut.vkr");
     EXPECT_FALSE(c.playable);
     EXPECT_NE(c.reason.find("cut short"), std::string::npos) << c.reason;
-    // Each row says what it is: the game's details, or the file and its reason.
+    // Each row says what it is: the game's details, or the file and that it cannot be played.
     char text[256];
     describeReplay(a, text, sizeof text);
     EXPECT_NE(std::string(text).find("本編  Obelisk  ステージ2"), std::string::npos) << text;
     describeReplay(f, text, sizeof text);
-    EXPECT_NE(std::string(text).find("c-foreign.vkr: not a Veskaria replay"), std::string::npos) << text;
+    EXPECT_EQ(std::string(text), "c-foreign.vkr  再生できません");
 
     // A missing folder is an empty list.
     listReplays("no-such-folder");
     EXPECT_TRUE(replayListings.empty());
+}
+
+// Why a file cannot be played is told in the game's language, on the line under the list, and the
+// row beside it stays short whatever the file is called.
+TEST_F(ReplayList, ReasonsSpeakTheGamesLanguage) {
+    mkdir("replays", 0755);
+    const std::string good = readFile(std::string(VESKARIA_TEST_DATA) + "/replays/stage1-obr.vkr");
+    std::string newer = good;
+    newer[8] = 9; // a format from the future
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x55);
+    const std::string longName(120, 'x');
+    const struct {
+        std::string file, bytes;
+        int problem;
+        const char *ja, *en;
+    } cases[] = {
+        {"foreign.vkr", "#!/bin/sh\necho not a replay\n", REPLAY_NOT_A_REPLAY,
+         "このゲームのリプレイではありません", "not a replay of this game"},
+        {"cut.vkr", good.substr(0, good.size() / 2), REPLAY_CUT_SHORT, "ファイルが途中で切れています",
+         "the file is cut short"},
+        {"newer.vkr", newer, REPLAY_NEWER, "新しい版のゲームで記録されています",
+         "recorded by a newer version"},
+        {longName + ".vkr", flipped, REPLAY_DAMAGED, "ファイルが壊れています", "the file is damaged"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.substr(0, 20));
+        std::filesystem::remove_all("replays");
+        mkdir("replays", 0755);
+        writeFile("replays/" + c.file, c.bytes);
+        listReplays("replays");
+        ASSERT_EQ(theatreRows.size(), 1u);
+        const ReplayListing &r = replayListings[0];
+        EXPECT_FALSE(r.playable);
+        EXPECT_EQ(r.problem, c.problem) << r.reason;
+        for (const int language : {LANG_JA, LANG_EN}) {
+            gameLanguage = language;
+            const std::string detail = theatreDetail(theatreRows[0]);
+            EXPECT_NE(detail.find(language == LANG_JA ? c.ja : c.en), std::string::npos) << detail;
+            char text[256];
+            describeTheatreRow(theatreRows[0], text, sizeof text);
+            const std::string row = text;
+            EXPECT_NE(row.find(language == LANG_JA ? "再生できません" : "cannot be played"),
+                      std::string::npos)
+                << row;
+            // Room for a name of 30 characters and the verdict: the rest of a name is cut.
+            EXPECT_LE(row.size(), 33 + 2 + std::strlen("再生できません")) << row;
+            if (language == LANG_JA) {
+                // No English beyond the file's own name.
+                EXPECT_EQ(detail.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << detail;
+                EXPECT_EQ(row.find(r.reason.substr(0, 8)), std::string::npos) << row;
+            }
+        }
+        gameLanguage = LANG_JA;
+    }
+}
+
+// Several attempts at one phase are one row until it is opened; last.vkr is not listed a second time
+// beside the same game under its own name.
+TEST_F(ReplayList, AttemptsGatherUnderOneRowThatOpens) {
+    mkdir("replays", 0755);
+    const std::string attempt = readFile(std::string(VESKARIA_TEST_DATA) + "/practice/ein1-half-gauge.vkr");
+    const std::string game = readFile(std::string(VESKARIA_TEST_DATA) + "/replays/stage1-obr.vkr");
+    for (int k = 1; k <= 7; ++k)
+        writeFile("replays/2026-01-0" + std::to_string(k) + "_120000_practice-ein1_000000000.vkr", attempt);
+    writeFile("replays/2026-01-08_120000_stage2_000123456.vkr", game);
+    writeFile("replays/last.vkr", game);
+    listReplays("replays");
+    ASSERT_EQ(replayListings.size(), 8u) << "last.vkr is the same game as one listed by name";
+    ASSERT_EQ(theatreRows.size(), 2u) << "a game and the head of seven attempts";
+    const int head = theatreRows[0].listing < 0 ? 0 : 1;
+    EXPECT_EQ(theatreRows[static_cast<size_t>(head)].listing, -1);
+    char text[256];
+    gameLanguage = LANG_EN;
+    describeTheatreRow(theatreRows[static_cast<size_t>(head)], text, sizeof text);
+    EXPECT_NE(std::string(text).find("Boss practice  Ein 1  7 tries"), std::string::npos) << text;
+    gameLanguage = LANG_JA;
+
+    // On the theatre's page: Z on the head opens it, Z again closes it.
+    extrasPage = PAGE_REPLAYS;
+    extrasCursor = head;
+    keyHold[KEY_Z] = 1;
+    replayPageFrame(0);
+    EXPECT_EQ(theatreRows.size(), 9u);
+    EXPECT_EQ(extrasCursor, head) << "the cursor stays on the head";
+    for (size_t i = static_cast<size_t>(head) + 1; i < static_cast<size_t>(head) + 8; ++i)
+        EXPECT_EQ(theatreRows[i].group, theatreRows[static_cast<size_t>(head)].group);
+    replayPageFrame(0);
+    EXPECT_EQ(theatreRows.size(), 2u);
+    keyHold[KEY_Z] = 0;
+}
+
+// The recent ones beyond the 20 newest go, oldest first; kept ones, last.vkr and other files stay.
+TEST_F(ReplayList, OnlyTheNewestTwentyRecentGamesStay) {
+    mkdir("replays", 0755);
+    for (int k = 10; k < 35; ++k)
+        writeFile("replays/2026-01-" + std::to_string(k) + "_1200" + std::to_string(k) +
+                      "_stage1_000000000.recent.vkr",
+                  "x");
+    writeFile("replays/2025-01-01_000000_stage3_000000000.vkr", "kept");
+    writeFile("replays/last.vkr", "last");
+    writeFile("replays/notes.txt", "mine");
+    pruneRecentReplays("replays");
+    std::vector<std::string> recent;
+    for (const auto &e : std::filesystem::directory_iterator("replays"))
+        if (isRecentReplay(e.path().filename().string()))
+            recent.push_back(e.path().filename().string());
+    std::sort(recent.begin(), recent.end());
+    ASSERT_EQ(recent.size(), 20u);
+    EXPECT_EQ(recent.front(), "2026-01-15_120015_stage1_000000000.recent.vkr");
+    EXPECT_TRUE(fileExists("replays/2025-01-01_000000_stage3_000000000.vkr"));
+    EXPECT_TRUE(fileExists("replays/last.vkr"));
+    EXPECT_TRUE(fileExists("replays/notes.txt"));
 }
 
 // ---------------------------------------------------------------- boss practice
@@ -508,7 +625,7 @@ TEST_F(Practice, BossStartsAloneAtItsPhaseOnAnEmptyField) {
         for (const EnemyRecord &e : Enemy)
             live += e.state != 0;
         EXPECT_EQ(live, 0);
-        EXPECT_EQ(Player.mana, 2000.0);
+        EXPECT_EQ(Player.mana, 4000.0) << "a full gauge";
         EXPECT_EQ(Player.weapon, 2);
         EXPECT_EQ(score, 0);
         EXPECT_NE(musicTrack, 0);
@@ -624,6 +741,17 @@ TEST_F(Practice, OldBossPracticeRecordingsPlayTheSamePhase) {
             << json;
         EXPECT_TRUE(has(json, "\"result\": \"lost\"")) << json;
     }
+}
+
+// Practices once started with half a gauge; a recording of one carries that start and still plays
+// as it was recorded (Ein 1 with strong shots and a magic attack, cut off after 700 passes).
+TEST_F(Practice, RecordingFromTheHalfGaugeDaysPlaysAsRecorded) {
+    const std::string path = std::string(VESKARIA_TEST_DATA) + "/practice/ein1-half-gauge.vkr";
+    std::string error;
+    ASSERT_TRUE(startReplay(path.c_str(), false, &error)) << error;
+    EXPECT_EQ(Player.mana, 2000.0) << "the recorded start, not today's";
+    std::string json;
+    EXPECT_EQ(verifyReplay(path.c_str(), &json), 0) << json;
 }
 
 // A recording chosen in the theatre plays in the loop and comes back to the list; C and Z delete it.

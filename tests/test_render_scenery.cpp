@@ -3,6 +3,10 @@
 #include "test_render_fixture.h"
 
 #include "assets/config.h"
+#include "platform/mqo/mqo.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -339,6 +343,133 @@ TEST_F(SceneryTest, ExtraStageCloudsStreamAndKeepMovingInConversation) {
     EXPECT_EQ(sideways[5].y, 0);
     ASSERT_EQ(drawsOf(draws, "torii").size(), 1u);
     EXPECT_GT(firstIndex(draws, "torii"), firstIndex(draws, "EX雲"));
+}
+
+// ---------------------------------------------------------------- the scenery outlasts every wait
+
+// The generated stage models, as the game folder holds them: their extent along each axis.
+struct ModelBox {
+    bool read = false;
+    double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+};
+ModelBox generatedModelBox(int stage) {
+    ModelBox box;
+    MqoModel model;
+    std::string error;
+    const std::string path = std::string(VESKARIA_GAME_DIR) + "/media/stage" + std::to_string(stage) + ".mqo";
+    if (!std::filesystem::exists(path) || !readMqoFile(path.c_str(), model, error))
+        return box;
+    for (const MqoObject &o : model.objects)
+        for (size_t i = 0; i + 2 < o.vertices.size(); i += 3)
+            for (int a = 0; a < 3; ++a) {
+                box.lo[a] = std::min(box.lo[a], double(o.vertices[i + a]));
+                box.hi[a] = std::max(box.hi[a], double(o.vertices[i + a]));
+            }
+    box.read = true;
+    return box;
+}
+
+// Whether every ray from the camera through the play field meets scenery: where it reaches the
+// lowest ground of the models (or, above the horizon or further, the middle of the fog), that point must
+// lie inside a drawn copy along the stage's scroll axis. The camera as the SDL kit sets it up: a
+// 60-degree vertical view of the 640 x 480 screen, turned, then tilted down.
+std::string uncovered(const CameraState &cam, const std::vector<DrawCall> &placed, const ModelBox &box,
+                      float scaleZ, int axis) {
+    const double cv = std::cos(cam.vRotate), sv = std::sin(cam.vRotate);
+    const double ch = std::cos(cam.hRotate), sh = std::sin(cam.hRotate);
+    const double f = 1 / std::tan(1.0471976 / 2), aspect = 640.0 / 480.0;
+    double ground = 1e30;
+    for (const DrawCall &m : placed)
+        ground = std::min(ground, m.y + m.scaleY * box.lo[1]);
+    for (int py = 0; py <= 480; py += 40)
+        for (int px = 0; px <= 440; px += 40) {
+            const double x = (px / 320.0 - 1) * aspect / f, y = (1 - py / 240.0) / f, z = 1;
+            const double y2 = cv * y - sv * z, z2 = sv * y + cv * z;
+            const double dx = ch * x + sh * z2, dy = y2, dz = -sh * x + ch * z2;
+            double t = dy < 0 ? (ground - cam.y) / dy : 1e30;
+            // Past the middle of the fog its colour has the upper hand: what lies further is fog.
+            // (The fog goes by depth along the view, which d has as 1.)
+            if (cam.fogEnabled)
+                t = std::min(t, (cam.fogNear + cam.fogFar) / 2.0);
+            if (t >= 1e29)
+                continue; // the sky of a stage without fog
+            const double at = axis == 0 ? cam.x + dx * t : cam.z + dz * t;
+            bool inside = false;
+            for (const DrawCall &m : placed) {
+                const double origin = axis == 0 ? m.x : m.x2, scale = axis == 0 ? m.scaleX : scaleZ;
+                inside =
+                    inside || (at >= origin + scale * box.lo[axis] && at <= origin + scale * box.hi[axis]);
+            }
+            if (!inside)
+                return "screen (" + std::to_string(px) + ", " + std::to_string(py) + ") looks at " +
+                       std::to_string(at) + " along the scroll";
+        }
+    return "";
+}
+
+TEST_F(SceneryTest, EveryStageStillShowsItsSceneryAfterTenMinutesOfAnyWait) {
+    // A boss's opening conversation, its fight (held to its time-out and past) and its closing
+    // conversation each held ten minutes, after the stage has run up to them; stage 4's guardians
+    // hold the clock during their fights too. Stage 5's clock runs two a frame and its scroll stops
+    // before Azel comes.
+    constexpr int TEN_MINUTES = 36000;
+    struct Wait {
+        const char *what;
+        int clock;
+    };
+    const struct {
+        int stage;
+        float scaleZ;
+        int axis; // 0: x, 2: z
+        std::vector<Wait> waits;
+    } stages[] = {
+        {1, 2.0f, 2, {{"Ein's opening", 5099}, {"Ein's fight", 5103}, {"Ein's closing", 5104}}},
+        {2, 5.0f, 2, {{"Rose's opening", 4999}, {"Rose's fight", 5003}, {"Rose's closing", 5004}}},
+        {3, 0.5f, 0, {{"Almana's opening", 3799}, {"Almana's fight", 3803}, {"Almana's closing", 3804}}},
+        {4,
+         1.5f,
+         2,
+         {{"first guardian", 2803},
+          {"second guardian", 2873},
+          {"Shu's opening", 3799},
+          {"Shu's fight", 3803}}},
+        {5, 1.0f, 2, {{"Azel's opening", 5447}, {"Azel's fight", 5453}}},
+    };
+    for (const auto &s : stages) {
+        SCOPED_TRACE("stage " + std::to_string(s.stage));
+        const ModelBox box = generatedModelBox(s.stage);
+        if (!box.read)
+            GTEST_SKIP() << "no generated models in " << VESKARIA_GAME_DIR;
+        enterStage(s.stage);
+        setFogEnabled(0);
+        int clock = 0;
+        std::string firstMiss; // the first wait and frame that shows no scenery somewhere
+        auto check = [&](const char *what, int frame) {
+            if (!firstMiss.empty() || frame % 16 != 0)
+                return;
+            headlessClearDraws();
+            drawStageScenery();
+            const DrawCall *d = headlessDraws();
+            const std::string miss =
+                uncovered(headlessCamera(), models({d, d + headlessDrawCount()}), box, s.scaleZ, s.axis);
+            if (!miss.empty())
+                firstMiss = std::string(what) + ", frame " + std::to_string(frame) + " (scroll " +
+                            std::to_string(sceneryZ) + "): " + miss;
+        };
+        for (const Wait &w : s.waits) {
+            for (; clock < w.clock; clock += s.stage == 5 ? 2 : 1) {
+                stageClock = clock;
+                playFrameDuties();
+                check("on the way", clock);
+            }
+            stageClock = w.clock;
+            for (int f = 0; f < TEN_MINUTES; ++f) {
+                playFrameDuties();
+                check(w.what, f);
+            }
+        }
+        EXPECT_EQ(firstMiss, "");
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/replay_file.h"
+#include "app/replay_keeping.h"
 #include "app/world.h"
 #include "assets/config.h"
 #include "assets/record.h"
@@ -24,6 +25,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -272,11 +274,15 @@ TEST_F(ReplayTest, finishedGamesAreKeptAndAHighScoreUnderItsOwnName) {
     // One game left from the pause menu at once (no points), then one that scores and is left too.
     run("5 z\n80 z\n100 esc\n120 down\n140 z\n200 z\n300 z\n310-3000 z\n3100 esc\n3120 down\n3140 z\n", 3300,
         options);
-    std::vector<std::string> named;
-    for (const auto &entry : fs::directory_iterator("replays"))
-        if (entry.path().filename() != "last.vkr")
-            named.push_back(entry.path().filename().string());
+    std::vector<std::string> named, recent;
+    for (const auto &entry : fs::directory_iterator("replays")) {
+        const std::string name = entry.path().filename().string();
+        if (name != "last.vkr")
+            (isRecentReplay(name) ? recent : named).push_back(name);
+    }
     ASSERT_EQ(named.size(), 1u);
+    ASSERT_EQ(recent.size(), 1u) << "the game without points is among the recent ones";
+    EXPECT_NE(recent[0].find("_stage1_000000000.recent.vkr"), std::string::npos) << recent[0];
     const ReplayData last = load("replays/last.vkr");
     EXPECT_GT(last.end.score, 1000);
     // <date>_<time>_<stage reached>_<score>.vkr
@@ -285,6 +291,43 @@ TEST_F(ReplayTest, finishedGamesAreKeptAndAHighScoreUnderItsOwnName) {
     EXPECT_NE(named[0].find(expectedTail), std::string::npos) << named[0];
     EXPECT_EQ(readFile("replays/" + named[0]), readFile("replays/last.vkr"));
     EXPECT_FALSE(fs::exists("replays/last.vkr.tmp"));
+}
+
+// Every game stays at least among the 20 latest, however it ended; one that met a boss stays for
+// good; the player moves a recording between the two.
+TEST_F(ReplayTest, everyGameIsKeptAtLeastAmongTheRecentOnes) {
+    SimOptions options;
+    options.invulnerable = true;
+    options.replayFolder = "replays";
+    // A game left from the pause menu after 12 seconds, before any boss.
+    run("5 z\n80 z\n800 esc\n820 down\n840 z\n", 900, options);
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator("replays"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], "last.vkr");
+    EXPECT_TRUE(isRecentReplay(names[0])) << names[0];
+    listReplays("replays");
+    ASSERT_EQ(theatreRows.size(), 1u) << "last.vkr and the same game by name are one row";
+    EXPECT_FALSE(replayListings[0].kept);
+
+    // Kept for good, and given back.
+    const std::string kept = toggleReplayKept("replays/" + names[0]);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_FALSE(isRecentReplay(kept));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(toggleReplayKept(kept), "replays/" + names[0]);
+
+    // A game that meets Ein and is left from the pause menu in her fight: kept for good.
+    fs::remove_all("replays");
+    run("5 z\n80 z\n90-5600 z\n5700 esc\n5720 down\n5740 z\n", 5800, options);
+    names.clear();
+    for (const auto &e : fs::directory_iterator("replays"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_FALSE(isRecentReplay(names[0])) << names[0];
 }
 
 // ---------------------------------------------------------------- damaged files

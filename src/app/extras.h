@@ -4,6 +4,7 @@
 
 #include "app/menu_kit.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -28,20 +29,38 @@ struct ReplayListing {
     std::string name;
     std::time_t when = 0; // the file's time
     bool playable = false;
-    std::string reason; // why it cannot be played
+    std::string reason; // why it cannot be played, for the terminal
+    int problem = 0;    // the same as a ReplayProblem, told the player in the game's language
+    bool kept = true;   // false for a recent game, which makes way for newer ones
     int kind = 0;       // 0 game, 1 extra stage, 2 stage practice, 3 boss practice
     int weapon = 0;
     int stageReached = 0;
     int phaseEntry = -1;
+    int practised = -1; // a practice's stage or phase list entry
     int score = 0;
     long passes = 0;
+    uint64_t startHash = 0, endHash = 0; // one game under two names is listed once
 };
 extern std::vector<ReplayListing> replayListings;
 
-// Reads the folder's recordings, newest first (a missing folder lists nothing).
+// A row of the theatre's list: one recording, or the head of a practice's attempts (two or more of
+// the same stage or phase), which the confirm key opens and closes; an open head's attempts follow it.
+struct TheatreRow {
+    int listing = -1; // into replayListings; -1 for a head
+    int group = -1;   // the attempts' group, -1 for a recording of its own
+};
+extern std::vector<TheatreRow> theatreRows;
+
+// Reads the folder's recordings, newest first (a missing folder lists nothing), and makes the rows.
 void listReplays(const std::string &folder);
-// One row of the theatre's list in words, into `out`.
+// One recording in words, into `out`.
 void describeReplay(const ReplayListing &r, char *out, int size);
+// One row in words: a recording (indented under its head), or a head with its count and best score.
+void describeTheatreRow(const TheatreRow &row, char *out, int size);
+// The line under the list for the row: why a recording cannot be played, or whether it is kept.
+const char *theatreDetail(const TheatreRow &row);
+// Why a recording cannot be played, in the game's language.
+const char *replayProblemText(int problem);
 
 // Opens a page of the extras screen, its list on the first row; an unknown page is reported and the
 // menu opened instead.

@@ -29,8 +29,9 @@ void usage(FILE *to) {
                      "  --help         show this and exit\n"
                      "  --version      show the version and exit\n"
                      "Alt+Enter switches between window and full screen while playing.\n"
-                     "Every game is kept as replays/last.vkr in the game's folder; games that set a\n"
-                     "high score or reach an ending are kept under their own names there too.\n");
+                     "Every game is kept in replays/ in the game's folder, the last as last.vkr: under\n"
+                     "its own name for good when it met a boss, set a high score or reached an ending,\n"
+                     "else among the 20 latest (S on the game's replay list keeps one for good).\n");
 }
 
 bool isFolder(const std::string &path) {

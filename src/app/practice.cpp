@@ -17,6 +17,11 @@
 #include "stages/dialogue.h"
 
 namespace {
+// A practice starts with a full gauge: it is there to learn a stage or a phase, strong shots and
+// magic attacks included, and a player reaching it in a game usually carries a well-filled gauge
+// from the crystals of the way there. A recording carries its own start, so older ones keep theirs.
+constexpr double PRACTICE_MANA = 4000.0;
+
 int chosenKind = PRACTICE_NONE;
 int chosenWhat = 0;
 bool playedLastPass = false; // a real game or practice was in play on the previous pass
@@ -146,6 +151,7 @@ bool startStagePractice(int stage, int weapon) {
         return false;
     beginPractice(PRACTICE_STAGE, stage, -1);
     startAtStage(stage, weapon);
+    Player.mana = PRACTICE_MANA;
     Player.continuesLeft = 0; // no continue offer: the last life ends it
     markStart(weapon);
     replayGameStarts(); // recorded from here, as it will play back
@@ -160,7 +166,7 @@ bool startBossPractice(int entry, int weapon) {
     // A new game's witch, in the boss's stage; then the boss alone at its phase.
     startAtStage(p.stage, weapon);
     startBossAt(p.boss, p.phase);
-    Player.mana = 2000.0;
+    Player.mana = PRACTICE_MANA;
     Player.continuesLeft = 0;
     markStart(weapon);
     // The recording starts from here, with the boss in place.

@@ -1,5 +1,7 @@
 #include "app/replay_file.h"
 
+#include "app/replay_keeping.h"
+
 #include "assets/replayfile.h"
 #include "core/practice.h"
 
@@ -208,7 +210,7 @@ std::string headerFailure(const ReplayHeader &h) {
 // ---------------------------------------------------------------- names
 
 std::string keptReplayPath(const std::string &folder, const ReplayHeader &header, int stageReached,
-                           int peakScore) {
+                           int peakScore, bool recent) {
     // To the thousandth of a second, and counted on past a name already there: two games kept in
     // the same second (two copies of the game in one folder) do not write over each other.
     struct timespec now;
@@ -229,14 +231,15 @@ std::string keptReplayPath(const std::string &folder, const ReplayHeader &header
     else
         std::snprintf(stage, sizeof stage, "stage%d", stageReached);
     for (int copy = 1;; ++copy) {
-        char name[128];
+        char stem[128];
         if (copy == 1)
-            std::snprintf(name, sizeof name, "/%s_%s_%09d.vkr", when, stage, peakScore);
+            std::snprintf(stem, sizeof stem, "/%s_%s_%09d", when, stage, peakScore);
         else
-            std::snprintf(name, sizeof name, "/%s-%d_%s_%09d.vkr", when, copy, stage, peakScore);
+            std::snprintf(stem, sizeof stem, "/%s-%d_%s_%09d", when, copy, stage, peakScore);
+        const std::string path = folder + replayFileName(stem, recent);
         struct stat st;
-        if (lstat((folder + name).c_str(), &st) != 0)
-            return folder + name;
+        if (lstat(path.c_str(), &st) != 0)
+            return path;
     }
 }
 

@@ -38,8 +38,9 @@ std::string headerFailure(const ReplayHeader &header);
 bool practiceFits(const ReplayHeader &h);
 
 // Where a kept game goes in `folder`, from when it ended, what it was and its score, under a name no
-// file there has yet: "folder/2026-01-31_235959.042_stage3_001234567.vkr".
+// file there has yet: "folder/2026-01-31_235959.042_stage3_001234567.vkr" (".recent.vkr" for a
+// recent one).
 std::string keptReplayPath(const std::string &folder, const ReplayHeader &header, int stageReached,
-                           int peakScore);
+                           int peakScore, bool recent = false);
 // `path` is a folder, made when it was not there; false with errno set when it cannot be one.
 bool makeFolder(const std::string &path);

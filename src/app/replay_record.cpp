@@ -4,8 +4,10 @@
 #include "app/debug_shots.h"
 #include "app/replay.h"
 #include "app/replay_file.h"
+#include "app/replay_keeping.h"
 #include "assets/record.h"
 #include "assets/replayfile.h"
+#include "core/pools.h"
 #include "core/practice.h"
 #include "platform/inputframe.h"
 #include "platform/kit.h"
@@ -31,6 +33,7 @@ int lastPlayScore = 0;
 int peakScore = 0;
 int hiScoreAtStart = 0;
 int stageReached = 1;
+bool bossMet = false; // the game being recorded has had a boss on the field
 std::string replayFolder;
 std::string recordFile;
 std::string lastWritten;
@@ -44,10 +47,10 @@ void writeGame() {
         std::fprintf(stderr, "veskaria: the game ran too long to keep its replay\n");
         return;
     }
-    // Practices are few and short: every one is kept under its own name, and last.vkr stays the
-    // last game's.
+    // Every game goes under its own name too: for good when it is worth it (a practice, a boss met,
+    // a new high score, an ending), else among the recent ones. last.vkr stays the last game's.
     const bool practice = header.practice != 0;
-    const bool kept = practice || peakScore > hiScoreAtStart || gameWon == 1;
+    const bool kept = practice || bossMet || peakScore > hiScoreAtStart || gameWon == 1;
     std::vector<std::string> paths;
     if (!recordFile.empty()) {
         paths.push_back(recordFile);
@@ -60,14 +63,23 @@ void writeGame() {
         } else {
             if (!practice)
                 paths.push_back(replayFolder + "/last.vkr");
-            if (kept)
-                paths.push_back(keptReplayPath(replayFolder, header, stageReached, peakScore));
+            paths.push_back(keptReplayPath(replayFolder, header, stageReached, peakScore, !kept));
         }
     }
     for (const std::string &path : paths)
         if (writeReplayFile(path.c_str(), header, stateBuffer, sizeof stateBuffer, streamBuffer,
                             encoder.used) == 0)
             lastWritten = path;
+    if (!kept && !replayFolder.empty())
+        pruneRecentReplays(replayFolder);
+}
+
+// A game that has had a boss on the field (a stage's or a guardian) is worth keeping.
+bool bossOnField() {
+    for (int b = 1; b < BOSS_COUNT; ++b)
+        if (Boss[b].hp > 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -101,6 +113,7 @@ bool recordingPassEnds() {
         lastPlayScore = score;
         peakScore = std::max(peakScore, score);
         stageReached = std::max(stageReached, stageNo);
+        bossMet = bossMet || bossOnField();
     }
     if (playFrame != lastPlayFrame) {
         lastPlayFrame = playFrame;
@@ -123,6 +136,7 @@ void recordingGameStarts() {
     peakScore = score;
     hiScoreAtStart = hiScore;
     stageReached = stageNo;
+    bossMet = false;
     header = ReplayHeader{};
     std::snprintf(header.version, sizeof header.version, "%s", VESKARIA_VERSION);
     std::snprintf(header.commit, sizeof header.commit, "%s", buildCommit());

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/replay_keeping.h"
 #include "app/replay_play.h"
 #include "app/screens.h"
 #include "assets/assets.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 
 std::vector<ReplayListing> replayListings;
+std::vector<TheatreRow> theatreRows;
 
 namespace {
 bool watching = false; // a replay chosen here is playing
@@ -36,19 +38,88 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     struct stat st;
     if (stat(r.path.c_str(), &st) == 0)
         r.when = st.st_mtime;
+    r.kept = !isRecentReplay(r.name);
     // The header, start state and end mark alone: a list stays quick whatever the folder holds.
     ReplayData data;
-    if (!loadReplay(r.path.c_str(), &data, &r.reason, ReplayRead::LIST))
+    if (!loadReplay(r.path.c_str(), &data, &r.reason, ReplayRead::LIST)) {
+        r.problem = replayProblemOf(r.reason);
         return r;
+    }
     const ReplayHeader &h = data.header;
     r.playable = true;
     r.kind = h.practice == PRACTICE_STAGE ? 2 : h.practice == PRACTICE_BOSS ? 3 : h.extra ? 1 : 0;
     r.weapon = h.weapon;
     r.stageReached = data.end.stageReached;
     r.phaseEntry = replayPracticePhase(h);
+    r.practised = h.practice == PRACTICE_BOSS ? r.phaseEntry : h.practice == PRACTICE_STAGE ? h.practiceWhat : -1;
     r.score = data.end.score;
     r.passes = data.end.passes;
+    r.startHash = h.startHash;
+    r.endHash = data.end.hash;
     return r;
+}
+
+// ---------------------------------------------------------------- practices gathered by what they practise
+
+struct AttemptGroup {
+    int kind = 0, practised = 0;
+    std::vector<int> members; // listings, newest first
+};
+std::vector<AttemptGroup> groups;
+int openKind = -1, openPractised = -1; // the group whose attempts are shown
+
+void buildRows() {
+    groups.clear();
+    std::vector<int> groupOf(replayListings.size(), -1);
+    for (size_t i = 0; i < replayListings.size(); ++i) {
+        const ReplayListing &r = replayListings[i];
+        if (!r.playable || (r.kind != 2 && r.kind != 3))
+            continue;
+        size_t g = 0;
+        while (g < groups.size() && !(groups[g].kind == r.kind && groups[g].practised == r.practised))
+            ++g;
+        if (g == groups.size())
+            groups.push_back(AttemptGroup{r.kind, r.practised, {}});
+        groups[g].members.push_back(static_cast<int>(i));
+        groupOf[i] = static_cast<int>(g);
+    }
+    theatreRows.clear();
+    std::vector<bool> headed(groups.size(), false);
+    for (size_t i = 0; i < replayListings.size(); ++i) {
+        const int g = groupOf[i];
+        if (g < 0 || groups[static_cast<size_t>(g)].members.size() < 2) {
+            theatreRows.push_back(TheatreRow{static_cast<int>(i), -1});
+            continue;
+        }
+        // A group stands where its newest attempt would.
+        if (headed[static_cast<size_t>(g)])
+            continue;
+        headed[static_cast<size_t>(g)] = true;
+        const AttemptGroup &group = groups[static_cast<size_t>(g)];
+        theatreRows.push_back(TheatreRow{-1, g});
+        if (group.kind == openKind && group.practised == openPractised)
+            for (const int m : group.members)
+                theatreRows.push_back(TheatreRow{m, g});
+    }
+}
+
+const ReplayListing *listingOfRow(int row) {
+    if (row < 0 || row >= static_cast<int>(theatreRows.size()) ||
+        theatreRows[static_cast<size_t>(row)].listing < 0)
+        return nullptr;
+    return &replayListings[static_cast<size_t>(theatreRows[static_cast<size_t>(row)].listing)];
+}
+
+// The stage or boss phase a practice practised, in words.
+void describePractised(int kind, int practised, char *out, size_t size) {
+    if (kind == 3 && practised >= 0 && practised < PRACTICE_PHASES)
+        std::snprintf(out, size, "%s %d",
+                      say(practicePhases[practised].bossName, practicePhases[practised].bossEnglish),
+                      practicePhases[practised].phase);
+    else if (practised == EXTRA_STAGE)
+        std::snprintf(out, size, "EX");
+    else
+        std::snprintf(out, size, say("ステージ%d", "Stage %d"), practised);
 }
 
 // A replay starts at the start of a pass, so its first pass reads its first recorded input, as it
@@ -61,6 +132,7 @@ void startWatching() {
         playSound(se.cursor, PLAY_BACK, 1);
         r.playable = false;
         r.reason = error;
+        r.problem = replayProblemOf(error);
         return;
     }
     playSound(se.confirm, PLAY_BACK, 1);
@@ -71,6 +143,8 @@ void startWatching() {
 
 void listReplays(const std::string &folder) {
     replayListings.clear();
+    theatreRows.clear();
+    groups.clear();
     if (folder.empty())
         return;
     DIR *dir = opendir(folder.c_str());
@@ -86,7 +160,22 @@ void listReplays(const std::string &folder) {
               [](const ReplayListing &a, const ReplayListing &b) {
                   return a.when != b.when ? a.when > b.when : a.name > b.name;
               });
+    // last.vkr is the last game again under its own name: listed once, by that name.
+    const auto twin = [](const ReplayListing &last) {
+        return last.name == "last.vkr" && last.playable &&
+               std::any_of(replayListings.begin(), replayListings.end(), [&](const ReplayListing &r) {
+                   return &r != &last && r.playable && r.startHash == last.startHash &&
+                          r.endHash == last.endHash && r.passes == last.passes;
+               });
+    };
+    for (size_t i = 0; i < replayListings.size(); ++i)
+        if (twin(replayListings[i])) {
+            replayListings.erase(replayListings.begin() + static_cast<long>(i));
+            break;
+        }
+    buildRows();
 }
+
 
 void describeReplay(const ReplayListing &r, char *out, int size) {
     char when[32] = "";
@@ -94,7 +183,12 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
     if (localtime_r(&r.when, &local))
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     if (!r.playable) {
-        std::snprintf(out, static_cast<size_t>(size), "%s  %s: %s", when, r.name.c_str(), r.reason.c_str());
+        // The name (ours begin with their date) cut to fit beside its verdict; the reason has the
+        // line under the list.
+        constexpr int SHOWN = 30;
+        const bool longName = r.name.size() > SHOWN;
+        std::snprintf(out, static_cast<size_t>(size), "%.*s%s  %s", SHOWN, r.name.c_str(),
+                      longName ? "..." : "", say("再生できません", "cannot be played"));
         return;
     }
     static const char *const kinds[] = {"本編", "エクストラ", "ステージ練習", "ボス練習"};
@@ -102,34 +196,100 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
     static const char *const weapons[] = {"?", "Feather", "Obelisk", "Star"};
     char reached[64];
     if (r.phaseEntry >= 0)
-        std::snprintf(reached, sizeof reached, "%s %d",
-                      say(practicePhases[r.phaseEntry].bossName, practicePhases[r.phaseEntry].bossEnglish),
-                      practicePhases[r.phaseEntry].phase);
-    else if (r.stageReached == EXTRA_STAGE)
-        std::snprintf(reached, sizeof reached, "EX");
+        describePractised(3, r.phaseEntry, reached, sizeof reached);
     else
-        std::snprintf(reached, sizeof reached, say("ステージ%d", "Stage %d"), r.stageReached);
+        describePractised(0, r.stageReached, reached, sizeof reached);
     const long seconds = r.passes / 60;
-    std::snprintf(out, static_cast<size_t>(size), "%s  %s  %s  %s  %09d  %ld:%02ld", when,
-                  say(kinds[r.kind], kindsEnglish[r.kind]),
+    // A recording kept for good is marked; a recent one makes way for newer games.
+    std::snprintf(out, static_cast<size_t>(size), "%s%s  %s  %s  %s  %09d  %ld:%02ld", r.kept ? "* " : "  ",
+                  when, say(kinds[r.kind], kindsEnglish[r.kind]),
                   weapons[r.weapon >= 1 && r.weapon <= 3 ? r.weapon : 0], reached, r.score, seconds / 60,
                   seconds % 60);
 }
 
+void describeTheatreRow(const TheatreRow &row, char *out, int size) {
+    if (row.listing >= 0) {
+        char text[256];
+        describeReplay(replayListings[static_cast<size_t>(row.listing)], text, sizeof text);
+        std::snprintf(out, static_cast<size_t>(size), "%s%s", row.group >= 0 ? "   " : "", text);
+        return;
+    }
+    if (row.group < 0 || row.group >= static_cast<int>(groups.size())) {
+        out[0] = 0;
+        return;
+    }
+    const AttemptGroup &g = groups[static_cast<size_t>(row.group)];
+    const ReplayListing &newest = replayListings[static_cast<size_t>(g.members.front())];
+    int best = 0;
+    for (const int m : g.members)
+        best = std::max(best, replayListings[static_cast<size_t>(m)].score);
+    char when[32] = "";
+    std::tm local{};
+    if (localtime_r(&newest.when, &local))
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+    char what[64];
+    describePractised(g.kind, g.practised, what, sizeof what);
+    const bool open = g.kind == openKind && g.practised == openPractised;
+    std::snprintf(out, static_cast<size_t>(size),
+                  say("%s %s  %s  %s  %d回  最高 %09d", "%s %s  %s  %s  %d tries  best %09d"),
+                  open ? "-" : "+", when,
+                  say(g.kind == 2 ? "ステージ練習" : "ボス練習",
+                             g.kind == 2 ? "Stage practice" : "Boss practice"),
+                  what, static_cast<int>(g.members.size()), best);
+}
+
+const char *replayProblemText(int problem) {
+    static const char *const texts[REPLAY_PROBLEM_COUNT][2] = {
+        {"", ""},
+        {"ファイルを読み込めません", "the file cannot be read"},
+        {"このゲームのリプレイではありません", "not a replay of this game"},
+        {"新しい版のゲームで記録されています", "recorded by a newer version of the game"},
+        {"この版では読めない形式です", "in a format this version cannot read"},
+        {"ファイルが途中で切れています", "the file is cut short"},
+        {"ファイルが壊れています", "the file is damaged"},
+        {"別の版のゲームで記録されています", "recorded by a different build of the game"},
+        {"この版では同じように再生できません", "this build does not play it the same way"},
+    };
+    const int p = problem > 0 && problem < REPLAY_PROBLEM_COUNT ? problem : REPLAY_DAMAGED;
+    return say(texts[p][0], texts[p][1]);
+}
+
+const char *theatreDetail(const TheatreRow &row) {
+    if (row.listing < 0)
+    {
+        static char opens[96];
+        std::snprintf(opens, sizeof opens, say("%s で挑戦の一覧を開閉", "%s opens or closes the list of tries"),
+                      boundKeyName(ACTION_SHOT));
+        return opens;
+    }
+    const ReplayListing &r = replayListings[static_cast<size_t>(row.listing)];
+    if (!r.playable)
+        return replayProblemText(r.problem);
+    if (r.name == "last.vkr")
+        return say("直前のゲーム（次のゲームで置き換わります）",
+                          "The last game (the next game replaces it)");
+    if (r.kept)
+        return say("* 保存済み　S で保存をやめる", "* Kept for good   S: keep no longer");
+    return say("最近のゲーム（新しい20件まで残ります）　S で保存",
+                      "A recent game (the newest 20 stay)   S: keep it for good");
+}
+
 TheatreStep replayPageFrame(MenuList &list, const MenuInput &in) {
     drawMenuBackdrop(say("リプレイ", "Replays"));
-    const int rows = static_cast<int>(replayListings.size());
+    const int rows = static_cast<int>(theatreRows.size());
     moveMenuList(list, rows, in, LIST_ROWS);
     char text[256];
     setFontSize(15);
     if (rows == 0)
         drawMenuRow(60, 100, say("記録されたリプレイはありません", "No recorded replays yet"), false);
-    // A long reason is cut at the screen's edge rather than run off it.
+    // Rows are written to fit; the clip only guards the strip's edge.
     setClipArea(0, 0, 620, 480);
     for (int row = list.top; row < list.top + LIST_ROWS && row < rows; ++row) {
-        describeReplay(replayListings[static_cast<size_t>(row)], text, sizeof text);
+        describeTheatreRow(theatreRows[static_cast<size_t>(row)], text, sizeof text);
         drawMenuRow(30, 96 + 28 * (row - list.top), text, row == list.cursor);
     }
+    if (rows > 0)
+        drawMenuRow(30, 424, theatreDetail(theatreRows[static_cast<size_t>(list.cursor)]), false);
     setClipArea(0, 0, 640, 480);
     if (rows > LIST_ROWS) {
         std::snprintf(text, sizeof text, "%d / %d", list.cursor + 1, rows);
@@ -137,24 +297,50 @@ TheatreStep replayPageFrame(MenuList &list, const MenuInput &in) {
     }
     setFontSize(20);
     std::snprintf(text, sizeof text,
-                  say("%s 再生（Tab 早送り　Esc 終了）　%s 削除　%s 戻る",
-                      "%s: watch (Tab: fast, Esc: stop)   %s: delete   %s: back"),
+                  say("%s 再生（Tab 早送り　Esc 終了）　%s 削除　S 保存　%s 戻る",
+                      "%s: watch (Tab: fast, Esc: stop)   %s: delete   S: keep   %s: back"),
                   boundKeyName(ACTION_SHOT), boundKeyName(ACTION_MAGIC), boundKeyName(ACTION_STRONG));
     drawMenuHint(text);
+    const TheatreRow *row = rows > 0 ? &theatreRows[static_cast<size_t>(list.cursor)] : nullptr;
+    const ReplayListing *r = row ? listingOfRow(list.cursor) : nullptr;
     if (in.back) {
         playSound(se.cursor, PLAY_BACK, 1);
         return THEATRE_LEAVE;
     }
-    if (rows > 0 && in.confirm) {
-        ReplayListing &r = replayListings[static_cast<size_t>(list.cursor)];
-        if (r.playable)
-            rowToWatch = list.cursor;
-        else
+    if (row && in.confirm) {
+        if (!r) {
+            // A head opens its attempts (closing any other) or closes them.
+            playSound(se.confirm, PLAY_BACK, 1);
+            const AttemptGroup &g = groups[static_cast<size_t>(row->group)];
+            const bool open = g.kind == openKind && g.practised == openPractised;
+            openKind = open ? -1 : g.kind;
+            openPractised = open ? -1 : g.practised;
+            const int top = list.top;
+            const TheatreRow head = *row;
+            buildRows();
+            for (size_t i = 0; i < theatreRows.size(); ++i)
+                if (theatreRows[i].listing < 0 && theatreRows[i].group == head.group)
+                    list.cursor = static_cast<int>(i);
+            list.top = std::min(top, list.cursor);
+        } else if (r->playable) {
+            rowToWatch = row->listing;
+        } else {
             playSound(se.cursor, PLAY_BACK, 1);
-    } else if (rows > 0 && in.pressed[ACTION_MAGIC]) {
+        }
+    } else if (r && in.pressed[ACTION_MAGIC]) {
         playSound(se.confirm, PLAY_BACK, 1);
         askedFrames = 0;
         return THEATRE_DELETE;
+    } else if (r && keyHold[KEY_S] == 1) {
+        if (r->name == "last.vkr" || toggleReplayKept(r->path).empty()) {
+            playSound(se.cursor, PLAY_BACK, 1);
+        } else {
+            playSound(se.confirm, PLAY_BACK, 1);
+            const int at = list.cursor, top = list.top;
+            listReplays(replayFolderPath());
+            list.cursor = std::min(at, std::max(0, static_cast<int>(theatreRows.size()) - 1));
+            list.top = std::min(top, list.cursor);
+        }
     }
     return THEATRE_LIST;
 }
@@ -162,7 +348,10 @@ TheatreStep replayPageFrame(MenuList &list, const MenuInput &in) {
 TheatreStep deletePageFrame(MenuList &list, const MenuInput &in) {
     drawMenuBackdrop(say("リプレイ", "Replays"));
     char text[256];
-    const ReplayListing &r = replayListings[static_cast<size_t>(list.cursor)];
+    const ReplayListing *chosen = listingOfRow(list.cursor);
+    if (!chosen)
+        return THEATRE_LIST;
+    const ReplayListing &r = *chosen;
     setFontSize(15);
     describeReplay(r, text, sizeof text);
     drawMenuRow(30, 150, text, true);
@@ -188,7 +377,7 @@ TheatreStep deletePageFrame(MenuList &list, const MenuInput &in) {
         std::fprintf(stderr, "veskaria: cannot delete %s: %s\n", r.path.c_str(), std::strerror(errno));
     const int row = list.cursor;
     listReplays(replayFolderPath());
-    const int rows = static_cast<int>(replayListings.size());
+    const int rows = static_cast<int>(theatreRows.size());
     list = MenuList{};
     placeMenuCursor(list, std::min(row, rows > 0 ? rows - 1 : 0), rows, LIST_ROWS);
     return THEATRE_LIST;
@@ -207,4 +396,7 @@ void resetTheatreGlobals() {
     watching = false;
     rowToWatch = -1;
     askedFrames = 0;
+    openKind = openPractised = -1;
+    theatreRows.clear();
+    groups.clear();
 }

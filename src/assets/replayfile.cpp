@@ -466,3 +466,29 @@ int replayPracticePhase(const ReplayHeader &header) {
     const int place = header.practiceWhat;
     return place < FIRST_LIST_PHASES ? practicePhaseIndexById(firstListPhaseIds[place]) : -1;
 }
+
+ReplayProblem replayProblemOf(const std::string &message) {
+    // In the order the messages could be mistaken for one another: the longest beginnings first.
+    static const struct {
+        const char *start;
+        ReplayProblem problem;
+    } known[] = {
+        {"", REPLAY_NO_PROBLEM},
+        {"cannot read", REPLAY_UNREADABLE},
+        {"not a Veskaria replay", REPLAY_NOT_A_REPLAY},
+        {"made by a newer version", REPLAY_NEWER},
+        {"replay format", REPLAY_UNKNOWN_FORMAT},
+        {"damaged or cut short", REPLAY_CUT_SHORT},
+        {"cut short", REPLAY_CUT_SHORT},
+        {"damaged", REPLAY_DAMAGED},
+        {"made by a different build", REPLAY_OTHER_BUILD},
+        {"recorded by a different build", REPLAY_OTHER_BUILD},
+        {"this build does not start", REPLAY_PLAYS_OTHERWISE},
+    };
+    if (message.empty())
+        return REPLAY_NO_PROBLEM;
+    for (const auto &k : known)
+        if (k.start[0] && message.rfind(k.start, 0) == 0)
+            return k.problem;
+    return REPLAY_DAMAGED;
+}

@@ -125,3 +125,20 @@ bool readReplayFile(const char *path, ReplayData *out, std::string *error);
 // read back from the file's end. Neither the input stream nor the checksum is read: a damaged stream
 // is found when the file is played. `out->runs` and `out->checks` stay empty.
 bool readReplaySummary(const char *path, uint32_t stateBytes, ReplayData *out, std::string *error);
+
+// Why a file cannot be played, as a player is told it in either language; the messages above stay
+// the detail for the terminal.
+enum ReplayProblem : int {
+    REPLAY_NO_PROBLEM,
+    REPLAY_UNREADABLE,      // the file cannot be read
+    REPLAY_NOT_A_REPLAY,    // not a recording of this game
+    REPLAY_NEWER,           // made by a newer version
+    REPLAY_UNKNOWN_FORMAT,  // a format this version does not read
+    REPLAY_CUT_SHORT,       // shorter than its header says
+    REPLAY_DAMAGED,         // its contents do not add up
+    REPLAY_OTHER_BUILD,     // recorded by a build whose records differ from this one's
+    REPLAY_PLAYS_OTHERWISE, // this build does not start the recorded game the same way
+    REPLAY_PROBLEM_COUNT
+};
+// The problem a message of the reader (or of starting a replay) names.
+ReplayProblem replayProblemOf(const std::string &message);

@@ -1,6 +1,8 @@
 // The scenery behind the field: a 3D model flown over slowly for stages 1-5 (two copies leap-frogging
 // for the long stages), 2D cloud layers for the extra stage. The scroll itself moves with the play
 // frame's duties (stages/duties.cpp); this only places and draws.
+#include <cmath>
+
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "core/game.h"
@@ -18,9 +20,15 @@ void placeModel(int model, float x, float y, float z, float sx, float sy, float 
     setModelScale(model, Vec3{sx, sy, sz});
 }
 
+// Where a model that repeats every `repeat` units along z is drawn for the scroll `z`: where the
+// scroll puts it until it has run one whole repeat towards the camera, then that many repeats back.
+// The scroll itself keeps its value; only the picture wraps, and it shows the same scenery.
+float repeatedZ(float z, float repeat) { return z > -repeat ? z : std::fmod(z, repeat); }
+
 void stage1Scenery() {
     setCamera(Vec3{67, 50, -50}, 20.0f, 0.0f, 0.0f);
-    placeModel(sceneryModelA, 0, -scenerySink, sceneryZ, 2.0f, 2.0f, 2.0f);
+    // The scroll runs on without end while Ein talks or fights: the forest repeats instead of running out.
+    placeModel(sceneryModelA, 0, -scenerySink, repeatedZ(sceneryZ, STAGE1_SCENERY_REPEAT), 2.0f, 2.0f, 2.0f);
     drawModel(sceneryModelA);
 }
 
@@ -52,7 +60,8 @@ void stage4Scenery() {
     setFogColour(0, 20, 20);
     setFogRange(fogNear, fogFar + 60);
     setCamera(Vec3{11, 50, -50}, 20.0f, 0.0f, 0.0f);
-    placeModel(sceneryModelA, 0, 0, sceneryZ, 1.5f, 1.5f, 1.5f);
+    // Shu's opening conversation keeps the scroll moving for as long as it is read.
+    placeModel(sceneryModelA, 0, 0, repeatedZ(sceneryZ, STAGE4_SCENERY_REPEAT), 1.5f, 1.5f, 1.5f);
     drawModel(sceneryModelA);
 }
 
@@ -68,8 +77,13 @@ void stage5Scenery() {
         drawImageRotated(220, (c - 4500) / 30 + 100, 1.0, 0.0, Effect[20].kindImage, 1);
         setBlend(BLEND_NONE, 0);
     }
-    placeModel(sceneryModelA, 0, 0, 400 * sceneryTile - 400 + sceneryZ, 1, 1, 1);
-    placeModel(sceneryModelB, 0, 0, 400 * sceneryTile + sceneryZ, 1, 1, 1);
+    // The leap-frog stops at clock 4200 but the scroll runs to 4800: past that the two copies are
+    // drawn whole tiles further on, where the leap-frog would have put them, so the clouds stay under
+    // the sunrise. While the leap-frog runs, its placing is already in that range (-400 to 0).
+    float a = 400 * sceneryTile - 400 + sceneryZ;
+    a -= STAGE5_SCENERY_TILE * std::floor((a + STAGE5_SCENERY_TILE) / STAGE5_SCENERY_TILE);
+    placeModel(sceneryModelA, 0, 0, a, 1, 1, 1);
+    placeModel(sceneryModelB, 0, 0, a + STAGE5_SCENERY_TILE, 1, 1, 1);
     drawModel(sceneryModelB);
     drawModel(sceneryModelA);
 }

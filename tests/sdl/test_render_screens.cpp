@@ -283,4 +283,37 @@ TEST_F(RenderScreens, EachStageHasItsScenery) {
     }
 }
 
+// However long a player stays in a boss's opening conversation, the field behind it is still
+// scenery: the scroll is brought to where the stage's run-up and ten idle minutes put it (the
+// frame's duties alone, no drawing), then one frame is drawn.
+TEST_F(RenderScreens, SceneryOutlastsTenMinutesOfEveryBossConversation) {
+    const struct {
+        int stage, clock;
+        const char *name;
+    } waits[] = {
+        {1, 5099, "wait-ein"},  {2, 4999, "wait-rose"}, {3, 3799, "wait-almana"}, {4, 3799, "wait-shu"},
+        {5, 5447, "wait-azel"}, {6, 16197, "wait-jin"}, {6, 16701, "wait-azusa"},
+    };
+    for (const auto &w : waits) {
+        SCOPED_TRACE(w.name);
+        newGameReset();
+        enterStage(w.stage <= 5 ? w.stage : 0);
+        stageNo = w.stage;
+        for (int c = 0; c < w.clock; c += w.stage == 5 ? 2 : 1) {
+            stageClock = c;
+            playFrameDuties();
+        }
+        stageClock = w.clock;
+        stageClockFrozen = 1;
+        inDialogue = 1;
+        for (int f = 0; f < 36000; ++f)
+            playFrameDuties();
+        step(false);
+        const Picture pic = shoot(w.name);
+        inDialogue = 0;
+        EXPECT_GT(pic.colours(0, 0, 450, 480), 30u) << "the field shows scenery, not a flat colour";
+        EXPECT_GT(pic.brightness(60, 150, 390, 440), 8) << "the middle of the field is not black";
+    }
+}
+
 } // namespace

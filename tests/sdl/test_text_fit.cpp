@@ -2,13 +2,18 @@
 // on its screen: the Japanese were written to fit, and the English must too.
 #include <gtest/gtest.h>
 
+#include "app/extras.h"
 #include "app/screens.h"
+#include "assets/replayfile.h"
 #include "assets/texts.h"
+#include "core/language.h"
+#include "core/practice.h"
 #include "platform/sdl/sdl_test_hooks.h"
 
 #include "english.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,4 +63,49 @@ TEST(EnglishFit, everyTextFitsItsBox) {
         for (const char *line : englishNotes[track])
             EXPECT_LE(sdlTextWidth(line, GAME_TEXT_SIZE, ENGLISH_FACE), 640 - 30 - 20)
                 << "note of track " << track + 1 << ": \"" << line << "\"";
+}
+
+// The replay theatre's rows and the line under them, in the face of each language at the list's
+// size: from x = 30 they must end before the list's edge at 620, whatever the recording.
+TEST(TheatreFit, everyRowAndReasonFitsTheList) {
+    constexpr int LIST_TEXT_SIZE = 15, ROOM = 620 - 30;
+    for (const int language : {LANG_JA, LANG_EN}) {
+        gameLanguage = language;
+        const char *face = language == LANG_JA ? JAPANESE_FACE : ENGLISH_FACE;
+        std::vector<std::string> lines;
+        char text[256];
+        ReplayListing r;
+        r.when = 1767225600;
+        r.kept = true;
+        r.weapon = 2; // Obelisk, the longest name
+        r.score = 999999999;
+        r.passes = 60L * 60 * 99;
+        for (int kind = 0; kind < 4; ++kind)
+            for (int entry = -1; entry < PRACTICE_PHASES; ++entry) {
+                r.kind = kind;
+                r.phaseEntry = kind == 3 ? entry : -1;
+                r.stageReached = 5;
+                r.playable = true;
+                describeReplay(r, text, sizeof text);
+                lines.emplace_back(std::string("   ") + text); // indented under a head
+            }
+        r.playable = false;
+        r.name = std::string(120, 'W') + ".vkr";
+        describeReplay(r, text, sizeof text);
+        lines.emplace_back(text);
+        for (int p = 1; p < REPLAY_PROBLEM_COUNT; ++p)
+            lines.emplace_back(replayProblemText(p));
+        for (const bool kept : {false, true}) {
+            ReplayListing one;
+            one.playable = true;
+            one.kept = kept;
+            one.name = "2026-01-01_120000_stage5_000000000.vkr";
+            replayListings = {one};
+            lines.emplace_back(theatreDetail(TheatreRow{0, -1}));
+        }
+        replayListings.clear();
+        for (const std::string &line : lines)
+            EXPECT_LE(sdlTextWidth(line.c_str(), LIST_TEXT_SIZE, face), ROOM) << "\"" << line << "\"";
+    }
+    gameLanguage = LANG_JA;
 }

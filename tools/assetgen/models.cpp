@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/visuals.h"
 #include "mqo_writer.h"
 #include "noise.h"
 #include "paint.h"
@@ -89,8 +90,9 @@ void stage1Textures() {
     });
     TileNoise p{4, 8, 1004};
     texture("stage1_pine.png", 64, [&](double u, double v) {
+        // As bright as the moonlit crowns of the forest floor around them, darker towards the base.
         const double needles = fractal(p, u, v, 4);
-        return mix(rgb255(8, 30, 25), rgb255(40, 90, 70), needles * (1 - v * 0.5));
+        return mix(rgb255(22, 52, 46), rgb255(90, 135, 120), needles * (1 - v * 0.6));
     });
 }
 
@@ -247,29 +249,43 @@ void ribbonZ(MqoWriter &m, double z0, double z1, double step, double halfWidth, 
 
 bool stage1(const std::string &dir) {
     // Forest at night. Camera (67, 50, -50) looking steeply down; the model (scale 2) drifts towards
-    // the camera by some 1700 units over the stage and sinks 166 units at the middle of it.
+    // the camera by some 1700 units over the stage, sinks 166 units at the middle of it, and drifts on
+    // for as long as Ein talks or fights. So everything repeats every 640 units along z (the renderer
+    // draws it a whole repeat back once the scroll has run one), over two repeats from z -140.
+    constexpr double repeat = STAGE1_SCENERY_REPEAT / 2, z0 = -140, z1 = z0 + 2 * repeat;
     MqoWriter m;
     const int forest = m.material("forest", 1, 1, 1, "stage1_forest.png");
     const int water = m.material("river", 1, 1, 1, "stage1_water.png");
     const int pine = m.material("pine", 1, 1, 1, "stage1_pine.png");
-    auto river = [](double z) { return 35 + 45 * std::sin(z / 140.0) + 15 * std::sin(z / 53.0); };
-    TileNoise hillNoise{12, 30, 1101};
+    auto river = [&](double z) {
+        const double t = 2 * M_PI * (z + 10) / repeat; // crossing the view as the stage opens
+        return 35 + 45 * std::sin(t) + 15 * std::sin(3 * t);
+    };
+    TileNoise hillNoise{12, 15, 1101};
+    // The river runs in a channel below its water: every ground corner within 18 of its middle lies
+    // at -1, so no ground triangle (20 units across) reaches above the water inside its banks 9 out.
     auto height = [&](double x, double z) {
-        const double valley = smoothstep(10, 40, std::fabs(x - river(z)));
-        return valley * (fractal(hillNoise, (x + 200) / 480.0, (z + 140) / 1280.0, 3) * 9 - 1.5);
+        const double valley = smoothstep(18, 48, std::fabs(x - river(z)));
+        const double hills = fractal(hillNoise, (x + 200) / 480.0, (z - z0) / repeat, 3) * 9 - 1.5;
+        return -1 + valley * (hills + 1);
     };
     m.beginObject("ground");
-    ground(m, -200, 280, -140, 1140, 20, height, [&](double, double) { return forest; });
+    ground(m, -200, 280, z0, z1, 20, height, [&](double, double) { return forest; });
     m.beginObject("river");
-    ribbonZ(m, -140, 1140, 10, 9, 0.3, river, water);
+    ribbonZ(m, z0, z1, 10, 9, 0.3, river, water);
     m.beginObject("trees");
     Rng rng(1102);
-    for (int k = 0; k < 1400; ++k) {
-        const double x = rng.uniform(-190, 270), z = rng.uniform(-130, 1130);
+    for (int k = 0; k < 560; ++k) {
+        // Placed in the first repeat and copied into the second, so the two are alike. Seen from
+        // above a tree is round: a six-sided cone, not a square pyramid.
+        // A tree whose copy would stand past the model's end has none (it is out of sight by then).
+        const double x = rng.uniform(-190, 270), z = rng.uniform(z0 + 3, z0 + repeat + 3);
         const double size = rng.uniform(1.4, 2.8);
-        if (std::fabs(x - river(z)) < 14)
+        if (std::fabs(x - river(z)) < 22)
             continue;
-        m.pyramid({x, height(x, z) - 0.5, z}, size * 0.6, size * 2.2, pine);
+        for (const double shift : {0.0, repeat})
+            if (z + shift + 3 <= z1)
+                m.cone({x, height(x, z) - 0.5, z + shift}, size * 0.8, size * 2.2, 6, pine, -1);
     }
     return m.write(dir + "/stage1.mqo");
 }
@@ -363,43 +379,55 @@ bool stage3(const std::string &dir) {
 bool stage4(const std::string &dir) {
     // The iron fortress: a deck of plates with a trench, blocks, pipes and warning lamps. The camera
     // looks steeply down from (11, 50, -50); the model (scale 1.5) moves 680 world units towards it
-    // over the stage, so the deck runs from z -60 to 580.
+    // over the stage and on while Shu's first words are read, so the deck repeats every 320 units
+    // along z (the renderer draws it a repeat back once the scroll has run one) and runs from z -60
+    // to 580, two repeats.
+    constexpr double repeat = STAGE4_SCENERY_REPEAT / 1.5, z0 = -60, z1 = z0 + 2 * repeat;
     MqoWriter m;
     const int plate = m.material("plate", 1, 1, 1, "stage4_plate.png");
     const int grate = m.material("grate", 1, 1, 1, "stage4_grate.png");
     const int tower = m.material("tower", 1, 1, 1, "stage4_tower.png");
     const int stripe = m.material("stripe", 1, 1, 1, "stage4_stripe.png");
     const int lamp = m.material("lamp", 1, 1, 1, "stage4_lamp.png", 1.0);
-    auto trench = [](double z) { return 52 + 12 * std::sin(z / 90.0); }; // to the right of the field
+    // to the right of the field
+    auto trench = [&](double z) { return 52 + 12 * std::sin(2 * M_PI * (z - z0) / repeat); };
     m.beginObject("deck");
     ground(
-        m, -100, 120, -60, 580, 10,
+        m, -100, 120, z0, z1, 10,
         [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? -8.0 : 0.0; },
         [&](double x, double z) { return std::fabs(x - trench(z)) < 10 ? grate : plate; });
     m.beginObject("trench-edges");
     ribbonZ(
-        m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) - 11.5; }, stripe);
+        m, z0, z1, 10, 1.5, 0.1, [&](double z) { return trench(z) - 11.5; }, stripe);
     ribbonZ(
-        m, -60, 580, 10, 1.5, 0.1, [&](double z) { return trench(z) + 11.5; }, stripe);
+        m, z0, z1, 10, 1.5, 0.1, [&](double z) { return trench(z) + 11.5; }, stripe);
     m.beginObject("blocks");
     Rng rng(4101);
-    for (int k = 0; k < 420; ++k) {
-        const double x = rng.uniform(-60, 115), z = rng.uniform(-55, 575);
+    for (int k = 0; k < 210; ++k) {
+        // Placed in the first repeat and copied into the second.
+        const double x = rng.uniform(-60, 115), z = rng.uniform(z0 + 5, z0 + repeat + 5);
         if (std::fabs(x - trench(z)) < 18)
             continue;
         const double w = rng.uniform(2.5, 8), d = rng.uniform(2.5, 9), h = rng.uniform(1.5, 11);
-        m.box({x - w / 2, 0, z - d / 2}, {x + w / 2, h, z + d / 2}, tower, plate);
-        if (rng.below(3) == 0) {
-            // a red lamp on the roof
-            const double s = 0.7;
-            m.quad({x - s, h + 0.05, z + s}, {x + s, h + 0.05, z + s}, {x + s, h + 0.05, z - s},
-                   {x - s, h + 0.05, z - s}, {0, 1, 0}, lamp, fullUv);
+        const bool lit = rng.below(3) == 0;
+        for (const double shift : {0.0, repeat}) {
+            const double zc = z + shift;
+            if (zc + d / 2 > z1)
+                continue;
+            m.box({x - w / 2, 0, zc - d / 2}, {x + w / 2, h, zc + d / 2}, tower, plate);
+            if (lit) {
+                // a red lamp on the roof
+                const double s = 0.7;
+                m.quad({x - s, h + 0.05, zc + s}, {x + s, h + 0.05, zc + s}, {x + s, h + 0.05, zc - s},
+                       {x - s, h + 0.05, zc - s}, {0, 1, 0}, lamp, fullUv);
+            }
         }
     }
     m.beginObject("pipes");
     for (const double x : {-22.0, -18.5, 90.0, 93.5})
-        m.box({x - 1.2, 0, -60}, {x + 1.2, 2.4, 580}, stripe, tower);
-    for (double z = -40; z < 580; z += 75)
+        for (const double z : {z0, z0 + repeat})
+            m.box({x - 1.2, 0, z}, {x + 1.2, 2.4, z + repeat}, stripe, tower);
+    for (double z = z0 + 20; z < z1; z += 80)
         m.box({-100, 0, z - 1}, {120, 1.6, z + 1}, tower, tower);
     return m.write(dir + "/stage4.mqo");
 }

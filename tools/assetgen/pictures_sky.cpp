@@ -110,8 +110,22 @@ void arena() {
 }
 
 void torii() {
-    // The gate frames the play field (screen x 0..450 is x 90..540 here).
-    saveSingle("torii.png", 630, 480, [](cairo_t *cr) {
+    // The gate frames the play field (screen x 0..450 is x 90..540 here). From the last battle on
+    // it is the only picture behind the field, so it brings its own sky: the dawn over the sea of
+    // clouds the stage has flown through.
+    Canvas c = newCanvas(630, 480);
+    TileNoise n{5, 4, 306};
+    shadePixels(c.surface, [&](int x, int y, double *out) {
+        const double u = x / 630.0, v = y / 480.0;
+        const Rgb sky = mix(rgb255(30, 36, 110), rgb255(240, 170, 190), v * v);
+        const double cloud = smoothstep(0.55, 0.8, fractal(n, u, v, 5)) * smoothstep(0.55, 1.0, v);
+        const Rgb col = mix(sky, rgb255(255, 235, 240), cloud * 0.8);
+        out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = 1;
+    });
+    Rng rng(307);
+    starField(c.cr, rng, 0, 0, 630, 170, 60, 1.4);
+    {
+        cairo_t *cr = c.cr;
         const Rgb red = rgb255(205, 45, 40), dark = rgb255(40, 20, 25);
         const double left = 130, right = 500;
         for (const double x : {left, right}) {
@@ -138,7 +152,8 @@ void torii() {
         cairo_rectangle(cr, (left + right) / 2 - 14, 88, 28, 42);
         setColour(cr, dark);
         cairo_fill(cr);
-    });
+    }
+    savePicture(c, "torii.png");
 }
 
 void warp() {
