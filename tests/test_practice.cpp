@@ -558,16 +558,17 @@ TEST_F(ReplayList, AttemptsGatherUnderOneRowThatOpens) {
 
     // On the theatre's page: Z on the head opens it, Z again closes it.
     extrasPage = PAGE_REPLAYS;
-    extrasCursor = head;
-    keyHold[KEY_Z] = 1;
-    replayPageFrame(0);
+    MenuList list;
+    list.cursor = head;
+    MenuInput confirm;
+    confirm.confirm = true;
+    replayPageFrame(list, confirm);
     EXPECT_EQ(theatreRows.size(), 9u);
-    EXPECT_EQ(extrasCursor, head) << "the cursor stays on the head";
+    EXPECT_EQ(list.cursor, head) << "the cursor stays on the head";
     for (size_t i = static_cast<size_t>(head) + 1; i < static_cast<size_t>(head) + 8; ++i)
         EXPECT_EQ(theatreRows[i].group, theatreRows[static_cast<size_t>(head)].group);
-    replayPageFrame(0);
+    replayPageFrame(list, confirm);
     EXPECT_EQ(theatreRows.size(), 2u);
-    keyHold[KEY_Z] = 0;
 }
 
 // The recent ones beyond the 20 newest go, oldest first; kept ones, last.vkr and other files stay.

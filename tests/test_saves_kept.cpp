@@ -58,11 +58,11 @@ std::string progressWith(uint8_t stages, uint16_t version = PROGRESS_FORMAT) {
     d.stagesReached = stages;
     d.bestScore[1] = 777000;
     d.phase[3] = {1, 12, 5};
-    uint8_t bytes[PROGRESS_FILE_BYTES];
-    encodeProgress(d, bytes);
+    uint8_t bytes[PROGRESS_MAX_FILE_BYTES];
+    const size_t size = encodeProgress(d, bytes);
     bytes[8] = static_cast<uint8_t>(version);
     bytes[9] = static_cast<uint8_t>(version >> 8);
-    return std::string(reinterpret_cast<char *>(bytes), sizeof bytes);
+    return std::string(reinterpret_cast<char *>(bytes), size);
 }
 
 bool progressHolds(const std::string &bytes, int stage) {
