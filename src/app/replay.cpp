@@ -647,6 +647,36 @@ bool startReplay(const char *path, bool inWindow, std::string *error) {
 }
 
 bool replayPlaying() { return playing; }
+long replayPlaybackPass() { return playing ? static_cast<long>(passNo) : -1; }
+
+bool replaySeekPlayback(long pass, int finalScore) {
+    if (!playing || pass < 0 || pass >= static_cast<long>(data.end.passes))
+        return false;
+    long left = pass;
+    runIndex = 0;
+    while (runIndex < data.runs.size() && left >= static_cast<long>(data.runs[runIndex].count))
+        left -= data.runs[runIndex++].count;
+    if (runIndex == data.runs.size())
+        return false;
+    runUsed = static_cast<uint32_t>(left);
+    checkIndex = 0;
+    while (checkIndex < data.checks.size() && data.checks[checkIndex].pass < pass)
+        ++checkIndex;
+    passNo = static_cast<uint32_t>(pass);
+    outcome.checksMatched = static_cast<int>(checkIndex);
+    outcome.passes = pass;
+    outcome.finalScore = finalScore;
+    return true;
+}
+
+void replayHandOver() {
+    if (!playing)
+        return;
+    const bool inWindow = watched;
+    watched = false; // stopping a watched replay would leave play
+    stopPlayback();
+    watched = inWindow;
+}
 const ReplayOutcome &replayOutcome() { return outcome; }
 
 void resetReplayGlobals() {
