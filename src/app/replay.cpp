@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "app/practice.h"
 #include "app/screens.h"
+#include "app/snapshot.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
@@ -113,6 +114,7 @@ struct Hasher {
 constexpr size_t STREAM_CAPACITY = 8u << 20; // about ten hours of play
 uint8_t streamBuffer[STREAM_CAPACITY];       // untouched pages cost no memory
 uint8_t stateBuffer[START_STATE_BYTES];
+std::vector<uint8_t> takeOverState; // a taken-over attempt's start: a snapshot of play
 constexpr int CHECK_EVERY = 300;
 
 ReplayEncoder encoder;
@@ -223,9 +225,10 @@ void writeGame() {
             }
         }
     }
+    const uint8_t *state = header.takenOver ? takeOverState.data() : stateBuffer;
+    const size_t stateBytes = header.takenOver ? takeOverState.size() : sizeof stateBuffer;
     for (const std::string &path : paths)
-        if (writeReplayFile(path.c_str(), header, stateBuffer, sizeof stateBuffer, streamBuffer,
-                            encoder.used) == 0)
+        if (writeReplayFile(path.c_str(), header, state, stateBytes, streamBuffer, encoder.used) == 0)
             lastWritten = path;
 }
 
@@ -563,6 +566,17 @@ void replayGameStarts() {
         encoder.pass(passWord);
 }
 
+void replayTakeOverStarts(const char *origin, long pass) {
+    replayGameStarts();
+    if (!recording)
+        return;
+    header.takenOver = 1;
+    header.originPass = static_cast<uint32_t>(pass);
+    std::snprintf(header.origin, sizeof header.origin, "%s", origin);
+    takeSnapshot(&takeOverState);
+    header.stateBytes = static_cast<uint32_t>(takeOverState.size());
+}
+
 void prepareReplayRecording() { std::memset(stateBuffer, 0, sizeof stateBuffer); }
 
 const char *buildCommit() { return VESKARIA_COMMIT; }
@@ -593,7 +607,8 @@ bool startReplay(const char *path, bool inWindow, std::string *error) {
         return false;
     }
     describeVersions(versions, sizeof versions, loaded.header);
-    if (loaded.header.stateBytes != START_STATE_BYTES || loaded.header.stage < 1 ||
+    const size_t stateBytes = loaded.header.takenOver ? snapshotBytes() : START_STATE_BYTES;
+    if (loaded.header.stateBytes != stateBytes || loaded.header.stage < 1 ||
         loaded.header.stage > EXTRA_STAGE || loaded.runs.empty()) {
         *error = std::string("made by a different build of the game: its records do not fit this one (") +
                  versions + ")";
@@ -613,9 +628,14 @@ bool startReplay(const char *path, bool inWindow, std::string *error) {
     if (data.header.stage <= 5)
         loadStageScenery(data.header.stage);
 
-    keepHandles();
-    loadStartState(data.state.data());
-    putHandlesBack();
+    if (data.header.takenOver) {
+        if (!restoreSnapshot(data.state.data(), data.state.size(), error))
+            return false;
+    } else {
+        keepHandles();
+        loadStartState(data.state.data());
+        putHandlesBack();
+    }
     loadRandomState(data.header.random);
     practiceFromReplay(data.header.practice, data.header.practiceWhat);
     const int buttons[5] = {data.header.buttons[0], data.header.buttons[1], data.header.buttons[2],

@@ -48,6 +48,9 @@ bool replaySeekPlayback(long pass, int finalScore);
 // Ends the playback where it stands and leaves the game in play, for the player to play on: the
 // input is the devices' again and the player's record is theirs.
 void replayHandOver();
+// The play from here on is recorded (to the file setReplayRecordFile names, or as games are kept) as
+// an attempt whose start state is a snapshot of this moment, taken over at pass `pass` of `origin`.
+void replayTakeOverStarts(const char *origin, long pass);
 
 struct ReplayOutcome {
     bool finished = false; // played to its end

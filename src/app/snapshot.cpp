@@ -270,7 +270,9 @@ bool restoreSnapshot(const uint8_t *s, size_t size, std::string *error) {
     practiceScore = t.practiceScore;
     practiceDeathsAtStart = t.practiceDeathsAtStart;
     gameWon = t.gameWon;
-    hiScore = t.hiScore;
+    // The high score shown is the player's own but while a replay plays (which gives it back).
+    if (replayPlaying())
+        hiScore = t.hiScore;
 
     // The music: the same track runs on; another is loaded and started from its beginning.
     if (musicTrack != t.musicTrack) {
