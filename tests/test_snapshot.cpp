@@ -16,9 +16,12 @@
 #include "core/visuals.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "sim.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +52,28 @@ Moment momentNow() {
         if (b.hp > 0 && b.fightState == FIGHT_BREAK)
             return BOSS_BREAK;
     return PLAIN;
+}
+
+std::string fileOf(long pass) { return "pass-" + std::to_string(pass) + ".vks"; }
+
+// Runs the driver in this folder; its standard output.
+std::string runDriver(const std::string &arguments) {
+    const std::string command = std::string(VESKARIA_SIM_PROGRAM) + " " + arguments + " 2>/dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+long long stateHashIn(const std::string &json) {
+    const size_t at = json.find("\"stateHash\": ");
+    return at == std::string::npos ? -1 : std::atoll(json.c_str() + at + 13);
 }
 
 struct Taken {
@@ -88,6 +113,7 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
     std::vector<uint64_t> straight;
     std::vector<Taken> taken;
     std::vector<uint8_t> snapshot;
+    std::string error;
     int runLength[MOMENTS] = {};
     bool seen[EXTRA_STAGE + 1][MOMENTS] = {};
     bool played[EXTRA_STAGE + 1] = {};
@@ -114,6 +140,9 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
             ASSERT_EQ(snapshotTail(snapshot.data()).replayPass, pass);
             Taken t{pass, stage, special ? m : PLAIN, {}};
             deflateSnapshot(snapshot, &t.deflated);
+            ASSERT_TRUE(writeSnapshotFile(fileOf(pass).c_str(), snapshot,
+                                          (std::string(GetParam()) + ".vkr").c_str(), &error))
+                << error;
             taken.push_back(std::move(t));
         }
     }
@@ -133,7 +162,6 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
     }
 
     ReplayData recorded;
-    std::string error;
     ASSERT_TRUE(readReplayFile(path.c_str(), &recorded, &error)) << error;
     constexpr long PLAY_ON = 420; // past the next checkpoint (one every 300 play frames)
     std::vector<uint8_t> state;
@@ -160,6 +188,15 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
         EXPECT_FALSE(replayOutcome().desynced);
         // The recording's own checkpoints on the way were met as well.
         EXPECT_EQ(replayOutcome().checksMatched - checksBefore, checksOnTheWay);
+    }
+
+    // The same from the files, each read back by a fresh driver that plays on from it.
+    for (const Taken &t : taken) {
+        const long until = std::min(t.pass + PLAY_ON, static_cast<long>(straight.size()) - 1);
+        const std::string json = runDriver("--replay " + path + " --from-snapshot " + fileOf(t.pass) +
+                                           " --seek " + std::to_string(until));
+        EXPECT_EQ(stateHashIn(json), static_cast<long long>(straight[until - 1] >> 12))
+            << "from the file of pass " << t.pass << ": " << json.substr(0, 200);
     }
 }
 
@@ -220,4 +257,116 @@ TEST_F(SnapshotTest, takenOverPlayPausedAndCastingRestoresToTheSameHashes) {
             ASSERT_EQ(gameStateHash(), straight[p - 1]) << "pass " << p << " differs";
         }
     }
+}
+
+// A snapshot from a file is checked before anything of it is used: damaged, cut short, foreign or
+// out-of-range ones are refused with a message and leave the game as it was.
+TEST_F(SnapshotTest, badSnapshotsAreRefusedAndChangeNothing) {
+    startPlayback(recordings + "stage1-wing.vkr");
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(runOnePass(), 0);
+    std::vector<uint8_t> good;
+    takeSnapshot(&good);
+    std::string error;
+    ASSERT_TRUE(writeSnapshotFile("good.vks", good, "stage1-wing.vkr", &error)) << error;
+    const std::string bytes = readFile("good.vks");
+
+    // Values that index or select, set out of range in an otherwise sound snapshot.
+    const auto withInt = [&](const void *global, size_t offset, int value) {
+        std::vector<uint8_t> s = good;
+        // Where the global lies in the bytes: where a snapshot with it changed (every byte of it)
+        // first differs.
+        std::vector<uint8_t> changed;
+        int *live =
+            reinterpret_cast<int *>(const_cast<uint8_t *>(static_cast<const uint8_t *>(global)) + offset);
+        const int kept = *live;
+        *live = kept ^ 0x5A5A5A5A;
+        takeSnapshot(&changed);
+        *live = kept;
+        const size_t at = std::mismatch(s.begin(), s.end(), changed.begin()).first - s.begin();
+        if (at + sizeof value <= s.size())
+            std::memcpy(&s[at], &value, sizeof value);
+        return s;
+    };
+    struct Case {
+        const char *name;
+        std::string file;
+        const char *message;
+    };
+    std::vector<Case> cases = {
+        {"empty", "", "size"},
+        {"not a snapshot", std::string(200, 'x'), "not a snapshot"},
+        {"cut short", bytes.substr(0, bytes.size() / 2), "damaged"},
+        {"one byte changed", bytes, "damaged"},
+    };
+    cases[3].file[bytes.size() / 2] ^= 0x10;
+    const struct {
+        const char *name;
+        const void *global;
+        size_t offset;
+        int value;
+        const char *message;
+    } values[] = {
+        {"stage", &stageNo, 0, 9, "the stage"},
+        {"boss phase", &bossPhase, 0, BOSS_PHASES, "the boss phase"},
+        {"bullet pool end", &enemyBulletEnd, 0, ENEMY_BULLET_COUNT + 1, "the bullet pool"},
+        {"weapon", &Player, offsetof(PlayerRecord, weapon), 0, "the weapon"},
+        {"screen", &gameState, 0, 7, "the screen"},
+        {"bullet state", &EnemyBullet[17], offsetof(EnemyBulletRecord, state), 9, "a bullet's state"},
+    };
+    for (const auto &v : values) {
+        const std::vector<uint8_t> s = withInt(v.global, v.offset, v.value);
+        ASSERT_NE(s, good) << v.name;
+        ASSERT_TRUE(writeSnapshotFile("bad.vks", s, "stage1-wing.vkr", &error)) << error;
+        cases.push_back({v.name, readFile("bad.vks"), v.message});
+    }
+    const uint64_t before = gameStateHash();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("case.vks", c.file);
+        SnapshotFile file;
+        error.clear();
+        EXPECT_FALSE(readSnapshotFile("case.vks", &file, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(gameStateHash(), before);
+    }
+    // In memory as well: a snapshot of the wrong size is refused, and nothing is put in place.
+    good.pop_back();
+    EXPECT_FALSE(restoreSnapshot(good.data(), good.size(), &error));
+    EXPECT_EQ(gameStateHash(), before);
+}
+
+// An attempt taken over from a replay is recorded from the snapshot it started from, says where it
+// started, and verifies headless like any other recording.
+TEST_F(SnapshotTest, aTakenOverAttemptIsRecordedAndVerifies) {
+    writeFile("input.txt", "1-900 z\n100-140 left\n300 c\n");
+    const std::string path = recordings + "main-game.vkr";
+    std::vector<std::string> args = {"veskaria-sim", "--replay",    path,        "--seek",   "12000",
+                                     "--take-over",  "--input",     "input.txt", "--frames", "900",
+                                     "--record",     "attempt.vkr", "--state",   "end.json"};
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    ASSERT_EQ(simMain(static_cast<int>(argv.size()), argv.data()), 0);
+    const std::string end = readFile("end.json");
+    EXPECT_NE(end.find("\"takeOver\": {\"file\": \"main-game.vkr\", \"pass\": 12000"), std::string::npos)
+        << end;
+
+    ReplayData attempt;
+    std::string error;
+    ASSERT_TRUE(readReplayFile("attempt.vkr", &attempt, &error)) << error;
+    EXPECT_EQ(attempt.header.minor, REPLAY_MINOR);
+    EXPECT_EQ(attempt.header.takenOver, 1);
+    EXPECT_EQ(attempt.header.originPass, 12000u);
+    EXPECT_STREQ(attempt.header.origin, "main-game.vkr");
+    EXPECT_EQ(attempt.state.size(), snapshotBytes());
+
+    headlessReset();
+    resetWorld();
+    std::string json;
+    ASSERT_EQ(verifyReplay("attempt.vkr", &json), 0);
+    EXPECT_TRUE(replayOutcome().finished);
+    EXPECT_GT(replayOutcome().checks, 1);
+    EXPECT_EQ(replayOutcome().checksMatched, replayOutcome().checks);
+    EXPECT_EQ(stateHashIn(json), stateHashIn(end));
 }

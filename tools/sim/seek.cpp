@@ -6,7 +6,10 @@
 #include "app/replay.h"
 #include "app/snapshot.h"
 #include "app/world.h"
+#include "assets/replayfile.h"
 #include "core/game.h"
+#include "core/player.h"
+#include "core/stage.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 
@@ -46,6 +49,16 @@ int fail(const std::string &message, int code) {
 }
 
 } // namespace
+
+void describeTakeOverOrigin(const std::string &replayPath, std::string *json) {
+    ReplayData data;
+    std::string error;
+    if (json->empty() || !readReplayFile(replayPath.c_str(), &data, &error) || !data.header.takenOver)
+        return;
+    appendObject(*json, "takeOver",
+                 "\"file\": " + quoted(data.header.origin) +
+                     ", \"pass\": " + std::to_string(data.header.originPass));
+}
 
 int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *json) {
     headlessReset();
@@ -115,20 +128,33 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
 
     // The witch is the script's from here: its passes count from the take-over.
     replayHandOver();
+    Player.continuesLeft = 0; // an attempt ends with its last life
     if (!options.recordPath.empty()) {
         setReplayRecordFile(options.recordPath);
         replayTakeOverStarts(baseName(seek.replayPath).c_str(), pass);
     }
+    // It ends with the last life, at the end of the stage, or when play is left (Esc, then the pause
+    // menu's way out), else after --frames passes.
+    const int stage = stageNo;
+    const char *result = "running";
     long played = 0;
     while (options.frames < 0 || played < options.frames) {
         ++played;
         applySimInput(options, played);
-        if (runOnePass() != 0 || gameState != STATE_PLAY)
+        const int ended = runOnePass();
+        if (gameState == STATE_PLAY && Player.lives == 0)
+            result = "lost";
+        else if (gameState == STATE_ENDING || (gameState == STATE_PLAY && stageNo != stage))
+            result = "cleared";
+        else if (gameState != STATE_PLAY || ended != 0)
+            result = "left";
+        if (std::strcmp(result, "running") != 0)
             break;
     }
     if (json) {
         simStateJson(*json, played);
-        appendObject(*json, "takeOver", origin + ", \"passes\": " + std::to_string(played));
+        appendObject(*json, "takeOver",
+                     origin + ", \"passes\": " + std::to_string(played) + ", \"result\": \"" + result + "\"");
     }
     replayStopRecording();
     const bool recorded = options.recordPath.empty() || lastReplayWritten() == options.recordPath;

@@ -685,6 +685,8 @@ int simMain(int argc, char **argv) {
     std::string json;
     const int code = replayPath.empty() ? runSim(options, statePath ? &json : nullptr)
                                         : verifyReplay(replayPath, statePath ? &json : nullptr, options.draw);
+    if (!replayPath.empty() && statePath)
+        describeTakeOverOrigin(replayPath, &json);
     if (code != 0 || !statePath)
         return code;
     if (std::strcmp(statePath, "-") == 0) {

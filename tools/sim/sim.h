@@ -69,5 +69,8 @@ struct SeekOptions {
 // take-over (with "takeOver": the file and pass it started from, and the passes played).
 int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *json);
 
+// For a recorded take-over: adds "takeOver" (the replay and pass it started from) to a state object.
+void describeTakeOverOrigin(const std::string &replayPath, std::string *json);
+
 // The whole command line of veskaria-sim; returns the process exit code.
 int simMain(int argc, char **argv);
