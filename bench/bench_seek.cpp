@@ -1,4 +1,4 @@
-// Seeking in a replay on the headless kit, with keyframes (a deflated snapshot every 3 s of play):
+// Seeking in a replay on the headless kit, with keyframes (a deflated snapshot every 8 s of play):
 //  1. the whole-game replay played through while its keyframes are taken: what one snapshot, its
 //     deflating, its inflating and putting it back cost;
 //  2. the keyframes' memory for the whole game, and that rate over an hour of play;
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of this thread, to tell the program's own work from time the machine took elsewhere.
+double threadMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 struct Stats {
@@ -79,23 +87,27 @@ int main(int argc, char **argv) {
         }
     }
     const double wholeMs = millisSince(whole);
-    Stats restore;
+    Stats restore, restoreCpu;
     for (const Keyframe &k : store.frames) {
         const Clock::time_point t = Clock::now();
+        const double cpu = threadMillis();
         std::vector<uint8_t> state;
         if (!inflateSnapshot(k.deflated, &state) || !restoreSnapshot(state.data(), state.size(), &error)) {
             std::fprintf(stderr, "bench_seek: a keyframe does not restore: %s\n", error.c_str());
             return 1;
         }
         restore.add(millisSince(t));
+        restoreCpu.add(threadMillis() - cpu);
     }
     const double seconds = passes / 60.0;
     std::printf("%s: %ld passes (%.0f s of play) played through in %.0f ms with keyframes taken\n",
                 path.c_str(), passes, seconds, wholeMs);
     std::printf("snapshot (%zu bytes): take %.2f ms mean, %.2f worst; deflate %.2f ms mean, %.2f worst\n",
                 snapshotBytes(), take.mean(), take.worst(), deflate.mean(), deflate.worst());
-    std::printf("restore (inflate + put back + scenery): %.2f ms mean, %.2f worst, over %zu keyframes\n",
-                restore.mean(), restore.worst(), restore.ms.size());
+    std::printf(
+        "restore (inflate + put back + scenery): %.2f ms mean, %.2f worst (CPU %.2f mean, %.2f worst), "
+        "over %zu keyframes, each restored over the one before\n",
+        restore.mean(), restore.worst(), restoreCpu.mean(), restoreCpu.worst(), restore.ms.size());
 
     // 2. Memory.
     const double perHour = store.bytes / seconds * 3600.0;
@@ -109,7 +121,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_seek: %s\n", error.c_str());
         return 1;
     }
-    Stats seek, back;
+    Stats seek, back, seekCpu, backCpu;
     const int targets = 60;
     uint32_t mix = 12345;
     for (int i = 0; i < targets; ++i) {
@@ -118,17 +130,21 @@ int main(int argc, char **argv) {
         const int slot = (i * 37) % targets; // visited out of order: forward and back
         const long target = 300 + (passes - 600) * slot / targets + static_cast<long>((mix >> 8) % 700);
         Clock::time_point t = Clock::now();
+        double cpu = threadMillis();
         if (!seekPlayback(store, target, runOnePass)) {
             std::fprintf(stderr, "bench_seek: cannot seek to pass %ld\n", target);
             return 1;
         }
         seek.add(millisSince(t));
+        seekCpu.add(threadMillis() - cpu);
         t = Clock::now();
+        cpu = threadMillis();
         if (!seekPlayback(store, target - 300, runOnePass)) {
             std::fprintf(stderr, "bench_seek: cannot go back to pass %ld\n", target - 300);
             return 1;
         }
         back.add(millisSince(t));
+        backCpu.add(threadMillis() - cpu);
     }
     std::printf("seek to %d passes over the game: %.1f ms mean, %.1f ms worst\n", targets, seek.mean(),
                 seek.worst());

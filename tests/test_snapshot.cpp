@@ -155,7 +155,11 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
             if (seen[s][k])
                 line += std::string(" ") + momentNames[k];
         std::printf("  stage %d:%s\n", s, line.c_str());
-        if (played[s]) {
+        if (std::string(GetParam()) == "stage1-wing" && s == 1) {
+            EXPECT_TRUE(seen[s][PAUSE]) << "no snapshot in the pause";
+            EXPECT_TRUE(seen[s][MAGIC]) << "no snapshot in the magic attack";
+        }
+        if (played[s] && std::string(GetParam()) != "stage1-wing") {
             EXPECT_TRUE(seen[s][DIALOGUE]) << "no snapshot in stage " << s << "'s dialogue";
             EXPECT_TRUE(seen[s][BOSS_BREAK]) << "no snapshot in a boss's break in stage " << s;
         }
@@ -200,7 +204,9 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, CommittedSnapshots, ::testing::Values("main-game", "extra-stage"));
+// Stage 1 with the wing pauses, dies and casts the magic attack.
+INSTANTIATE_TEST_SUITE_P(Recordings, CommittedSnapshots,
+                         ::testing::Values("main-game", "extra-stage", "stage1-wing"));
 
 // The recordings never pause nor cast the magic attack: the witch is taken over from the recording
 // mid-stage and does both, with snapshots taken into each and put back into a world elsewhere.

@@ -1,4 +1,4 @@
-// Keyframes of a replay being played back: a deflated snapshot every few seconds of it, so that any
+// Keyframes of a replay being played back: a deflated snapshot every 8 s of it, so that any
 // pass of it can be reached by putting back the nearest one before it and playing on from there.
 // Their memory is bounded: past the bound every other keyframe is let go and the spacing doubles.
 #pragma once

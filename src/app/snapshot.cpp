@@ -249,10 +249,16 @@ bool restoreSnapshot(const uint8_t *s, size_t size, std::string *error) {
     const SnapshotTail t = snapshotTail(s);
     // The scenery first: loading a stage's models starts its scroll afresh, and the snapshot's
     // scroll is put over that.
+    // Models already loaded for the same stage are kept (play loads a stage's scenery as the stage
+    // begins, so in play they are the running stage's).
     const int stage = valueIn(s, stageNo);
-    loadStageScenery(0);
-    if (stage <= 5)
-        loadStageScenery(stage);
+    const bool sameScenery = gameState == STATE_PLAY && valueIn(s, gameState) == STATE_PLAY &&
+                             stageNo == stage && (stage > 5 || sceneryModelA >= 0);
+    if (!sameScenery) {
+        loadStageScenery(0);
+        if (stage <= 5)
+            loadStageScenery(stage);
+    }
 
     keepCatalogue();
     const uint8_t *p = s;
