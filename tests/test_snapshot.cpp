@@ -155,11 +155,11 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
             if (seen[s][k])
                 line += std::string(" ") + momentNames[k];
         std::printf("  stage %d:%s\n", s, line.c_str());
-        if (std::string(GetParam()) == "stage1-wing" && s == 1) {
+        if (std::string(GetParam()) == "stage1-star" && s == 1) {
             EXPECT_TRUE(seen[s][PAUSE]) << "no snapshot in the pause";
             EXPECT_TRUE(seen[s][MAGIC]) << "no snapshot in the magic attack";
         }
-        if (played[s] && std::string(GetParam()) != "stage1-wing") {
+        if (played[s] && std::string(GetParam()) != "stage1-star") {
             EXPECT_TRUE(seen[s][DIALOGUE]) << "no snapshot in stage " << s << "'s dialogue";
             EXPECT_TRUE(seen[s][BOSS_BREAK]) << "no snapshot in a boss's break in stage " << s;
         }
@@ -204,9 +204,9 @@ TEST_P(CommittedSnapshots, restoredAnywherePlayOnWithTheStraightRunsHashes) {
     }
 }
 
-// Stage 1 with the wing pauses, dies and casts the magic attack.
+// Stage 1 with the star pauses and casts the magic attack.
 INSTANTIATE_TEST_SUITE_P(Recordings, CommittedSnapshots,
-                         ::testing::Values("main-game", "extra-stage", "stage1-wing"));
+                         ::testing::Values("main-game", "extra-stage", "stage1-star"));
 
 // The recordings never pause nor cast the magic attack: the witch is taken over from the recording
 // mid-stage and does both, with snapshots taken into each and put back into a world elsewhere.
@@ -268,13 +268,13 @@ TEST_F(SnapshotTest, takenOverPlayPausedAndCastingRestoresToTheSameHashes) {
 // A snapshot from a file is checked before anything of it is used: damaged, cut short, foreign or
 // out-of-range ones are refused with a message and leave the game as it was.
 TEST_F(SnapshotTest, badSnapshotsAreRefusedAndChangeNothing) {
-    startPlayback(recordings + "stage1-wing.vkr");
+    startPlayback(recordings + "stage1-star.vkr");
     for (int i = 0; i < 400; ++i)
         ASSERT_EQ(runOnePass(), 0);
     std::vector<uint8_t> good;
     takeSnapshot(&good);
     std::string error;
-    ASSERT_TRUE(writeSnapshotFile("good.vks", good, "stage1-wing.vkr", &error)) << error;
+    ASSERT_TRUE(writeSnapshotFile("good.vks", good, "stage1-star.vkr", &error)) << error;
     const std::string bytes = readFile("good.vks");
 
     // Values that index or select, set out of range in an otherwise sound snapshot.
@@ -323,7 +323,7 @@ TEST_F(SnapshotTest, badSnapshotsAreRefusedAndChangeNothing) {
     for (const auto &v : values) {
         const std::vector<uint8_t> s = withInt(v.global, v.offset, v.value);
         ASSERT_NE(s, good) << v.name;
-        ASSERT_TRUE(writeSnapshotFile("bad.vks", s, "stage1-wing.vkr", &error)) << error;
+        ASSERT_TRUE(writeSnapshotFile("bad.vks", s, "stage1-star.vkr", &error)) << error;
         cases.push_back({v.name, readFile("bad.vks"), v.message});
     }
     const uint64_t before = gameStateHash();
