@@ -7,6 +7,7 @@
 #include "app/replay.h"
 #include "app/snapshot.h"
 #include "app/world.h"
+#include "assets/assets.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
 #include "core/player.h"
@@ -375,4 +376,28 @@ TEST_F(SnapshotTest, aTakenOverAttemptIsRecordedAndVerifies) {
     EXPECT_GT(replayOutcome().checks, 1);
     EXPECT_EQ(replayOutcome().checksMatched, replayOutcome().checks);
     EXPECT_EQ(stateHashIn(json), stateHashIn(end));
+}
+
+// The music comes back with the snapshot: its track, sounding, at the place it had reached, even
+// when the game has since moved on to another track.
+TEST_F(SnapshotTest, theMusicIsPutBackOnItsTrackAtItsPlace) {
+    startPlayback(recordings + "main-game.vkr");
+    for (int i = 0; i < 2500; ++i)
+        ASSERT_EQ(runOnePass(), 0);
+    std::vector<uint8_t> snapshot;
+    takeSnapshot(&snapshot);
+    const SnapshotTail tail = snapshotTail(snapshot.data());
+    ASSERT_NE(tail.musicTrack, 0);
+    ASSERT_EQ(tail.musicPlaying, 1);
+    ASSERT_GT(tail.musicMs, 0);
+    EXPECT_EQ(tail.musicMs, soundPositionMs(musicSlot));
+    for (int i = 0; i < 30000 && replayPlaying() && musicTrack == tail.musicTrack; ++i)
+        ASSERT_EQ(runOnePass(), 0);
+    ASSERT_NE(musicTrack, tail.musicTrack) << "the game never changed track";
+    std::string error;
+    ASSERT_TRUE(restoreSnapshot(snapshot.data(), snapshot.size(), &error)) << error;
+    EXPECT_EQ(musicTrack, tail.musicTrack);
+    EXPECT_EQ(isSoundPlaying(musicSlot), 1);
+    EXPECT_EQ(soundPositionMs(musicSlot), tail.musicMs);
+    EXPECT_EQ(headlessSound(musicSlot).playType, PLAY_LOOP);
 }

@@ -152,6 +152,7 @@ void takeSnapshot(std::vector<uint8_t> *out) {
     t.hiScore = hiScore;
     t.musicTrack = musicTrack;
     t.musicPlaying = musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0;
+    t.musicMs = musicTrack != 0 ? soundPositionMs(musicSlot) : 0;
     t.replayPass = static_cast<int32_t>(replayPlaybackPass());
     t.replayScore = replayPlaying() ? replayOutcome().finalScore : 0;
     std::memcpy(p, &t, sizeof t);
@@ -227,6 +228,7 @@ bool checkSnapshotState(const uint8_t *s, size_t size, std::string *error) {
             {"the phase begun", t.bossPhaseStarted, 0, BOSS_PHASES - 1},
             {"the music track", t.musicTrack, 0, 16},
             {"the music's flag", t.musicPlaying, 0, 1},
+            {"the music's place", t.musicMs, 0, 60 * 60 * 1000},
             {"the won flag", t.gameWon, 0, 1},
             {"the replay's pass", t.replayPass, -1, 0x7FFFFFFF},
         };
@@ -280,7 +282,8 @@ bool restoreSnapshot(const uint8_t *s, size_t size, std::string *error) {
     if (replayPlaying())
         hiScore = t.hiScore;
 
-    // The music: the same track runs on; another is loaded and started from its beginning.
+    // The music: its track (loaded afresh when another one is in the slot), at its place, sounding
+    // or held as it was. A track already close to the place runs on undisturbed.
     if (musicTrack != t.musicTrack) {
         setSoundLoadMode(3);
         selectTrack(0);
@@ -288,14 +291,15 @@ bool restoreSnapshot(const uint8_t *s, size_t size, std::string *error) {
             setSoundLoadMode(3);
             selectTrack(t.musicTrack);
         }
-        if (t.musicPlaying)
-            playSound(musicSlot, PLAY_LOOP, 1);
-    } else if (t.musicTrack != 0) {
+    }
+    if (t.musicTrack != 0) {
         const bool sounding = isSoundPlaying(musicSlot) != 0;
-        if (t.musicPlaying && !sounding)
-            playSound(musicSlot, PLAY_LOOP, 0);
-        if (!t.musicPlaying && sounding)
-            stopSound(musicSlot);
+        const int drift = soundPositionMs(musicSlot) - t.musicMs;
+        if (!(sounding == (t.musicPlaying != 0) && drift > -250 && drift < 250)) {
+            playSoundFrom(musicSlot, PLAY_LOOP, t.musicMs);
+            if (!t.musicPlaying)
+                stopSound(musicSlot);
+        }
     }
     if (t.replayPass >= 0 && replayPlaying() && !replaySeekPlayback(t.replayPass, t.replayScore)) {
         *error = "the snapshot's pass is past the end of the replay playing";

@@ -24,6 +24,7 @@ struct SnapshotTail {
     int32_t hiScore;
     int32_t musicTrack;   // 0: none
     int32_t musicPlaying; // 1: the track was sounding (0 on the pause screen)
+    int32_t musicMs;      // where the track was, in ms from its beginning
     int32_t replayPass;   // the recording's pass that plays next, -1 when no replay was playing
     int32_t replayScore;  // the playback's score of its last pass of play so far
 };
