@@ -1,9 +1,11 @@
-// Seeking in a replay on the headless kit, with keyframes (a deflated snapshot every 8 s of play):
+// Seeking in a replay on the headless kit, with keyframes (deflated snapshots 3 s apart over the last
+// minute behind the playback, 15 s apart before that):
 //  1. the whole-game replay played through while its keyframes are taken: what one snapshot, its
 //     deflating, its inflating and putting it back cost;
 //  2. the keyframes' memory for the whole game, and that rate over an hour of play;
-//  3. seeks to passes spread over the whole game, from wherever the last seek left the playback,
-//     and back 5 s (300 passes) from each of them: wall-clock milliseconds, mean and worst.
+//  3. seeks to passes spread over the whole game, out of order, from wherever the last seek left the
+//     playback; from each, forward 5 s, back 5 s, and back 5 s again: wall-clock milliseconds (and
+//     this thread's CPU time, the program's own work on a busy machine), mean and worst.
 // Run from the game folder: cd game && ../build/bench/bench_seek [REPLAY]
 #include <algorithm>
 #include <chrono>
@@ -111,44 +113,51 @@ int main(int argc, char **argv) {
 
     // 2. Memory.
     const double perHour = store.bytes / seconds * 3600.0;
-    std::printf("keyframes every %ld passes: %zu, %.2f MB for the whole game (%.1f KB each); at that rate "
-                "%.1f MB an hour\n",
-                store.every, store.frames.size(), store.bytes / 1048576.0,
-                store.bytes / 1024.0 / std::max<size_t>(store.frames.size(), 1), perHour / 1048576.0);
+    std::printf(
+        "keyframes (%ld passes apart, %ld further back than %ld): %zu, %.2f MB for the whole game (%.1f KB "
+        "each); at that rate %.1f MB an hour\n",
+        store.every, store.sparse, store.recent, store.frames.size(), store.bytes / 1048576.0,
+        store.bytes / 1024.0 / std::max<size_t>(store.frames.size(), 1), perHour / 1048576.0);
 
     // 3. Seeks over the whole game, and back 5 s from each.
     if (!startReplay(path.c_str(), false, &error)) {
         std::fprintf(stderr, "bench_seek: %s\n", error.c_str());
         return 1;
     }
-    Stats seek, back, seekCpu, backCpu;
+    struct Move {
+        const char *name;
+        long offset; // from the target
+        Stats wall, cpu;
+    };
+    Move moves[] = {{"seek anywhere", 0, {}, {}},
+                    {"forward 5 s", 300, {}, {}},
+                    {"back 5 s", 0, {}, {}},
+                    {"back 5 s again", -300, {}, {}}};
     const int targets = 60;
     uint32_t mix = 12345;
     for (int i = 0; i < targets; ++i) {
         mix = mix * 1103515245u + 12345u;
-        // Spread over the whole game, each somewhere in its sixtieth,
-        const int slot = (i * 37) % targets; // visited out of order: forward and back
-        const long target = 300 + (passes - 600) * slot / targets + static_cast<long>((mix >> 8) % 700);
-        Clock::time_point t = Clock::now();
-        double cpu = threadMillis();
-        if (!seekPlayback(store, target, runOnePass)) {
-            std::fprintf(stderr, "bench_seek: cannot seek to pass %ld\n", target);
-            return 1;
+        // Spread over the whole game, each somewhere in its sixtieth, visited out of order.
+        const int slot = (i * 37) % targets;
+        const long target = 400 + (passes - 1200) * slot / targets + static_cast<long>((mix >> 8) % 700);
+        for (Move &m : moves) {
+            const Clock::time_point t = Clock::now();
+            const double cpu = threadMillis();
+            if (!seekPlayback(store, target + m.offset, runOnePass)) {
+                std::fprintf(stderr, "bench_seek: cannot reach pass %ld\n", target + m.offset);
+                return 1;
+            }
+            m.wall.add(millisSince(t));
+            m.cpu.add(threadMillis() - cpu);
         }
-        seek.add(millisSince(t));
-        seekCpu.add(threadMillis() - cpu);
-        t = Clock::now();
-        cpu = threadMillis();
-        if (!seekPlayback(store, target - 300, runOnePass)) {
-            std::fprintf(stderr, "bench_seek: cannot go back to pass %ld\n", target - 300);
-            return 1;
-        }
-        back.add(millisSince(t));
-        backCpu.add(threadMillis() - cpu);
     }
-    std::printf("seek to %d passes over the game: %.1f ms mean, %.1f ms worst\n", targets, seek.mean(),
-                seek.worst());
-    std::printf("back 5 s from each: %.1f ms mean, %.1f ms worst\n", back.mean(), back.worst());
+    for (const Move &m : moves)
+        std::printf(
+            "%-15s over %d places: %6.1f ms mean, %6.1f ms worst (this thread's CPU: %5.1f mean, %5.1f "
+            "worst)\n",
+            m.name, targets, m.wall.mean(), m.wall.worst(), m.cpu.mean(), m.cpu.worst());
+    std::printf("keyframes held after the seeks: %zu, %.2f MB\n", store.frames.size(),
+                store.bytes / 1048576.0);
     const ReplayOutcome &r = replayOutcome();
     std::printf("checkpoints met on the way: %d, desynced: %s\n", r.checksMatched, r.desynced ? "yes" : "no");
     replayStopRecording();

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "app/game.h"
+#include "app/keyframes.h"
 #include "app/replay.h"
 #include "app/snapshot.h"
 #include "app/world.h"
@@ -400,4 +401,44 @@ TEST_F(SnapshotTest, theMusicIsPutBackOnItsTrackAtItsPlace) {
     EXPECT_EQ(isSoundPlaying(musicSlot), 1);
     EXPECT_EQ(soundPositionMs(musicSlot), tail.musicMs);
     EXPECT_EQ(headlessSound(musicSlot).playType, PLAY_LOOP);
+}
+
+// Seeking by keyframes lands on the very state of the pass sought, back or forth, and the keyframes
+// stay within their bound by thinning out the far ones.
+TEST_F(SnapshotTest, seekingByKeyframesReachesTheStateOfThePassSought) {
+    startPlayback(recordings + "main-game.vkr");
+    KeyframeStore store;
+    store.recent = 1800;
+    store.note();
+    std::vector<uint64_t> straight;
+    constexpr long PASSES = 9000;
+    for (long p = 1; p <= PASSES; ++p) {
+        ASSERT_EQ(runOnePass(), 0);
+        straight.push_back(gameStateHash());
+        store.note();
+    }
+    size_t kept = 0; // close ones over the last stretch, sparse ones before it
+    for (long p = 0; p <= PASSES; p += store.every)
+        kept += p > PASSES - store.recent || p % store.sparse == 0;
+    EXPECT_EQ(store.frames.size(), kept);
+    for (const Keyframe &k : store.frames)
+        EXPECT_TRUE(k.pass > PASSES - store.recent || k.pass % store.sparse == 0) << k.pass;
+
+    for (long target : {8000L, 7700L, 123L, 4321L, 4021L, 8999L, 1L, 6000L}) {
+        SCOPED_TRACE("to pass " + std::to_string(target));
+        ASSERT_TRUE(seekPlayback(store, target, runOnePass));
+        EXPECT_EQ(replayPlaybackPass(), target);
+        EXPECT_EQ(gameStateHash(), straight[target - 1]);
+    }
+    EXPECT_FALSE(replayOutcome().desynced);
+
+    // A tight bound: the far keyframes thin out to keep it, the close ones stay.
+    store.recent = 360;
+    ASSERT_TRUE(seekPlayback(store, PASSES + 180, runOnePass));
+    store.limit = store.bytes / 2;
+    ASSERT_TRUE(seekPlayback(store, PASSES + 360, runOnePass));
+    EXPECT_LE(store.bytes, store.limit);
+    EXPECT_GT(store.sparse, 900);
+    ASSERT_TRUE(seekPlayback(store, 4000, runOnePass));
+    EXPECT_EQ(gameStateHash(), straight[4000 - 1]);
 }

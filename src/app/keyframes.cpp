@@ -24,13 +24,18 @@ void KeyframeStore::note() {
     deflateSnapshot(scratch, &k.deflated, 1);
     bytes += k.deflated.size();
     frames.insert(at, std::move(k));
-    // Over the bound: the spacing doubles and the keyframes off it go.
-    while (bytes > limit && frames.size() > 1) {
-        every *= 2;
+    // Further back than a minute only the sparse ones stay; over the bound they thin out.
+    const auto thin = [&](long keepEvery) {
+        std::erase_if(frames,
+                      [&](const Keyframe &f) { return f.pass < pass - recent && f.pass % keepEvery != 0; });
         bytes = 0;
-        std::erase_if(frames, [&](const Keyframe &f) { return f.pass % every != 0; });
         for (const Keyframe &f : frames)
             bytes += f.deflated.size();
+    };
+    thin(sparse);
+    while (bytes > limit && sparse < pass) {
+        sparse *= 2;
+        thin(sparse);
     }
 }
 

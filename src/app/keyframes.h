@@ -1,6 +1,7 @@
-// Keyframes of a replay being played back: a deflated snapshot every 8 s of it, so that any
-// pass of it can be reached by putting back the nearest one before it and playing on from there.
-// Their memory is bounded: past the bound every other keyframe is let go and the spacing doubles.
+// Keyframes of a replay being played back: deflated snapshots, so that any pass of it can be reached
+// by putting back the nearest one before it and playing on from there. Over the last minute behind
+// the playback they are 3 s apart (going back a few seconds is the common move); further back only
+// every fifth stays, 15 s apart. Their memory is bounded: past the bound the far ones thin out again.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +14,10 @@ struct Keyframe {
 };
 
 struct KeyframeStore {
-    long every = 180;             // passes between keyframes (3 s)
-    size_t limit = 48u << 20;     // bytes kept at most
+    long every = 180;             // passes between keyframes near the playback (3 s)
+    long sparse = 900;            // passes between keyframes further back (15 s)
+    long recent = 3600;           // how far back the close ones are kept (60 s)
+    size_t limit = 64u << 20;     // bytes kept at most
     std::vector<Keyframe> frames; // in pass order
     size_t bytes = 0;             // deflated bytes kept
     std::vector<uint8_t> scratch; // a snapshot's bytes, reused
