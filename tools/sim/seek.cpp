@@ -6,6 +6,7 @@
 #include "app/replay.h"
 #include "app/snapshot.h"
 #include "app/world.h"
+#include "assets/record.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
 #include "core/player.h"
@@ -129,6 +130,7 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
     // The witch is the script's from here: its passes count from the take-over.
     replayHandOver();
     Player.continuesLeft = 0; // an attempt ends with its last life
+    recordSavingHeld = 1;     // and sets no high score
     if (!options.recordPath.empty()) {
         setReplayRecordFile(options.recordPath);
         replayTakeOverStarts(baseName(seek.replayPath).c_str(), pass);
