@@ -82,4 +82,18 @@ for run in "${runs[@]}"; do
         failed=1
     fi
 done
+
+# A take-over: each driver plays on from the middle of the whole-game replay with the mortal script
+# and records the attempt, and the other driver verifies it.
+for pair in "gcc clang" "clang gcc"; do
+    read -r recorder checker <<<"$pair"
+    freshFolder "$out/play"
+    "${driver[$recorder]}" --replay "$root/tests/data/replays/main-game.vkr" --seek 20000 --take-over \
+        --input "$root/tests/data/sim/stage-mortal.txt" --frames 6000 --record "$out/take-over.vkr" >/dev/null
+    printf "take-over recorded by %s, %s: " "$recorder" "$checker"
+    if ! "${driver[$checker]}" --replay "$out/take-over.vkr"; then
+        echo "check-compilers: a take-over recorded by the $recorder driver does not verify with the $checker driver" >&2
+        failed=1
+    fi
+done
 exit "$failed"

@@ -649,13 +649,13 @@ TEST_F(ReplayTest, laterMinorsAreReadAndShortHeadersRefused) {
     const uint8_t stream[] = {'I', 1, 0, 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
     ASSERT_EQ(writeReplayFile("made.vkr", h, state, sizeof state, stream, sizeof stream), 0);
     const std::string made = readFile("made.vkr");
-    ASSERT_EQ(static_cast<uint8_t>(made[10]),
-              REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES); // written with the commit of minor 1 on
+    constexpr size_t written = REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES + REPLAY_TAKE_OVER_BYTES;
+    ASSERT_EQ(static_cast<uint8_t>(made[10]), written); // written as minor 2
     // The same file with its header grown by `extra` bytes, claiming `minor`, its checksum made good.
     auto reheaded = [&](int minor, size_t headerBytes) {
-        std::string s = made.substr(0, std::min(headerBytes, size_t{124}));
+        std::string s = made.substr(0, std::min(headerBytes, written));
         s.resize(headerBytes, '\x5a');
-        s += made.substr(124, made.size() - 124 - 4);
+        s += made.substr(written, made.size() - written - 4);
         s[10] = static_cast<char>(headerBytes);
         s[11] = static_cast<char>(headerBytes >> 8);
         s[76] = static_cast<char>(minor);
@@ -672,7 +672,10 @@ TEST_F(ReplayTest, laterMinorsAreReadAndShortHeadersRefused) {
     };
     const Case cases[] = {
         {"as written", made, h.commit},
-        {"a later minor with more header", reheaded(REPLAY_MINOR + 1, 140), h.commit},
+        {"a later minor with more header", reheaded(3, written + 16), h.commit},
+        {"minor 1, which had no take-over", reheaded(1, REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES), h.commit},
+        {"minor 2 without room for its take-over", reheaded(2, REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES),
+         nullptr},
         {"minor 0, which had no commit", reheaded(0, 84), ""},
         {"minor 0 with a longer header", reheaded(0, 124), nullptr},
         {"minor 1 without room for its commit", reheaded(1, 100), nullptr},

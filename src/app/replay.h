@@ -38,6 +38,19 @@ std::string lastReplayWritten();
 // false with a message in `error` for a file that cannot be played.
 bool startReplay(const char *path, bool watched, std::string *error);
 bool replayPlaying();
+// The pass of the recording that plays next (counting from 0), -1 when no replay is playing.
+long replayPlaybackPass();
+// Puts the playback just before pass `pass` of its recording, as if it had played up to there:
+// the input and the checkpoints from there on. The game's state is the caller's to put in place
+// (a snapshot taken at that pass), and `finalScore` the score of its last pass of play so far.
+// False when no replay plays or the recording ends before it.
+bool replaySeekPlayback(long pass, int finalScore);
+// Ends the playback where it stands and leaves the game in play, for the player to play on: the
+// input is the devices' again and the player's record is theirs.
+void replayHandOver();
+// The play from here on is recorded (to the file setReplayRecordFile names, or as games are kept) as
+// an attempt whose start state is a snapshot of this moment, taken over at pass `pass` of `origin`.
+void replayTakeOverStarts(const char *origin, long pass);
 
 struct ReplayOutcome {
     bool finished = false; // played to its end

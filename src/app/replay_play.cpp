@@ -7,6 +7,7 @@
 #include "app/replay.h"
 #include "app/replay_file.h"
 #include "app/replay_watch.h"
+#include "app/snapshot.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
@@ -125,8 +126,11 @@ bool loadReplay(const char *path, ReplayData *out, std::string *error, ReplayRea
     const bool listing = how == ReplayRead::LIST;
     ReplayData &loaded = *out;
     char versions[sizeof outcome.versions];
-    const bool read = listing ? readReplaySummary(path, START_STATE_BYTES, &loaded, error)
-                              : readReplayFile(path, &loaded, error);
+    bool read = listing ? readReplaySummary(path, START_STATE_BYTES, &loaded, error)
+                        : readReplayFile(path, &loaded, error);
+    // An attempt taken over from a replay starts from a snapshot of play, not a game's start state.
+    if (read && listing && loaded.header.takenOver && loaded.header.stateBytes == snapshotBytes())
+        read = readReplaySummary(path, static_cast<uint32_t>(snapshotBytes()), &loaded, error);
     if (!read) {
         // Past its magic a file names its version, even when it is refused.
         if (loaded.header.version[0]) {
@@ -136,14 +140,18 @@ bool loadReplay(const char *path, ReplayData *out, std::string *error, ReplayRea
         return false;
     }
     describeVersions(versions, sizeof versions, loaded.header);
-    if (loaded.header.stateBytes != START_STATE_BYTES || (!listing && loaded.runs.empty())) {
+    const size_t stateBytes = loaded.header.takenOver ? snapshotBytes() : START_STATE_BYTES;
+    if (loaded.header.stateBytes != stateBytes || loaded.state.size() != stateBytes ||
+        (!listing && loaded.runs.empty())) {
         *error = std::string("made by a different build of the game: its records do not fit this one (") +
                  versions + ")";
         return false;
     }
     // What the header and the start state hold is checked before any of it is used.
     std::string failure = headerFailure(loaded.header);
-    if (failure.empty())
+    if (failure.empty() && loaded.header.takenOver)
+        checkSnapshotState(loaded.state.data(), loaded.state.size(), &failure);
+    else if (failure.empty())
         failure = checkStartState(loaded.state.data());
     if (!failure.empty()) {
         *error = "unplayable: " + failure + " (" + versions + ")";
@@ -167,7 +175,13 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
     if (data.header.stage <= 5)
         loadStageScenery(data.header.stage);
 
-    installStartState();
+    if (data.header.takenOver) {
+        if (!restoreSnapshot(data.state.data(), data.state.size(), error))
+            return false;
+    } else if (!checkStartState(data.state.data()).empty() || !installStartState()) {
+        *error = "unplayable: its start state does not fit this game";
+        return false;
+    }
     loadRandomState(data.header.random);
     practiceFromReplay(data.header.practice, data.header.practice == PRACTICE_BOSS
                                                  ? replayPracticePhase(data.header)
@@ -200,6 +214,36 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
 }
 
 bool replayPlaying() { return playing; }
+long replayPlaybackPass() { return playing ? static_cast<long>(passNo) : -1; }
+
+bool replaySeekPlayback(long pass, int finalScore) {
+    if (!playing || pass < 0 || pass >= static_cast<long>(data.end.passes))
+        return false;
+    long left = pass;
+    runIndex = 0;
+    while (runIndex < data.runs.size() && left >= static_cast<long>(data.runs[runIndex].count))
+        left -= data.runs[runIndex++].count;
+    if (runIndex == data.runs.size())
+        return false;
+    runUsed = static_cast<uint32_t>(left);
+    checkIndex = 0;
+    while (checkIndex < data.checks.size() && data.checks[checkIndex].pass < pass)
+        ++checkIndex;
+    passNo = static_cast<uint32_t>(pass);
+    outcome.checksMatched = static_cast<int>(checkIndex);
+    outcome.passes = pass;
+    outcome.finalScore = finalScore;
+    return true;
+}
+
+void replayHandOver() {
+    if (!playing)
+        return;
+    const bool inWindow = watched;
+    watched = false; // stopping a watched replay would leave play
+    stopPlayback();
+    watched = inWindow;
+}
 bool replayWatched() { return watched; }
 long replayPass() { return passNo; }
 const ReplayOutcome &replayOutcome() { return outcome; }

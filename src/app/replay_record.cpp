@@ -5,6 +5,7 @@
 #include "app/replay.h"
 #include "app/replay_file.h"
 #include "app/replay_keeping.h"
+#include "app/snapshot.h"
 #include "assets/record.h"
 #include "assets/replayfile.h"
 #include "core/pools.h"
@@ -22,6 +23,7 @@ namespace {
 
 uint8_t streamBuffer[REPLAY_MAX_STREAM]; // untouched pages cost no memory
 uint8_t stateBuffer[START_STATE_BYTES];
+std::vector<uint8_t> takeOverState; // a taken-over attempt's start: a snapshot of play
 
 ReplayEncoder encoder;
 ReplayHeader header;
@@ -66,9 +68,10 @@ void writeGame() {
             paths.push_back(keptReplayPath(replayFolder, header, stageReached, peakScore, !kept));
         }
     }
+    const uint8_t *state = header.takenOver ? takeOverState.data() : stateBuffer;
+    const size_t stateBytes = header.takenOver ? takeOverState.size() : sizeof stateBuffer;
     for (const std::string &path : paths)
-        if (writeReplayFile(path.c_str(), header, stateBuffer, sizeof stateBuffer, streamBuffer,
-                            encoder.used) == 0)
+        if (writeReplayFile(path.c_str(), header, state, stateBytes, streamBuffer, encoder.used) == 0)
             lastWritten = path;
     if (!kept && !replayFolder.empty())
         pruneRecentReplays(replayFolder);
@@ -161,6 +164,17 @@ void recordingGameStarts() {
     // first, and it has read its input already.
     if (insidePass)
         encoder.pass(passWord);
+}
+
+void replayTakeOverStarts(const char *origin, long pass) {
+    replayGameStarts();
+    if (!recording)
+        return;
+    header.takenOver = 1;
+    header.originPass = static_cast<uint32_t>(pass);
+    std::snprintf(header.origin, sizeof header.origin, "%s", origin);
+    takeSnapshot(&takeOverState);
+    header.stateBytes = static_cast<uint32_t>(takeOverState.size());
 }
 
 void prepareReplayRecording() { std::memset(stateBuffer, 0, sizeof stateBuffer); }

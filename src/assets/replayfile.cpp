@@ -91,7 +91,9 @@ bool readHeader(const uint8_t *h, uint64_t fileSize, ReplayHeader *out, Sizes *s
     // Minor 0 wrote zero where the minor now is, and its header ended at REPLAY_HEADER_BYTES.
     const uint16_t minor = static_cast<uint16_t>(getLE(h + 76, 2));
     const uint32_t headerBytes = static_cast<uint32_t>(getLE(h + 10, 2));
-    const size_t known = minor == 0 ? REPLAY_HEADER_BYTES : REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES;
+    const size_t known = minor == 0   ? REPLAY_HEADER_BYTES
+                         : minor == 1 ? REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES
+                                      : REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES + REPLAY_TAKE_OVER_BYTES;
     if (format != REPLAY_FORMAT || headerBytes < known || (minor == 0 && headerBytes != known))
         return fail(error, "replay format " + std::to_string(format) + "." + std::to_string(minor) +
                                " is not one this game reads");
@@ -303,7 +305,7 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
         std::fprintf(stderr, "veskaria: cannot write %s: the replay is too large\n", path);
         return -1;
     }
-    uint8_t h[REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES] = {};
+    uint8_t h[REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES + REPLAY_TAKE_OVER_BYTES] = {};
     std::memcpy(h, MAGIC, sizeof MAGIC);
     putLE(h + 8, REPLAY_FORMAT, 2);
     putLE(h + 10, sizeof h, 2);
@@ -323,6 +325,10 @@ int writeReplayFile(const char *path, const ReplayHeader &header, const uint8_t 
     h[78] = header.practice;
     h[79] = header.practiceWhat;
     std::memcpy(h + REPLAY_HEADER_BYTES, header.commit, strnlen(header.commit, REPLAY_COMMIT_BYTES));
+    uint8_t *t = h + REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES;
+    t[0] = header.takenOver;
+    putLE(t + 4, header.originPass, 4);
+    std::memcpy(t + 8, header.origin, strnlen(header.origin, REPLAY_ORIGIN_BYTES));
     std::vector<uint8_t> out(sizeof h + stored + streamBytes + 4);
     std::memcpy(out.data(), h, sizeof h);
     std::memcpy(out.data() + sizeof h, deflated.data(), stored);
@@ -351,6 +357,14 @@ bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string
         return refuse("");
     if (data.header.minor >= 1)
         std::memcpy(data.header.commit, bytes + REPLAY_HEADER_BYTES, REPLAY_COMMIT_BYTES);
+    if (data.header.minor >= 2) {
+        const uint8_t *t = bytes + REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES;
+        data.header.takenOver = t[0];
+        data.header.originPass = static_cast<uint32_t>(getLE(t + 4, 4));
+        std::memcpy(data.header.origin, t + 8, REPLAY_ORIGIN_BYTES);
+        if (data.header.takenOver > 1)
+            return refuse("damaged: an unknown kind of start");
+    }
     const uint32_t crc = static_cast<uint32_t>(getLE(bytes + size - 4, 4));
     if (crc != static_cast<uint32_t>(crc32(0L, bytes, static_cast<uInt>(size - 4))))
         return refuse("damaged: its checksum does not match");

@@ -6,8 +6,11 @@
 //     stage, stage, weapon, lives, pad buttons), the generator's state, the hash of the game's state
 //     when it started, the format's minor version and what a practice practises
 //     (REPLAY_HEADER_BYTES so far); from minor 1 on, the build's commit (REPLAY_COMMIT_BYTES,
-//     NUL-padded, empty when the build did not know it). A boss practice names its phase by the
-//     phase's stable id from minor 2 on, by its place in the first list of 29 before.
+//     NUL-padded, empty when the build did not know it). From minor 2 on, a boss practice names its
+//     phase by the phase's stable id (by its place in the first list of 29 before), and the header
+//     goes on with whether the start state is a snapshot of play taken over from another replay
+//     (1 byte, 3 reserved), that replay's pass (4 bytes) and file name (REPLAY_ORIGIN_BYTES,
+//     NUL-padded).
 //     A later minor may add to the header's end: a reader skips what it does not know.
 //   start state: the game's records as they were when it started, deflated (zlib)
 //   stream: entries, each a tag byte and its fields (v = LEB128 varint):
@@ -24,9 +27,11 @@
 #include <vector>
 
 constexpr uint16_t REPLAY_FORMAT = 1;
-constexpr uint16_t REPLAY_MINOR = 2;       // 0: no commit in the header; 1: phases by place
+constexpr uint16_t REPLAY_MINOR = 2;       // 0: no commit in the header; 1: phases by place, no take-over
 constexpr size_t REPLAY_HEADER_BYTES = 84; // the header of minor 0, and the start of every later one
 constexpr size_t REPLAY_COMMIT_BYTES = 40;
+constexpr size_t REPLAY_ORIGIN_BYTES = 64;
+constexpr size_t REPLAY_TAKE_OVER_BYTES = 8 + REPLAY_ORIGIN_BYTES;
 constexpr uint32_t REPLAY_MAX_STATE = 16u << 20; // start state, inflated
 // The recorder keeps a game's stream in a buffer this long and does not keep a game that fills it
 // (one whose input changes on every pass fills it in hours): no longer stream is ever written.
@@ -51,6 +56,9 @@ struct ReplayHeader {
     uint32_t stateBytes;  // the start state inflated
     uint8_t practice;     // 0 a game, 1 a stage practice, 2 a boss phase practice
     uint8_t practiceWhat; // the stage practised, or the practised phase (replayPracticePhase)
+    uint8_t takenOver;    // 1: the start state is a snapshot of play taken from another replay
+    uint32_t originPass;  // that replay's pass the witch was taken over at
+    char origin[REPLAY_ORIGIN_BYTES + 1]; // that replay's file name
 };
 // A boss practice's phase as a place in practicePhases, whichever way the header names it; -1 for a
 // header of no boss practice, or of a phase this game does not have.

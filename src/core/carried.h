@@ -255,3 +255,8 @@ constexpr Range catalogue{Range::CATALOGUE, 0, 0};
     NOT_CARRIED(practiceScore, "an outcome: play writes it and never reads it")                              \
     NOT_CARRIED(practiceDeathsAtStart, "set when a practice starts")                                         \
     NOT_CARRIED(gameWon, "an outcome: play writes it and never reads it")
+
+// A snapshot of play at any pass (app/snapshot.h) is this list at its current values and, after it,
+// what play reads besides: the generator, the phase a boss practice began, the practice under way
+// and the not-carried practice and outcome globals above, the music's track and place, and the pass
+// of the replay playing back.

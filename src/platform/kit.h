@@ -94,6 +94,10 @@ enum : int { PLAY_NORMAL = 0, PLAY_BACK = 1, PLAY_LOOP = 3 };
 void playSound(int handle, int playType, int fromStart = 1);
 void stopSound(int handle);
 int isSoundPlaying(int handle); // 1 while playing
+// Where a sound is, in ms from its beginning: where it plays, or where playSound(..., 0) would resume
+// it (0 for an unknown handle). playSoundFrom plays it from `ms` on (0 past its end).
+int soundPositionMs(int handle);
+void playSoundFrom(int handle, int playType, int ms);
 
 // ---------------------------------------------------------------- 3D scenery
 struct Vec3 {

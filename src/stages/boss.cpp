@@ -364,6 +364,9 @@ void startBossAt(int boss, int phase) {
     phaseStarted = phase;
 }
 
+int bossPhaseStarted() { return phaseStarted; }
+void setBossPhaseStarted(int phase) { phaseStarted = phase; }
+
 bool bossPhaseOver(int boss) {
     if (!isBossRecord(boss) || phaseStarted < 1)
         return true;

@@ -74,6 +74,9 @@ int bossPhaseCount(int boss); // 0 for a record that is no boss
 // True from the first frame of the break that ends the phase startBossAt began (captured or timed
 // out), and after the fight has moved past it.
 bool bossPhaseOver(int boss);
+// The phase startBossAt began (0: none), for a snapshot of play to keep and put back.
+int bossPhaseStarted();
+void setBossPhaseStarted(int phase);
 
 // The chain that closes a stage: conversation, fly-in, introduction, gauge fill, fight, closing
 // conversation, clear and what follows, one step a clock value from `base`. Stages 1-4 run the

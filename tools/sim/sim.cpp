@@ -352,7 +352,13 @@ void usage() {
         "  --record FILE     write the run's first game (to its end, or as far as the run goes) as a replay\n"
         "  --replay FILE     play a replay as fast as possible and check every checkpoint: exit 0 when\n"
         "                    all match, 1 at the first that does not, 2 for a file that cannot be played\n"
-        "  --draw            draw the play frame's picture too (nothing shows it; skipped by default)\n",
+        "  --draw            draw the play frame's picture too (nothing shows it; skipped by default)\n"
+        "  --seek PASS       with --replay: play the replay's first PASS passes (checking its checkpoints)\n"
+        "                    and write the state there (stdout, or --state FILE) with the replay and pass\n"
+        "  --save-snapshot FILE   with --seek: write a snapshot of play at that pass\n"
+        "  --from-snapshot FILE   with --replay: start from a snapshot taken from it (then --seek on)\n"
+        "  --take-over       after --seek: the witch is the --input script's (its passes counted from\n"
+        "                    here) for --frames passes or until play ends; --record keeps the attempt\n",
         bossKeys().c_str());
 }
 } // namespace
@@ -441,6 +447,8 @@ bool parseSimInput(const std::string &text, SimOptions *options, std::string *er
     }
     return true;
 }
+
+void applySimInput(const SimOptions &options, long pass) { applyInput(options, pass); }
 
 namespace {
 
@@ -577,6 +585,8 @@ int simMain(int argc, char **argv) {
     SimOptions options;
     const char *statePath = nullptr;
     std::string replayPath;
+    SeekOptions seek;
+    bool seeking = false;
     bool weaponGiven = false, everyGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -607,6 +617,17 @@ int simMain(int argc, char **argv) {
             options.recordPath = argv[++i];
         } else if (arg == "--replay" && hasValue) {
             replayPath = argv[++i];
+        } else if (arg == "--seek" && hasValue && parseLong(argv[i + 1], &value) && value >= 0) {
+            seek.pass = value;
+            seeking = true;
+            ++i;
+        } else if (arg == "--from-snapshot" && hasValue) {
+            seek.fromSnapshot = argv[++i];
+            seeking = true;
+        } else if (arg == "--save-snapshot" && hasValue) {
+            seek.saveSnapshot = argv[++i];
+        } else if (arg == "--take-over") {
+            seek.takeOver = true;
         } else if (arg == "--screen" && hasValue && std::strcmp(argv[i + 1], "settings") == 0) {
             options.screen = argv[++i];
         } else if (arg == "--draw") {
@@ -655,9 +676,31 @@ int simMain(int argc, char **argv) {
         usage();
         return 2;
     }
+    if ((seeking || seek.takeOver || !seek.saveSnapshot.empty()) && (replayPath.empty() || !seeking)) {
+        std::fprintf(stderr, "veskaria-sim: --seek, --from-snapshot, --save-snapshot and --take-over need "
+                             "--replay and --seek or --from-snapshot\n");
+        usage();
+        return 2;
+    }
+    if (seeking) {
+        seek.replayPath = replayPath;
+        std::string json;
+        const int code = seekReplay(seek, options, &json);
+        if (code != 0)
+            return code;
+        if (statePath && std::strcmp(statePath, "-") != 0) {
+            std::ofstream out(statePath, std::ios::binary | std::ios::trunc);
+            out << json << '\n';
+            return out ? 0 : 1;
+        }
+        std::printf("%s\n", json.c_str());
+        return 0;
+    }
     std::string json;
     const int code = replayPath.empty() ? runSim(options, statePath ? &json : nullptr)
                                         : verifyReplay(replayPath, statePath ? &json : nullptr, options.draw);
+    if (!replayPath.empty() && statePath)
+        describeTakeOverOrigin(replayPath, &json);
     if (code != 0 || !statePath)
         return code;
     if (std::strcmp(statePath, "-") == 0) {

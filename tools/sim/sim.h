@@ -53,5 +53,24 @@ int verifyReplay(const std::string &path, std::string *json, bool draw = false);
 // its capacity is kept, so a trace reuses one buffer.
 void simStateJson(std::string &out, long passes);
 
+// Sets the headless kit's keys and pad as the script has them on `pass` (counting from 1).
+void applySimInput(const SimOptions &options, long pass);
+
+// --replay FILE --seek PASS: the replay played up to a pass, its checkpoints checked on the way.
+struct SeekOptions {
+    std::string replayPath;
+    long pass = -1;           // passes played from the replay's start; -1: the snapshot's own
+    std::string fromSnapshot; // start from this snapshot file (taken from the same replay)
+    std::string saveSnapshot; // write a snapshot of the pass sought to this file
+    bool takeOver = false;    // then play on with the script's input (SimOptions: input, frames, record)
+};
+// Returns 0, 1 on a desync or a file that cannot be written, 2 for a file that cannot be used. `json`
+// receives the state at the pass sought (with "replay": the file and pass), or at the end of the
+// take-over (with "takeOver": the file and pass it started from, and the passes played).
+int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *json);
+
+// For a recorded take-over: adds "takeOver" (the replay and pass it started from) to a state object.
+void describeTakeOverOrigin(const std::string &replayPath, std::string *json);
+
 // The whole command line of veskaria-sim; returns the process exit code.
 int simMain(int argc, char **argv);

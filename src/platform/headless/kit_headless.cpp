@@ -559,6 +559,17 @@ int isSoundPlaying(int handle) {
     const Sound *s = soundOf(handle);
     return s && s->s.playing ? 1 : 0;
 }
+int soundPositionMs(int handle) {
+    const Sound *s = soundOf(handle);
+    return s ? static_cast<int>(s->s.positionMs) : 0;
+}
+void playSoundFrom(int handle, int playType, int ms) {
+    Sound *s = soundOf(handle);
+    if (s == nullptr)
+        return;
+    playSound(handle, playType, 1);
+    s->s.positionMs = ms > 0 && ms < s->s.lengthMs ? ms : 0;
+}
 
 // ======================================================================== 3D scenery
 

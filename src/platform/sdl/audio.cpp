@@ -698,6 +698,32 @@ void stopSound(int handle) {
         v.on = false;
 }
 
+int soundPositionMs(int handle) {
+    Sound *s = soundOf(handle);
+    if (!s)
+        return 0;
+    DeviceLock lock;
+    int64_t pos = s->resumePos;
+    if (s->pendingStart)
+        pos = s->pendingFrom;
+    else if (Voice *v = newestVoice(*s))
+        pos = v->pos;
+    return static_cast<int>(pos * 1000 / RATE);
+}
+
+void playSoundFrom(int handle, int playType, int ms) {
+    Sound *s = soundOf(handle);
+    if (!s)
+        return;
+    const int64_t from = ms > 0 ? int64_t(ms) * RATE / 1000 : 0;
+    stopSound(handle);
+    {
+        DeviceLock lock;
+        s->resumePos = from < s->frames ? from : 0;
+    }
+    playSound(handle, playType, 0);
+}
+
 int isSoundPlaying(int handle) {
     Sound *s = soundOf(handle);
     if (!s)

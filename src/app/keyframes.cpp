@@ -1,0 +1,67 @@
+#include "app/keyframes.h"
+
+#include "app/replay.h"
+#include "app/snapshot.h"
+
+#include <algorithm>
+#include <string>
+
+void KeyframeStore::clear() {
+    frames.clear();
+    bytes = 0;
+}
+
+void KeyframeStore::note() {
+    const long pass = replayPlaybackPass();
+    if (pass < 0 || pass % every != 0)
+        return;
+    const auto at = std::lower_bound(frames.begin(), frames.end(), pass,
+                                     [](const Keyframe &k, long p) { return k.pass < p; });
+    if (at != frames.end() && at->pass == pass)
+        return;
+    takeSnapshot(&scratch);
+    Keyframe k{pass, {}};
+    deflateSnapshot(scratch, &k.deflated, 1);
+    bytes += k.deflated.size();
+    frames.insert(at, std::move(k));
+    // Further back than a minute only the sparse ones stay; over the bound they thin out.
+    const auto thin = [&](long keepEvery) {
+        std::erase_if(frames,
+                      [&](const Keyframe &f) { return f.pass < pass - recent && f.pass % keepEvery != 0; });
+        bytes = 0;
+        for (const Keyframe &f : frames)
+            bytes += f.deflated.size();
+    };
+    thin(sparse);
+    while (bytes > limit && sparse < pass) {
+        sparse *= 2;
+        thin(sparse);
+    }
+}
+
+const Keyframe *KeyframeStore::before(long pass) const {
+    const auto at = std::upper_bound(frames.begin(), frames.end(), pass,
+                                     [](long p, const Keyframe &k) { return p < k.pass; });
+    return at == frames.begin() ? nullptr : &*(at - 1);
+}
+
+bool seekPlayback(KeyframeStore &store, long pass, int (*runPass)()) {
+    if (!replayPlaying())
+        return false;
+    const long now = replayPlaybackPass();
+    const Keyframe *k = store.before(pass);
+    if (k && (now > pass || k->pass > now)) {
+        std::string error;
+        if (!inflateSnapshot(k->deflated, &store.scratch) ||
+            !restoreSnapshot(store.scratch.data(), store.scratch.size(), &error))
+            return false;
+    } else if (now > pass) {
+        return false; // behind us, and no keyframe before it
+    }
+    while (replayPlaying() && replayPlaybackPass() < pass) {
+        if (runPass() != 0)
+            return false;
+        store.note();
+    }
+    return replayPlaying() && replayPlaybackPass() == pass;
+}

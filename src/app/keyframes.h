@@ -1,0 +1,36 @@
+// Keyframes of a replay being played back: deflated snapshots, so that any pass of it can be reached
+// by putting back the nearest one before it and playing on from there. Over the last minute behind
+// the playback they are 3 s apart (going back a few seconds is the common move); further back only
+// every fifth stays, 15 s apart. Their memory is bounded: past the bound the far ones thin out again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Keyframe {
+    long pass; // the recording's pass that plays next from it
+    std::vector<uint8_t> deflated;
+};
+
+struct KeyframeStore {
+    long every = 180;             // passes between keyframes near the playback (3 s)
+    long sparse = 900;            // passes between keyframes further back (15 s)
+    long recent = 3600;           // how far back the close ones are kept (60 s)
+    size_t limit = 64u << 20;     // bytes kept at most
+    std::vector<Keyframe> frames; // in pass order
+    size_t bytes = 0;             // deflated bytes kept
+    std::vector<uint8_t> scratch; // a snapshot's bytes, reused
+
+    void clear();
+    // After a pass of the playback: a keyframe when the pass is on the spacing and not held yet.
+    void note();
+    // The latest keyframe at or before `pass`; nullptr when there is none.
+    const Keyframe *before(long pass) const;
+};
+
+// Moves the replay playing to `pass` of its recording: from the nearest keyframe before it (or from
+// where it stands, when that is nearer), played on headless to there, taking keyframes on the way.
+// `runPass` plays one pass (the loop's own, or one that draws nothing). False when no replay plays
+// or the recording ends first.
+bool seekPlayback(KeyframeStore &store, long pass, int (*runPass)());
