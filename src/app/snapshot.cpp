@@ -1,5 +1,6 @@
 #include "app/snapshot.h"
 
+#include "app/build_info.h"
 #include "app/replay.h"
 #include "app/replay_file.h"
 #include "app/screens.h"
