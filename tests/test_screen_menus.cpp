@@ -48,6 +48,7 @@ class Menus : public ScreenTest {
             r.weapon = 1;
             r.stageReached = 1;
             replayListings.push_back(r);
+            theatreRows.push_back(TheatreRow{i, -1});
         }
     }
 

@@ -191,7 +191,8 @@ bool practiceFits(const ReplayHeader &h) {
     if (h.practice == PRACTICE_STAGE)
         return h.practiceWhat >= 1 && h.practiceWhat <= EXTRA_STAGE;
     if (h.practice == PRACTICE_BOSS)
-        return replayPracticePhase(h) >= 0; // a phase id this game knows (a place in the first list, in old files)
+        return replayPracticePhase(h) >=
+               0; // a phase id this game knows (a place in the first list, in old files)
     return h.practice == PRACTICE_NONE;
 }
 

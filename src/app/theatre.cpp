@@ -51,7 +51,9 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     r.weapon = h.weapon;
     r.stageReached = data.end.stageReached;
     r.phaseEntry = replayPracticePhase(h);
-    r.practised = h.practice == PRACTICE_BOSS ? r.phaseEntry : h.practice == PRACTICE_STAGE ? h.practiceWhat : -1;
+    r.practised = h.practice == PRACTICE_BOSS    ? r.phaseEntry
+                  : h.practice == PRACTICE_STAGE ? h.practiceWhat
+                                                 : -1;
     r.score = data.end.score;
     r.passes = data.end.passes;
     r.startHash = h.startHash;
@@ -176,7 +178,6 @@ void listReplays(const std::string &folder) {
     buildRows();
 }
 
-
 void describeReplay(const ReplayListing &r, char *out, int size) {
     char when[32] = "";
     std::tm local{};
@@ -230,12 +231,11 @@ void describeTheatreRow(const TheatreRow &row, char *out, int size) {
     char what[64];
     describePractised(g.kind, g.practised, what, sizeof what);
     const bool open = g.kind == openKind && g.practised == openPractised;
-    std::snprintf(out, static_cast<size_t>(size),
-                  say("%s %s  %s  %s  %d回  最高 %09d", "%s %s  %s  %s  %d tries  best %09d"),
-                  open ? "-" : "+", when,
-                  say(g.kind == 2 ? "ステージ練習" : "ボス練習",
-                             g.kind == 2 ? "Stage practice" : "Boss practice"),
-                  what, static_cast<int>(g.members.size()), best);
+    std::snprintf(
+        out, static_cast<size_t>(size),
+        say("%s %s  %s  %s  %d回  最高 %09d", "%s %s  %s  %s  %d tries  best %09d"), open ? "-" : "+", when,
+        say(g.kind == 2 ? "ステージ練習" : "ボス練習", g.kind == 2 ? "Stage practice" : "Boss practice"),
+        what, static_cast<int>(g.members.size()), best);
 }
 
 const char *replayProblemText(int problem) {
@@ -255,10 +255,10 @@ const char *replayProblemText(int problem) {
 }
 
 const char *theatreDetail(const TheatreRow &row) {
-    if (row.listing < 0)
-    {
+    if (row.listing < 0) {
         static char opens[96];
-        std::snprintf(opens, sizeof opens, say("%s で挑戦の一覧を開閉", "%s opens or closes the list of tries"),
+        std::snprintf(opens, sizeof opens,
+                      say("%s で挑戦の一覧を開閉", "%s opens or closes the list of tries"),
                       boundKeyName(ACTION_SHOT));
         return opens;
     }
@@ -266,12 +266,11 @@ const char *theatreDetail(const TheatreRow &row) {
     if (!r.playable)
         return replayProblemText(r.problem);
     if (r.name == "last.vkr")
-        return say("直前のゲーム（次のゲームで置き換わります）",
-                          "The last game (the next game replaces it)");
+        return say("直前のゲーム（次のゲームで置き換わります）", "The last game (the next game replaces it)");
     if (r.kept)
         return say("* 保存済み　S で保存をやめる", "* Kept for good   S: keep no longer");
     return say("最近のゲーム（新しい20件まで残ります）　S で保存",
-                      "A recent game (the newest 20 stay)   S: keep it for good");
+               "A recent game (the newest 20 stay)   S: keep it for good");
 }
 
 TheatreStep replayPageFrame(MenuList &list, const MenuInput &in) {

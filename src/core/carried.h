@@ -140,7 +140,7 @@ constexpr Range catalogue{Range::CATALOGUE, 0, 0};
     FIELD(kind, in(0, BULLET_KIND_COUNT))                                                                    \
     FIELD(state, in(BULLET_FREE, BULLET_PERSISTENT))                                                         \
     FIELD(age, any)                                                                                          \
-    FIELD(eraseAge, in(-1000, 1000))                                                                         \
+    FIELD(eraseAge, any)                                                                                     \
     FIELD(additive, any)                                                                                     \
     FIELD(minAge, any)                                                                                       \
     FIELD(kindRadius, catalogue)
