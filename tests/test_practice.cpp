@@ -502,6 +502,8 @@ TEST_F(ReplayList, ReasonsSpeakTheGamesLanguage) {
         {"newer.vkr", newer, REPLAY_NEWER, "新しい版のゲームで記録されています",
          "recorded by a newer version"},
         {longName + ".vkr", flipped, REPLAY_DAMAGED, "ファイルが壊れています", "the file is damaged"},
+        {"crafted.vkr", readFile(std::string(VESKARIA_TEST_DATA) + "/crafted/bullet-end-beyond-the-pool.vkr"),
+         REPLAY_UNPLAYABLE, "起こりえない状態", "a state this game cannot be in"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.substr(0, 20));

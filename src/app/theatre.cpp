@@ -249,6 +249,7 @@ const char *replayProblemText(int problem) {
         {"ファイルが壊れています", "the file is damaged"},
         {"別の版のゲームで記録されています", "recorded by a different build of the game"},
         {"この版では同じように再生できません", "this build does not play it the same way"},
+        {"このゲームでは起こりえない状態が記録されています", "it records a state this game cannot be in"},
     };
     const int p = problem > 0 && problem < REPLAY_PROBLEM_COUNT ? problem : REPLAY_DAMAGED;
     return say(texts[p][0], texts[p][1]);

@@ -498,6 +498,7 @@ ReplayProblem replayProblemOf(const std::string &message) {
         {"made by a different build", REPLAY_OTHER_BUILD},
         {"recorded by a different build", REPLAY_OTHER_BUILD},
         {"this build does not start", REPLAY_PLAYS_OTHERWISE},
+        {"unplayable", REPLAY_UNPLAYABLE},
     };
     if (message.empty())
         return REPLAY_NO_PROBLEM;

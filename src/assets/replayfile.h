@@ -146,6 +146,7 @@ enum ReplayProblem : int {
     REPLAY_DAMAGED,         // its contents do not add up
     REPLAY_OTHER_BUILD,     // recorded by a build whose records differ from this one's
     REPLAY_PLAYS_OTHERWISE, // this build does not start the recorded game the same way
+    REPLAY_UNPLAYABLE,      // what it records is outside what this game can play
     REPLAY_PROBLEM_COUNT
 };
 // The problem a message of the reader (or of starting a replay) names.
