@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "assets/record.h"
+#include "assets/savefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool entered = false;
@@ -16,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::abort();
         entered = true;
     }
+    // Each input starts from a fresh folder: no set-aside copies of earlier inputs (a damaged file is
+    // kept under a free name, and the names run out after a thousand), nothing held.
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        std::filesystem::remove(entry.path());
+    resetSaveGuards();
+    recordUnsaved = 0;
     FILE *f = std::fopen("system.dat", "wb");
     if (f == nullptr)
         return 0;
