@@ -11,6 +11,7 @@
 #include "core/carried.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/little_endian.h"
 #include "core/player.h"
 #include "core/pools.h"
 #include "core/practice.h"
@@ -107,16 +108,6 @@ const char MAGIC[8] = {'V', 'E', 'S', 'K', 'S', 'N', 'A', 'P'};
 constexpr size_t FILE_HEADER = 8 + 2 + 2 + 16 + 40 + SNAPSHOT_SOURCE_BYTES + 4 + 4;
 constexpr size_t MAX_FILE = 64u << 20;
 
-void putLE(uint8_t *p, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint64_t getLE(const uint8_t *p, int bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= uint64_t{p[i]} << (8 * i);
-    return v;
-}
 void copyText(char *out, size_t capacity, const uint8_t *in, size_t size) {
     const size_t n = strnlen(reinterpret_cast<const char *>(in), size < capacity ? size : capacity - 1);
     std::memcpy(out, in, n);

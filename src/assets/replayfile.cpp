@@ -1,6 +1,7 @@
 #include "assets/replayfile.h"
 
 #include "assets/savefile.h"
+#include "core/little_endian.h"
 #include "core/practice.h"
 
 #include <fcntl.h>
@@ -17,17 +18,6 @@ namespace {
 constexpr char MAGIC[8] = {'V', 'E', 'S', 'K', 'R', 'P', 'L', 'Y'};
 constexpr int KEY_BITS = 19;
 constexpr int PAD_WORD_BITS = 28;
-
-void putLE(uint8_t *p, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint64_t getLE(const uint8_t *p, int bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<uint64_t>(p[i]) << (8 * i);
-    return v;
-}
 
 // A reader over the stream that never reads past its end.
 struct Reader {
