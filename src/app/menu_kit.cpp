@@ -3,6 +3,7 @@
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
+#include "core/input.h"
 #include "core/language.h"
 #include "platform/kit.h"
 
@@ -56,19 +57,32 @@ const char *boundKeyName(int action) {
     return name ? name : "?";
 }
 
-int menuRepeatStep(MenuRepeat &r, bool minus, bool plus) {
-    const int direction = minus == plus ? 0 : (minus ? -1 : 1);
-    if (direction != r.direction) {
-        r.direction = direction;
-        r.held = 0;
-        return direction;
+int menuHeldStep(int &delay, int &lastDirection, int direction, const MenuTiming &timing) {
+    const bool fresh = !timing.steady && direction != lastDirection;
+    lastDirection = direction;
+    if (fresh)
+        delay = 0;
+    int step = 0;
+    if (delay == 0 && direction != 0) {
+        step = direction;
+        delay = fresh ? timing.first : timing.repeat;
     }
-    if (direction == 0)
-        return 0;
-    r.held += 1;
-    if (r.held < MENU_FIRST_REPEAT)
-        return 0;
-    return (r.held - MENU_FIRST_REPEAT) % MENU_REPEAT == 0 ? direction : 0;
+    if (delay > 0)
+        delay -= 1;
+    return step;
+}
+
+int stepMenuCursor(int &cursor, int &delay, int rows, int direction, const MenuTiming &timing,
+                   int *lastDirection) {
+    int ignored = 0;
+    const int step = menuHeldStep(delay, lastDirection ? *lastDirection : ignored, direction, timing);
+    if (step != 0 && rows > 0)
+        cursor = step < 0 ? (cursor + rows - 1) % rows : (cursor + 1) % rows;
+    return step;
+}
+
+int menuRepeatStep(MenuRepeat &r, bool minus, bool plus) {
+    return menuHeldStep(r.delay, r.direction, minus == plus ? 0 : (minus ? -1 : 1), MENU_TIMING);
 }
 
 MenuInput readMenuInput(const int *keys) {
@@ -98,17 +112,36 @@ void menuKeysOpen(const int *keys) {
     escWasDown = d.escKey;
 }
 
+MenuInput readGameMenuKeys(int padRules) {
+    pollInput();
+    const bool connected = padCount() >= 1;
+    const int pad = (padRules & PAD_DIRECTIONS_IF_CONNECTED) && !connected ? 0 : readPad(PAD_1);
+    const bool buttons = !(padRules & PAD_BUTTONS_IF_CONNECTED) || connected;
+    MenuInput in;
+    in.up = keyDown(KEY_UP) || (pad & PAD_UP);
+    in.down = keyDown(KEY_DOWN) || (pad & PAD_DOWN);
+    in.left = keyDown(KEY_LEFT) || (pad & PAD_LEFT);
+    in.right = keyDown(KEY_RIGHT) || (pad & PAD_RIGHT);
+    in.pressed[ACTION_SHOT] = keyHold[KEY_Z] == 1 || (buttons && padPressed(padShot) == 1);
+    in.pressed[ACTION_STRONG] = keyHold[KEY_X] == 1 || (buttons && padPressed(padStrong) == 1);
+    in.pressed[ACTION_PAUSE] = keyHold[KEY_ESC] == 1 || (buttons && padPressed(padStop) == 1);
+    in.confirm = in.pressed[ACTION_SHOT];
+    in.back = in.pressed[ACTION_STRONG];
+    return in;
+}
+
 void resetMenuKit() {
     std::memset(actionWasDown, 0, sizeof actionWasDown);
     returnWasDown = escWasDown = false;
 }
 
 bool moveMenuList(MenuList &list, int rows, const MenuInput &in, int shown) {
-    const int step = menuRepeatStep(list.repeat, in.up, in.down);
-    if (step == 0 || rows <= 0)
+    const int direction = in.up == in.down ? 0 : (in.up ? -1 : 1);
+    if (rows <= 0 || stepMenuCursor(list.cursor, list.repeat.delay, rows, direction, MENU_TIMING,
+                                    &list.repeat.direction) == 0)
         return false;
     playSound(se.cursor, PLAY_BACK, 1);
-    placeMenuCursor(list, (list.cursor + step + rows) % rows, rows, shown);
+    placeMenuCursor(list, list.cursor, rows, shown);
     return true;
 }
 
@@ -138,8 +171,16 @@ void drawMenuBackdrop(const char *heading) {
     setFontSize(20);
 }
 
-void drawMenuRow(int x, int y, const char *text, bool lit) {
-    drawText(x, y, text, lit ? makeColor(255, 255, 0) : makeColor(190, 190, 210), makeColor(0, 0, 0));
+const MenuRowStyle MENU_ROWS{makeColor(255, 255, 0), makeColor(190, 190, 210), makeColor(0, 0, 0), 0};
+const MenuRowStyle PAUSE_ROWS{makeColor(255, 255, 0), makeColor(255, 255, 225), 0, 0};
+const MenuRowStyle PLAIN_ROWS{makeColor(255, 255, 255), makeColor(255, 255, 255), 0, 155};
+
+void drawMenuRow(int x, int y, const char *text, bool lit, const MenuRowStyle &style) {
+    if (!lit && style.unlitAdd > 0)
+        setBlend(BLEND_ADD, style.unlitAdd);
+    drawText(x, y, text, lit ? style.lit : style.unlit, style.edge);
+    if (style.unlitAdd > 0)
+        setBlend(BLEND_NONE, 0);
 }
 
 void drawMenuHint(const char *text) {

@@ -1,10 +1,12 @@
-// What our own menus share (the extras screen and its pages, the settings screen, a practice's result):
-// one list with its cursor, scroll and held-key repeat; one reading of the keys through the player's
-// binding, joypad included; one way to draw rows, headings and hints; one way to say a text in both
-// languages. The title, weapon select, pause, continue offer, configuration screen and music room keep
-// their own older feel (a repeat every ten frames) and are not moved by this.
+// What every menu shares: one list with its cursor, scroll and held-key delay; one reading of the keys,
+// joypad included; one way to draw rows, headings and hints; one way to ask for a text in the player's
+// language. The title, weapon select, pause, continue offer, configuration screen and music room keep
+// their older feel through the same pieces: a steady delay of their own (ten frames on most), the game
+// keys as play reads them (so that a recording drives the pause and the continue offer), their rows
+// in their own colours.
 #pragma once
 
+#include "assets/texts.h"
 #include "platform/kit.h"
 
 // ---------------------------------------------------------------- words
@@ -14,19 +16,40 @@ struct Words {
     const char *ja, *en;
 };
 inline const char *say(const Words &w) { return say(w.ja, w.en); }
+// A text of the game's fixed list (the title's, the pause menu's, the configuration screen's...).
+inline const char *say(TextId id) { return text(id); }
 // The name of the key `action` is bound to now ("Z", "A", "Left Shift"); "?" for a key without one.
 const char *boundKeyName(int action);
 
-// ---------------------------------------------------------------- keys
-// A held direction moves at once, again after about 0.4 s, then every 0.1 s: an ordinary press of
-// 0.15-0.2 s moves one row.
-constexpr int MENU_FIRST_REPEAT = 24, MENU_REPEAT = 6;
-struct MenuRepeat {
-    int direction = 0; // -1, +1, or 0 while nothing is held
-    int held = 0;      // frames it has been held
+// ---------------------------------------------------------------- held keys
+// How a held direction repeats. Ours: a press moves at once, again after about 0.4 s, then every
+// 0.1 s, so an ordinary press of 0.15-0.2 s moves one row; letting go starts afresh, and both ways
+// held at once is neither. Steady (the older screens): a move, then `first` frames before the next
+// whether the key is held or let go, the way the screen tests first winning when both are held.
+struct MenuTiming {
+    int first;  // frames from a move to the next while held (or, steady, at all)
+    int repeat; // between the later moves of one hold
+    bool steady;
 };
-// -1 or +1 on the frames a held direction moves, else 0. Both or neither held: nothing.
+constexpr MenuTiming MENU_TIMING{24, 6, false};
+constexpr MenuTiming steadyTiming(int frames) { return {frames, frames, true}; }
+
+// One frame of a held direction (-1, +1 or 0) against `delay`, the frames to the next move, and
+// `lastDirection`, the direction held on the previous frame. Returns the direction on the frames it
+// moves, else 0. Works on a screen's own variables in place: the pause menu's are carried by play.
+int menuHeldStep(int &delay, int &lastDirection, int direction, const MenuTiming &timing);
+// The same over a cursor on `rows` rows, wrapping: -1 goes up to the last row from the first, +1 down.
+int stepMenuCursor(int &cursor, int &delay, int rows, int direction, const MenuTiming &timing,
+                   int *lastDirection = nullptr);
+
+struct MenuRepeat {
+    int delay = 0;
+    int direction = 0; // -1, +1, or 0 while nothing is held
+};
+// -1 or +1 on the frames a held direction moves (our timing), else 0. Both or neither held: nothing.
 int menuRepeatStep(MenuRepeat &r, bool minus, bool plus);
+
+// ---------------------------------------------------------------- keys
 
 // One frame of the keys. confirm and back are fresh presses: a key already down when the screen or
 // page opened (menuKeysOpen) counts only after it has been let go, so a held key never runs through
@@ -43,6 +66,14 @@ MenuInput readMenuInput(const int *keys = nullptr);
 void menuKeysOpen(const int *keys = nullptr);
 void resetMenuKit(); // nothing down, for a fresh world
 
+// The older screens read the game keys as play does, from the hold counters (core/input.h), so that
+// a recording drives them: the arrows and the joypad's directions held, Z or the joypad's shot button
+// to confirm, X or its strong button to go back, and Esc or its stop button in pressed[ACTION_PAUSE],
+// each a fresh press. Polls the input first. Each screen says where the joypad counts only while
+// one is connected (the buttons' bits also come from the keyboard).
+enum MenuPadRule : int { PAD_ALWAYS = 0, PAD_DIRECTIONS_IF_CONNECTED = 1, PAD_BUTTONS_IF_CONNECTED = 2 };
+MenuInput readGameMenuKeys(int padRules);
+
 // ---------------------------------------------------------------- a list
 struct MenuList {
     int cursor = 0;
@@ -58,8 +89,17 @@ void placeMenuCursor(MenuList &list, int row, int rows, int shown);
 void openMenuList(MenuList &list);
 
 // ---------------------------------------------------------------- drawing
+// How a list's rows look: the colours of the lit row and the others, the letters' edge, and for a
+// screen that dims its other rows by adding them faintly, that blend's strength (0: drawn plainly).
+struct MenuRowStyle {
+    unsigned lit, unlit, edge;
+    int unlitAdd;
+};
+extern const MenuRowStyle MENU_ROWS;  // ours: yellow on grey, edged in black
+extern const MenuRowStyle PAUSE_ROWS; // the pause menu and the continue offer: yellow on cream
+extern const MenuRowStyle PLAIN_ROWS; // the configuration screen: white, the other rows added faintly
 // The title's scrolling sky, darkened, with the page's heading.
 void drawMenuBackdrop(const char *heading);
-void drawMenuRow(int x, int y, const char *text, bool lit);
+void drawMenuRow(int x, int y, const char *text, bool lit, const MenuRowStyle &style = MENU_ROWS);
 // The foot line: what the keys do.
 void drawMenuHint(const char *text);

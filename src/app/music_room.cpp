@@ -1,12 +1,12 @@
 // The music room: a wheel of the sixteen track titles, any track played on demand, and a few lines
 // about the chosen one.
 #include "app/game.h"
+#include "app/menu_kit.h"
 #include "app/screens.h"
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/texts.h"
 #include "core/angles.h"
-#include "core/input.h"
 #include "core/language.h"
 #include "platform/kit.h"
 
@@ -54,21 +54,14 @@ const char *musicRoomTitle(int i) {
 
 namespace {
 
-constexpr int PAD_DOWN = 0x1, PAD_UP = 0x8;
 constexpr int WHEEL_TURN = 640; // one full turn of the wheel
 
-void moveTrackCursor(int pad) {
-    if (optionDelay != 0)
-        return;
-    if (keyDown(KEY_UP) || (pad & PAD_UP)) {
-        optionCursor = (optionCursor + 1) % MUSIC_ROOM_TRACKS;
-        wheelDirection = 1;
-        optionDelay = 20;
-    } else if (keyDown(KEY_DOWN) || (pad & PAD_DOWN)) {
-        optionCursor = optionCursor == 0 ? MUSIC_ROOM_TRACKS - 1 : optionCursor - 1;
-        wheelDirection = -1;
-        optionDelay = 20;
-    }
+// Up turns the wheel on a title, down back one, every twenty frames while held.
+void moveTrackCursor(const MenuInput &in) {
+    const int step = stepMenuCursor(optionCursor, optionDelay, MUSIC_ROOM_TRACKS,
+                                    in.up ? 1 : (in.down ? -1 : 0), steadyTiming(20));
+    if (step != 0)
+        wheelDirection = step;
 }
 
 // Two units a frame towards 40 * optionCursor. Between tracks 15 and 0 the wheel goes through the
@@ -130,17 +123,12 @@ void drawDescription() {
 } // namespace
 
 int musicRoomFrame() {
-    pollInput();
+    const MenuInput in = readGameMenuKeys(PAD_BUTTONS_IF_CONNECTED);
     setRunInBackground(1); // the chosen track keeps playing while the window is in the background
-    int pad = readPad(PAD_1);
     drawImageRotated(320, 240, 1.0, 0.0, img.musicRoom, 1);
 
-    moveTrackCursor(pad);
-    if (optionDelay > 0)
-        optionDelay -= 1;
-
-    int padConnected = padCount() >= 1;
-    if (optionDelay == 0 && (keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padConnected))) {
+    moveTrackCursor(in);
+    if (optionDelay == 0 && in.confirm) {
         musicSelected = optionCursor;
         setSoundLoadMode(3);
         selectTrack(0);
@@ -149,7 +137,7 @@ int musicRoomFrame() {
         playSound(musicSlot, PLAY_LOOP, 1);
     }
 
-    if (keyHold[KEY_X] == 1 || (padPressed(padStrong) == 1 && padConnected)) {
+    if (in.back) {
         setRunInBackground(0);
         gameState = STATE_TITLE;
         optionCursor = 0;

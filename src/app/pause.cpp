@@ -8,7 +8,6 @@
 #include "assets/record.h"
 #include "assets/texts.h"
 #include "core/bosses.h"
-#include "core/input.h"
 #include "core/practice.h"
 #include "field/player.h"
 #include "field/pools.h"
@@ -18,66 +17,35 @@
 
 namespace {
 
-unsigned itemColour(int item) {
-    return item == menuCursor ? makeColor(255, 255, 0) : makeColor(255, 255, 225);
+// Both menus move a row every ten frames while held; the pause menu's two rows (three in a practice,
+// with Retry below) and the continue offer's two wrap round.
+void moveCursor(const MenuInput &in, int rows) {
+    stepMenuCursor(menuCursor, menuDelay, rows, in.up ? -1 : (in.down ? 1 : 0), steadyTiming(10));
 }
 
-// Both menus have two items; a move in either direction swaps them.
-void toggleCursor(int up, int down) {
-    if (menuDelay == 0 && up) {
-        menuCursor = (menuCursor + 1) % 2;
-        menuDelay = 10;
-    }
-    if (menuDelay == 0 && down) {
-        menuCursor = (menuCursor + 1) % 2;
-        menuDelay = 10;
-    }
-    if (menuDelay > 0)
-        menuDelay -= 1;
+void drawItem(int x, int y, int item, const char *text) {
+    drawMenuRow(x, y, text, item == menuCursor, PAUSE_ROWS);
 }
-
-// A practice's pause has a third item, Retry, below the two; up and down step through the three.
-void moveThreeItems(int up, int down) {
-    if (menuDelay == 0 && up) {
-        menuCursor = (menuCursor + 2) % 3;
-        menuDelay = 10;
-    }
-    if (menuDelay == 0 && down) {
-        menuCursor = (menuCursor + 1) % 3;
-        menuDelay = 10;
-    }
-    if (menuDelay > 0)
-        menuDelay -= 1;
-}
-
-int confirmPressed() { return keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padCount() >= 1); }
 
 int bossFightOn() { return anyBossAlive() ? 1 : 0; }
 
 } // namespace
 
 void pauseScreenFrame() {
-    pollInput();
-    int pad = readPad(PAD_1);
-    int padConnected = padCount() >= 1;
+    const MenuInput in = readGameMenuKeys(PAD_DIRECTIONS_IF_CONNECTED | PAD_BUTTONS_IF_CONNECTED);
     const bool practice = practiceKind != PRACTICE_NONE;
-    const int up = keyDown(KEY_UP) || ((pad & PAD_UP) && padConnected);
-    const int down = keyDown(KEY_DOWN) || ((pad & PAD_DOWN) && padConnected);
-    if (practice)
-        moveThreeItems(up, down);
-    else
-        toggleCursor(up, down);
+    moveCursor(in, practice ? 3 : 2);
 
     stopSound(musicSlot);
     stageClockFrozen = 1;
-    drawTextFormatted(190, 200, makeColor(255, 255, 255), "%s", text(TEXT_PAUSE_TITLE));
-    drawTextFormatted(200, 225, itemColour(0), "%s", text(TEXT_PAUSE_RESUME));
-    drawTextFormatted(200, 250, itemColour(1), "%s", text(TEXT_PAUSE_TO_TITLE));
+    drawText(190, 200, say(TEXT_PAUSE_TITLE), makeColor(255, 255, 255));
+    drawItem(200, 225, 0, say(TEXT_PAUSE_RESUME));
+    drawItem(200, 250, 1, say(TEXT_PAUSE_TO_TITLE));
     if (practice)
-        drawTextFormatted(200, 275, itemColour(2), "%s", say("もう一度", "Retry"));
+        drawItem(200, 275, 2, say("もう一度", "Retry"));
     shotDrawCount = 0;
 
-    if (!confirmPressed())
+    if (!in.confirm)
         return;
     // Retry leaves as the second item does; the practice then starts again at once.
     if (practice && menuCursor == 2)
@@ -116,17 +84,16 @@ void leavePlay() {
 }
 
 int continueScreenFrame() {
-    pollInput();
-    int pad = readPad(PAD_1);
-    toggleCursor(keyDown(KEY_UP) || (pad & PAD_UP), keyDown(KEY_DOWN) || (pad & PAD_DOWN));
+    const MenuInput in = readGameMenuKeys(PAD_BUTTONS_IF_CONNECTED);
+    moveCursor(in, 2);
 
-    drawTextFormatted(120, 200, makeColor(255, 255, 255), text(TEXT_CONTINUE_QUESTION), Player.continuesLeft);
-    drawTextFormatted(150, 225, itemColour(0), "%s", text(TEXT_CONTINUE_YES));
-    drawTextFormatted(155, 250, itemColour(1), "%s", text(TEXT_CONTINUE_NO));
+    drawTextFormatted(120, 200, makeColor(255, 255, 255), say(TEXT_CONTINUE_QUESTION), Player.continuesLeft);
+    drawItem(150, 225, 0, say(TEXT_CONTINUE_YES));
+    drawItem(155, 250, 1, say(TEXT_CONTINUE_NO));
     stopSound(musicSlot);
     shotDrawCount = 0;
 
-    if (!confirmPressed())
+    if (!in.confirm)
         return 0;
     if (menuCursor == 0) {
         if (Player.continuesLeft > 0) {

@@ -9,7 +9,6 @@
 #include "assets/record.h"
 #include "assets/savefile.h"
 #include "core/angles.h"
-#include "core/input.h"
 #include "core/language.h"
 #include "core/zero.h"
 #include "field/player.h"
@@ -71,19 +70,10 @@ void drawSaveNotice() {
     setFontSize(20);
 }
 
-void moveTitleCursor(int pad) {
-    if (menuDelay == 0 && (keyDown(KEY_UP) || (pad & PAD_UP))) {
+// Up and down, a move every ten frames while held.
+void moveTitleCursor(const MenuInput &in) {
+    if (stepMenuCursor(menuCursor, menuDelay, 5, in.up ? -1 : (in.down ? 1 : 0), steadyTiming(10)) != 0)
         playSound(se.cursor, PLAY_BACK, 1);
-        menuCursor = (menuCursor + 4) % 5;
-        menuDelay = 10;
-    }
-    if (menuDelay == 0 && (keyDown(KEY_DOWN) || (pad & PAD_DOWN))) {
-        playSound(se.cursor, PLAY_BACK, 1);
-        menuCursor = (menuCursor + 1) % 5;
-        menuDelay = 10;
-    }
-    if (menuDelay > 0)
-        menuDelay -= 1;
 }
 
 // Turns the emblem ring one step towards its resting phase 40 * menuCursor, the short way round.
@@ -140,25 +130,24 @@ void startChosenGame() {
 } // namespace
 
 int titleMenuFrame() {
-    pollInput();
+    const MenuInput in = readGameMenuKeys(PAD_ALWAYS);
     if (titleScroll >= 1280)
         titleScroll = 0;
     titleScroll += 8;
-    int pad = readPad(PAD_1);
 
     drawTitleBackground();
     drawTitleItems();
     drawFootLine();
     drawSaveNotice();
-    moveTitleCursor(pad);
+    moveTitleCursor(in);
     // Right is the one direction the menu leaves unused: the way to the extras screen.
-    if (menuDelay == 0 && (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))) {
+    if (menuDelay == 0 && in.right) {
         playSound(se.confirm, PLAY_BACK, 1);
         enterExtrasScreen();
         return 0;
     }
 
-    if (keyHold[KEY_Z] != 1 && padPressed(padShot) != 1)
+    if (!in.confirm)
         return 0;
     playSound(se.confirm, PLAY_BACK, 1);
     wheelScroll = 0;
@@ -196,24 +185,16 @@ int titleMenuFrame() {
 }
 
 void weaponSelectFrame() {
-    pollInput();
-    int pad = readPad(PAD_1);
+    const MenuInput in = readGameMenuKeys(PAD_BUTTONS_IF_CONNECTED);
 
-    // The 45-frame lock outlasts the 40-frame turn, so the ring always comes to rest first.
-    if (menuDelay == 0 && (keyDown(KEY_RIGHT) || (pad & PAD_RIGHT))) {
-        menuCursor = (menuCursor + 2) % 3;
-        menuDelay = 45;
+    // Right turns the ring back a place, left on; the 45-frame lock outlasts the 40-frame turn, so
+    // the ring always comes to rest first.
+    const int step =
+        stepMenuCursor(menuCursor, menuDelay, 3, in.right ? -1 : (in.left ? 1 : 0), steadyTiming(45));
+    if (step != 0) {
         playSound(se.cursor, PLAY_BACK, 1);
-        wheelDirection = -1;
+        wheelDirection = step;
     }
-    if (menuDelay == 0 && (keyDown(KEY_LEFT) || (pad & PAD_LEFT))) {
-        menuCursor = (menuCursor + 1) % 3;
-        menuDelay = 45;
-        playSound(se.cursor, PLAY_BACK, 1);
-        wheelDirection = 1;
-    }
-    if (menuDelay > 0)
-        menuDelay -= 1;
 
     drawImage(0, 0, img.weaponBack, 0);
     turnEmblemRing();
@@ -222,11 +203,10 @@ void weaponSelectFrame() {
     drawEmblem(1, img.weaponEmblem[2], menuCursor == 2);
     drawEmblem(2, img.weaponEmblem[1], menuCursor == 1);
 
-    int padConnected = padCount() >= 1;
-    if (menuDelay == 0 && (keyHold[KEY_Z] == 1 || (padPressed(padShot) == 1 && padConnected)))
+    if (menuDelay == 0 && in.confirm)
         startChosenGame();
     // Tested after the confirm: Z and X on the same frame start the set-up and then cancel it.
-    if (keyHold[KEY_X] == 1 || (padPressed(padStrong) == 1 && padConnected)) {
+    if (in.back) {
         menuCursor = 0;
         gameState = STATE_TITLE;
         menuDelay = 10;
