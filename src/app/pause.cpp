@@ -70,19 +70,6 @@ void pauseScreenFrame() {
     extraChosen = 0;
 }
 
-// The other ways out of play (a practice over, a watched replay stopped) leave it as the pause
-// menu's way to the title does.
-void leavePlay() {
-    loadStageScenery(0);
-    setSoundLoadMode(3);
-    selectTrack(0);
-    extraChosen = 0;
-    playHalt = HALT_NONE;
-    continueFade = 0;
-    menuCursor = 0;
-    menuDelay = 10;
-}
-
 int continueScreenFrame() {
     const MenuInput in = readGameMenuKeys(PAD_BUTTONS_IF_CONNECTED);
     moveCursor(in, 2);

@@ -3,10 +3,13 @@
 // own file beside this one.
 #include "app/replay.h"
 
+#include "app/practice.h"
 #include "app/replay_play.h"
 #include "app/replay_record.h"
 #include "app/replay_watch.h"
+#include "assets/replayfile.h"
 #include "core/game.h"
+#include "core/practice.h"
 
 void replayPassBegins() {
     recordingPassBegins(replayPlaying());
@@ -38,11 +41,6 @@ bool replayShowsPass() {
 
 bool replayPaced() { return !replayPlaying() || replayWatched(); }
 
-void replayGameStarts() {
-    if (!replayPlaying())
-        recordingGameStarts();
-}
-
 void replayStopRecording() {
     if (recordingGame())
         finishRecording();
@@ -55,7 +53,14 @@ bool startReplay(const char *path, bool watched, std::string *error) {
     if (!loadReplay(path, &loaded, error))
         return false;
     dropRecording();
-    return playReplay(std::move(loaded), watched, error);
+    // A recorded practice ends where it ended: the practice it was is set up once its game is in play.
+    const int practice = loaded.header.practice;
+    const int what =
+        practice == PRACTICE_BOSS ? replayPracticePhase(loaded.header) : loaded.header.practiceWhat;
+    if (!playReplay(std::move(loaded), watched, error))
+        return false;
+    practiceFromReplay(practice, what);
+    return true;
 }
 
 void resetReplayGlobals() {

@@ -3,7 +3,6 @@
 #include "app/build_info.h"
 #include "app/debug_shots.h"
 #include "app/game.h"
-#include "app/practice.h"
 #include "app/replay.h"
 #include "app/replay_file.h"
 #include "app/replay_watch.h"
@@ -183,9 +182,6 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
         return false;
     }
     loadRandomState(data.header.random);
-    practiceFromReplay(data.header.practice, data.header.practice == PRACTICE_BOSS
-                                                 ? replayPracticePhase(data.header)
-                                                 : data.header.practiceWhat);
     const int buttons[5] = {data.header.buttons[0], data.header.buttons[1], data.header.buttons[2],
                             data.header.buttons[3], data.header.buttons[4]};
     holdConfig(data.header.lives, buttons);

@@ -166,6 +166,11 @@ void recordingGameStarts() {
         encoder.pass(passWord);
 }
 
+void replayGameStarts() {
+    if (!replayPlaying())
+        recordingGameStarts();
+}
+
 void replayTakeOverStarts(const char *origin, long pass) {
     replayGameStarts();
     if (!recording)
