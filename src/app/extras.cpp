@@ -307,14 +307,19 @@ void deleteFrame(const MenuInput &in) {
     }
 }
 
-// Every page of the screen: a new page is one more row here and its frame.
+// Every page of the screen: a new page is its id, its frame and one more row here.
 struct PageRow {
     int page;
     void (*frame)(const MenuInput &in);
+    const char *name; // the driver's name for it
 };
 constexpr PageRow pages[] = {
-    {PAGE_MENU, menuPageFrame},   {PAGE_STAGES, stagePageFrame},  {PAGE_BOSSES, bossPageFrame},
-    {PAGE_REPLAYS, replaysFrame}, {PAGE_RESULT, resultPageFrame}, {PAGE_DELETE, deleteFrame},
+    {PAGE_MENU, menuPageFrame, "extras"},
+    {PAGE_STAGES, stagePageFrame, "stage-practice"},
+    {PAGE_BOSSES, bossPageFrame, "boss-practice"},
+    {PAGE_REPLAYS, replaysFrame, "replays"},
+    {PAGE_RESULT, resultPageFrame, "practice-result"},
+    {PAGE_DELETE, deleteFrame, "replays-delete"},
 };
 
 const PageRow *pageRow(int page) {
@@ -326,6 +331,11 @@ const PageRow *pageRow(int page) {
 } // namespace
 
 // ---------------------------------------------------------------- the screen
+
+const char *extrasPageName() {
+    const PageRow *row = pageRow(extrasPage);
+    return row ? row->name : "extras";
+}
 
 void enterExtrasPage(int page) {
     if (!pageRow(page)) {

@@ -65,6 +65,7 @@ const char *replayProblemText(int problem);
 // Opens a page of the extras screen, its list on the first row; an unknown page is reported and the
 // menu opened instead.
 void enterExtrasPage(int page);
+const char *extrasPageName(); // the page showing, by the driver's name for it
 
 // The theatre's two pages, drawn and read over the extras screen's list: each returns where to go.
 enum TheatreStep : int { THEATRE_LIST, THEATRE_DELETE, THEATRE_LEAVE };

@@ -43,6 +43,8 @@ int startGame(const StartOptions &options);
 // One pass of the loop; returns 0 to go on, 1 when the program ends.
 int runOnePass();
 void playFrameStep(); // the play frame of a pass (gameState 1)
+// The screen showing, by the name the headless driver reports ("title", "pause", "boss-practice"...).
+const char *screenName();
 
 // Screens (each one frame).
 int titleMenuFrame(); // 1 when Exit is chosen

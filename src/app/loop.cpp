@@ -1,5 +1,6 @@
 // The start-up order and the one loop (main() in app/main.cpp calls gameMain): a pass per displayed
 // frame, the screen of the current gameState, the play frame's fixed order and the frame pacing.
+#include "app/extras.h"
 #include "app/game.h"
 #include "app/practice.h"
 #include "app/replay.h"
@@ -166,17 +167,32 @@ int extrasPass() {
 // The screens around play, one row each, in the order a pass runs them: every row tests gameState
 // afresh, so a screen that hands over to a later row runs that screen's first frame in the same pass
 // (the title's confirm is the weapon select's first frame). Play follows them. 1 ends the program.
+// A new screen is its state, its frame and a row here.
 struct ScreenRow {
     int state, otherState; // otherState: a second state of the same screen, or -1
     int (*frame)();
+    const char *name;          // the driver's name for it
+    const char *(*pageName)(); // a screen of several pages names the one it shows, else null
 };
 constexpr ScreenRow screens[] = {
-    {STATE_TITLE, -1, titlePass},          {STATE_WEAPON_SELECT_START, STATE_WEAPON_SELECT, weaponSelectPass},
-    {STATE_MUSIC_ROOM, -1, musicRoomPass}, {STATE_CONFIG, -1, configPass},
-    {STATE_SETTINGS, -1, settingsPass},    {STATE_ENDING, -1, endingPass},
-    {STATE_EXTRAS, -1, extrasPass},
+    {STATE_TITLE, -1, titlePass, "title", nullptr},
+    {STATE_WEAPON_SELECT_START, STATE_WEAPON_SELECT, weaponSelectPass, "weapon-select", nullptr},
+    {STATE_MUSIC_ROOM, -1, musicRoomPass, "music-room", nullptr},
+    {STATE_CONFIG, -1, configPass, "config", nullptr},
+    {STATE_SETTINGS, -1, settingsPass, "settings", nullptr},
+    {STATE_ENDING, -1, endingPass, "ending", nullptr},
+    {STATE_EXTRAS, -1, extrasPass, "extras", extrasPageName},
 };
 } // namespace
+
+const char *screenName() {
+    if (gameState == STATE_PLAY)
+        return playHalt == HALT_PAUSE ? "pause" : playHalt == HALT_CONTINUE ? "continue" : "play";
+    for (const ScreenRow &screen : screens)
+        if (gameState == screen.state || gameState == screen.otherState)
+            return screen.pageName ? screen.pageName() : screen.name;
+    return "unknown";
+}
 
 void playFrameStep() {
     titleFrames = 0;

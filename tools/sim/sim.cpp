@@ -125,33 +125,6 @@ struct JsonWriter {
     }
 };
 
-const char *screenName() {
-    switch (gameState) {
-    case STATE_TITLE:
-        return "title";
-    case STATE_PLAY:
-        return playHalt == HALT_PAUSE ? "pause" : playHalt == HALT_CONTINUE ? "continue" : "play";
-    case STATE_WEAPON_SELECT_START:
-    case STATE_WEAPON_SELECT:
-        return "weapon-select";
-    case STATE_MUSIC_ROOM:
-        return "music-room";
-    case STATE_CONFIG:
-        return "config";
-    case STATE_ENDING:
-        return "ending";
-    case STATE_EXTRAS: {
-        static const char *const pages[] = {"extras",  "stage-practice",  "boss-practice",
-                                            "replays", "practice-result", "replays-delete"};
-        return extrasPage >= 0 && extrasPage <= PAGE_DELETE ? pages[extrasPage] : "extras";
-    }
-    case STATE_SETTINGS:
-        return "settings";
-    default:
-        return "unknown";
-    }
-}
-
 const char *practiceResultName(int result) {
     static const char *const names[] = {"running", "cleared",   "lost", "captured",
                                         "broken",  "timed-out", "left"};
