@@ -9,7 +9,6 @@
 #include "assets/record.h"
 #include "assets/savefile.h"
 #include "core/angles.h"
-#include "core/language.h"
 #include "core/zero.h"
 #include "field/player.h"
 #include "platform/kit.h"
@@ -58,7 +57,7 @@ void drawFootLine() {
 
 // While something is not being saved, the foot of the title says so, above the foot line.
 void drawSaveNotice() {
-    const std::string &notice = gameLanguage == LANG_EN ? saveNoticeEnglish() : saveNoticeJapanese();
+    const std::string notice = say(saveNoticeJapanese().c_str(), saveNoticeEnglish().c_str());
     if (notice.empty())
         return;
     // Two short lines, clear of the menu on the right.
