@@ -129,6 +129,34 @@ TEST_F(Menus, AnOrdinaryPressMovesOneRowAndAHeldKeyRepeatsAfterAPause) {
     }
 }
 
+// The one held-key step under both timings, frame by frame over a key pattern ('-' up, '+' down,
+// '.' neither): ours starts afresh on every press; the older screens' steady delay runs on while the
+// key is let go, so a quick second press waits for it (the pause menu's runs inside recorded play).
+TEST(MenuHeldStep, EachTimingMovesOnItsOwnFrames) {
+    struct Case {
+        const char *name;
+        MenuTiming timing;
+        const char *keys;
+        const char *moves; // the step taken each frame
+    };
+    const Case cases[] = {
+        {"ours, a quick second press", MENU_TIMING, "-..-..", "-..-.."},
+        {"steady, a second press let go before the delay ran out", steadyTiming(3), "-.-...", "-....."},
+        {"steady, a second press held on", steadyTiming(3), "-.--..", "-..-.."},
+        {"steady, held", steadyTiming(3), "+++++++", "+..+..+"},
+        {"steady, the other way at once", steadyTiming(3), "-+++", "-..+"},
+    };
+    for (const Case &c : cases) {
+        int delay = 0, last = 0;
+        std::string moves;
+        for (const char *k = c.keys; *k; ++k) {
+            const int step = menuHeldStep(delay, last, *k == '-' ? -1 : *k == '+' ? 1 : 0, c.timing);
+            moves += step < 0 ? '-' : step > 0 ? '+' : '.';
+        }
+        EXPECT_EQ(moves, c.moves) << c.name;
+    }
+}
+
 // The shot held as a page opens (the press that opened it, or one held on from play) is no
 // confirm: a fresh press is. Held for ten seconds, it never leaves the page by itself.
 TEST_F(Menus, AConfirmHeldAsThePageOpensIsNotTakenUntilPressedAgain) {
