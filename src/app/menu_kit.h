@@ -25,7 +25,7 @@ const char *boundKeyName(int action);
 // How a held direction repeats. Ours: a press moves at once, again after about 0.4 s, then every
 // 0.1 s, so an ordinary press of 0.15-0.2 s moves one row; letting go starts afresh, and both ways
 // held at once is neither. Steady (the older screens): a move, then `first` frames before the next
-// whether the key is held or let go, the way the screen tests first winning when both are held.
+// whether the key is held or let go; with both ways held, the one the screen tests first moves.
 struct MenuTiming {
     int first;  // frames from a move to the next while held (or, steady, at all)
     int repeat; // between the later moves of one hold
