@@ -73,6 +73,9 @@ TheatreStep deletePageFrame(MenuList &list, const MenuInput &in);
 // At the start of a pass: true when a replay watched from the theatre has just stopped (the extras
 // screen then shows the list again, on the same row).
 bool theatrePassBegins();
+// Whether the replay playing now is the theatre's, to go back to the list when it stops: not once
+// it has been taken over, again when the take-over goes back to it.
+void setTheatreWatching(bool on);
 void resetTheatreGlobals();
 
 void resetExtrasGlobals();

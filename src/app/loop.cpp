@@ -5,6 +5,7 @@
 #include "app/replay.h"
 #include "app/screens.h"
 #include "app/settings_screen.h"
+#include "app/take_over.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
@@ -174,7 +175,7 @@ constexpr ScreenRow screens[] = {
     {STATE_TITLE, -1, titlePass},          {STATE_WEAPON_SELECT_START, STATE_WEAPON_SELECT, weaponSelectPass},
     {STATE_MUSIC_ROOM, -1, musicRoomPass}, {STATE_CONFIG, -1, configPass},
     {STATE_SETTINGS, -1, settingsPass},    {STATE_ENDING, -1, endingPass},
-    {STATE_EXTRAS, -1, extrasPass},
+    {STATE_EXTRAS, -1, extrasPass},        {STATE_TAKE_OVER, -1, takeOverPass},
 };
 } // namespace
 

@@ -6,9 +6,11 @@
 #include "app/replay_play.h"
 #include "app/replay_record.h"
 #include "app/replay_watch.h"
+#include "app/take_over.h"
 #include "core/game.h"
 
 void replayPassBegins() {
+    takeOverPassBegins(); // before the pass's input is taken: an attempt may end, or one begin
     recordingPassBegins(replayPlaying());
     if (!replayPlaying())
         return;
@@ -55,7 +57,10 @@ bool startReplay(const char *path, bool watched, std::string *error) {
     if (!loadReplay(path, &loaded, error))
         return false;
     dropRecording();
-    return playReplay(std::move(loaded), watched, error);
+    if (!playReplay(std::move(loaded), watched, error))
+        return false;
+    noteReplayStarted(path);
+    return true;
 }
 
 void resetReplayGlobals() {

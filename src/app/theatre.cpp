@@ -392,6 +392,11 @@ bool theatrePassBegins() {
     return true;
 }
 
+void setTheatreWatching(bool on) {
+    watching = on;
+    rowToWatch = -1;
+}
+
 void resetTheatreGlobals() {
     watching = false;
     rowToWatch = -1;
