@@ -32,7 +32,9 @@ struct ReplayListing {
     std::string reason; // why it cannot be played, for the terminal
     int problem = 0;    // the same as a ReplayProblem, told the player in the game's language
     bool kept = true;   // false for a recent game, which makes way for newer ones
-    int kind = 0;       // 0 game, 1 extra stage, 2 stage practice, 3 boss practice
+    int kind = 0;       // 0 game, 1 extra stage, 2 stage practice, 3 boss practice, 4 take-over
+    std::string origin; // a take-over's replay, and its pass the witch was taken over at
+    long originPass = 0;
     int weapon = 0;
     int stageReached = 0;
     int phaseEntry = -1;

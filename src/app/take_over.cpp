@@ -53,6 +53,7 @@ bool recordKept = false;
 int keptRecord[4]; // the player's record as the attempt found it
 
 MenuList panel;
+bool panelWaits = false; // a direction held from play moves nothing until it is let go
 
 const Words actionWords[KEY_ACTION_COUNT] = {
     {"上", "Up"},      {"下", "Down"},       {"左", "Left"},
@@ -212,6 +213,7 @@ void openPanel() {
     gameState = STATE_TAKE_OVER;
     openMenuList(panel);
     menuKeysOpen();
+    panelWaits = true;
     setSoundLoadMode(3);
     selectTrack(1);
     playSound(musicSlot, PLAY_LOOP, 1);
@@ -297,7 +299,9 @@ int resultFrame() {
                   tenths % 10);
     drawText(120, 195, text, white, black);
 
-    moveMenuList(panel, PANEL_ITEMS, in, PANEL_ITEMS);
+    panelWaits = panelWaits && (in.up || in.down);
+    if (!panelWaits)
+        moveMenuList(panel, PANEL_ITEMS, in, PANEL_ITEMS);
     static const Words items[PANEL_ITEMS] = {
         {"同じ場面からもう一度", "Retry from the same moment"},
         {"リプレイのこの場面へ戻る", "Back to the replay at this moment"},
@@ -418,4 +422,5 @@ void resetTakeOverGlobals() {
     recordKept = false;
     countInFrames = 0;
     panel = MenuList{};
+    panelWaits = false;
 }
