@@ -146,22 +146,30 @@ void drawHeldKeys() {
     // directions.
     static const int order[] = {ACTION_SHOT, ACTION_STRONG, ACTION_SLOW, ACTION_MAGIC,
                                 ACTION_UP,   ACTION_DOWN,   ACTION_LEFT, ACTION_RIGHT};
-    char line[256];
-    int at = std::snprintf(line, sizeof line, "%s", say("押しているキー：", "Held: "));
-    bool any = false;
+    // Two to a line under their heading, so that all eight fit the field.
+    const unsigned white = makeColor(255, 255, 255), black = makeColor(0, 0, 0);
+    setFontSize(16);
+    drawText(24, 306, say("押しているキー", "Keys held"), makeColor(255, 255, 0), black);
+    int shown = 0;
+    char item[96];
     for (const int a : order) {
         const int key = binding[a];
-        const bool held = (key >= 1 && key <= 255 && keys[key]) || padHeld[a];
-        if (!held || at >= static_cast<int>(sizeof line))
+        if (!((key >= 1 && key <= 255 && keys[key]) || padHeld[a]))
             continue;
-        at += std::snprintf(line + at, sizeof line - static_cast<size_t>(at), say("%s%s（%s）", "%s%s (%s)"),
-                            any ? " " : "", boundKeyName(a), say(actionWords[a]));
-        any = true;
+        std::snprintf(item, sizeof item, say("%s（%s）", "%s (%s)"), boundKeyName(a), say(actionWords[a]));
+        drawText(40 + 200 * (shown % 2), 330 + 22 * (shown / 2), item, white, black);
+        shown += 1;
     }
-    if (!any && at < static_cast<int>(sizeof line))
-        std::snprintf(line + at, sizeof line - static_cast<size_t>(at), "%s", say("なし", "none"));
-    setFontSize(16);
-    drawText(16, 330, line, makeColor(255, 255, 255), makeColor(0, 0, 0));
+    if (shown == 0)
+        drawText(40, 330, say("なし", "none"), white, black);
+}
+
+// A replay's name as the field has room for it: ours begin with the date and time they were made.
+std::string shortName(const std::string &name) {
+    std::string stem = name.size() > 4 && name.compare(name.size() - 4, 4, ".vkr") == 0
+                           ? name.substr(0, name.size() - 4)
+                           : name;
+    return stem.size() > 24 ? stem.substr(0, 17) + "~" : stem;
 }
 
 void drawCountIn() {
@@ -175,7 +183,7 @@ void drawCountIn() {
     char text[160];
     setFontSize(20);
     std::snprintf(text, sizeof text, say("%s の %ld:%02ld から引き継ぎます", "Taking over %s at %ld:%02ld"),
-                  originName.c_str(), seconds / 60, seconds % 60);
+                  shortName(originName).c_str(), seconds / 60, seconds % 60);
     setClipArea(0, 0, 450, 480);
     drawText(16, 120, text, makeColor(255, 255, 0), makeColor(0, 0, 0));
     setClipArea(0, 0, 640, 480);
