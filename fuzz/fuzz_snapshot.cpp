@@ -198,11 +198,12 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
     } else if (lastWhole.empty() || !split(lastWhole.data(), lastWhole.size(), &parts)) {
         return LLVMFuzzerMutate(data, size, maxSize);
     }
-    // Three times in four the change must leave a state the checks let in (tried a few times), so
-    // that most inputs are played; the rest may be anything.
+    // Three times in four the change must leave a state the checks let in (tried three times: the
+    // checks are most of what an input costs), so that most inputs are played; the rest may be
+    // anything.
     const bool playable = rng() % 4 != 0;
     const std::vector<uint8_t> base = parts.state;
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         parts.state = base;
         const int changes = 1 + static_cast<int>(rng() % 3);
         for (int i = 0; i < changes; ++i) {
