@@ -32,7 +32,9 @@ struct ReplayListing {
     std::string reason; // why it cannot be played, for the terminal
     int problem = 0;    // the same as a ReplayProblem, told the player in the game's language
     bool kept = true;   // false for a recent game, which makes way for newer ones
-    int kind = 0;       // 0 game, 1 extra stage, 2 stage practice, 3 boss practice
+    int kind = 0;       // 0 game, 1 extra stage, 2 stage practice, 3 boss practice, 4 take-over
+    std::string origin; // a take-over's replay, and its pass the witch was taken over at
+    long originPass = 0;
     int weapon = 0;
     int stageReached = 0;
     int phaseEntry = -1;
@@ -74,6 +76,9 @@ TheatreStep deletePageFrame(MenuList &list, const MenuInput &in);
 // At the start of a pass: true when a replay watched from the theatre has just stopped (the extras
 // screen then shows the list again, on the same row).
 bool theatrePassBegins();
+// Whether the replay playing now is the theatre's, to go back to the list when it stops: not once
+// it has been taken over, again when the take-over goes back to it.
+void setTheatreWatching(bool on);
 void resetTheatreGlobals();
 
 void resetExtrasGlobals();

@@ -6,6 +6,7 @@
 #include "app/replay.h"
 #include "app/screens.h"
 #include "app/settings_screen.h"
+#include "app/take_over.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
@@ -182,6 +183,7 @@ constexpr ScreenRow screens[] = {
     {STATE_SETTINGS, -1, settingsPass, "settings", nullptr},
     {STATE_ENDING, -1, endingPass, "ending", nullptr},
     {STATE_EXTRAS, -1, extrasPass, "extras", extrasPageName},
+    {STATE_TAKE_OVER, -1, takeOverPass, "take-over", takeOverPageName},
 };
 } // namespace
 

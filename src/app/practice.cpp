@@ -210,6 +210,12 @@ bool retryPractice() {
     return false;
 }
 
+bool takePracticeRetry() {
+    const bool wanted = retryWanted;
+    retryWanted = false;
+    return wanted;
+}
+
 bool takePracticeEnded() {
     const bool ended = endedUnseen && !retryWanted;
     endedUnseen = false;
@@ -220,6 +226,12 @@ int practiceFramesTaken() { return framesTaken; }
 int practiceLivesLost() { return livesLost; }
 
 void practicePassEnds() {
+    // A take-over ends by its own rules (app/take_over.cpp) and notes nothing: play that started
+    // from someone's replay says nothing of how far the player has come.
+    if (practiceKind == PRACTICE_TAKE_OVER) {
+        playedLastPass = false;
+        return;
+    }
     if (practiceKind != PRACTICE_NONE && practiceResult == PRACTICE_RUNNING) {
         // Played back, a recorded practice ends where it ended (and notes nothing).
         const int result = practiceKind == PRACTICE_STAGE ? stagePracticeResult() : bossPracticeResult();

@@ -30,6 +30,8 @@ void practicePassEnds();
 void askPracticeRetry();
 // At the start of a pass, on the extras screen: starts the practice again when Retry was chosen.
 bool retryPractice();
+// True once after Retry was chosen (and forgets it): for a take-over, which starts again itself.
+bool takePracticeRetry();
 // True once after a practice has ended (it is back on the extras screen): its result is to be shown.
 bool takePracticeEnded();
 // The ended practice's play frames (pauses not counted) and the lives it lost.

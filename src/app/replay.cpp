@@ -7,11 +7,13 @@
 #include "app/replay_play.h"
 #include "app/replay_record.h"
 #include "app/replay_watch.h"
+#include "app/take_over.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
 #include "core/practice.h"
 
 void replayPassBegins() {
+    takeOverPassBegins(); // before the pass's input is taken: an attempt may end, or one begin
     recordingPassBegins(replayPlaying());
     if (!replayPlaying())
         return;
@@ -60,6 +62,7 @@ bool startReplay(const char *path, bool watched, std::string *error) {
     if (!playReplay(std::move(loaded), watched, error))
         return false;
     practiceFromReplay(practice, what);
+    noteReplayStarted(path);
     return true;
 }
 

@@ -222,7 +222,9 @@ std::string keptReplayPath(const std::string &folder, const ReplayHeader &header
     const size_t length = std::strftime(when, sizeof when, "%Y-%m-%d_%H%M%S", &local);
     std::snprintf(when + length, sizeof when - length, ".%03ld", now.tv_nsec / 1000000);
     char stage[32];
-    if (header.practice == PRACTICE_BOSS)
+    if (header.takenOver)
+        std::snprintf(stage, sizeof stage, "takeover-stage%d", stageReached);
+    else if (header.practice == PRACTICE_BOSS)
         std::snprintf(stage, sizeof stage, "practice-%s%d", practicePhases[practiceEntry].key,
                       practicePhases[practiceEntry].phase);
     else if (header.practice == PRACTICE_STAGE)

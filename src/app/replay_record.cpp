@@ -51,7 +51,7 @@ void writeGame() {
     }
     // Every game goes under its own name too: for good when it is worth it (a practice, a boss met,
     // a new high score, an ending), else among the recent ones. last.vkr stays the last game's.
-    const bool practice = header.practice != 0;
+    const bool practice = header.practice != 0 || header.takenOver != 0;
     const bool kept = practice || bossMet || peakScore > hiScoreAtStart || gameWon == 1;
     std::vector<std::string> paths;
     if (!recordFile.empty()) {
@@ -176,6 +176,10 @@ void replayTakeOverStarts(const char *origin, long pass) {
     if (!recording)
         return;
     header.takenOver = 1;
+    // A take-over is its own kind of play, which the file tells by its origin: played back it runs
+    // as recorded to its last pass, with no practice's end of its own.
+    header.practice = PRACTICE_NONE;
+    header.practiceWhat = 0;
     header.originPass = static_cast<uint32_t>(pass);
     std::snprintf(header.origin, sizeof header.origin, "%s", origin);
     takeSnapshot(&takeOverState);

@@ -214,7 +214,7 @@ bool checkSnapshotState(const uint8_t *s, size_t size, std::string *error) {
             const char *what;
             int value, low, high;
         } tail[] = {
-            {"the practice", t.practiceKind, PRACTICE_NONE, PRACTICE_BOSS},
+            {"the practice", t.practiceKind, PRACTICE_NONE, PRACTICE_TAKE_OVER},
             {"the practised stage", t.practiceStage, 0, EXTRA_STAGE},
             {"the practised phase", t.practiceEntry, -1, PRACTICE_PHASES - 1},
             {"the practice's result", t.practiceResult, PRACTICE_RUNNING, PRACTICE_LEFT},

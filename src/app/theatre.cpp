@@ -47,7 +47,15 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     }
     const ReplayHeader &h = data.header;
     r.playable = true;
-    r.kind = h.practice == PRACTICE_STAGE ? 2 : h.practice == PRACTICE_BOSS ? 3 : h.extra ? 1 : 0;
+    r.kind = h.takenOver                    ? 4
+             : h.practice == PRACTICE_STAGE ? 2
+             : h.practice == PRACTICE_BOSS  ? 3
+             : h.extra                      ? 1
+                                            : 0;
+    if (h.takenOver) {
+        r.origin = h.origin;
+        r.originPass = h.originPass;
+    }
     r.weapon = h.weapon;
     r.stageReached = data.end.stageReached;
     r.phaseEntry = replayPracticePhase(h);
@@ -124,6 +132,20 @@ void describePractised(int kind, int practised, char *out, size_t size) {
         std::snprintf(out, size, say("ステージ%d", "Stage %d"), practised);
 }
 
+// Where a take-over attempt started: the replay's file name (its date and time, shortened where the
+// row has no room for more) and the time into it.
+void describeOrigin(const ReplayListing &r, bool shortened, char *out, size_t size) {
+    std::string name = r.origin;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vkr") == 0)
+        name.resize(name.size() - 4);
+    constexpr size_t SHOWN = 17; // "2026-12-18_091500" of our own names
+    if (shortened && name.size() > SHOWN)
+        name = name.substr(0, SHOWN) + "~";
+    const long seconds = static_cast<long>(r.originPass / 60);
+    std::snprintf(out, size, say("%s %ld:%02ld から", "from %s %ld:%02ld"), name.c_str(), seconds / 60,
+                  seconds % 60);
+}
+
 // A replay starts at the start of a pass, so its first pass reads its first recorded input, as it
 // does when the game is started with one.
 void startWatching() {
@@ -192,11 +214,14 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
                       longName ? "..." : "", say("再生できません", "cannot be played"));
         return;
     }
-    static const char *const kinds[] = {"本編", "エクストラ", "ステージ練習", "ボス練習"};
-    static const char *const kindsEnglish[] = {"Game", "Extra", "Stage practice", "Boss practice"};
+    static const char *const kinds[] = {"本編", "エクストラ", "ステージ練習", "ボス練習", "引き継ぎ"};
+    static const char *const kindsEnglish[] = {"Game", "Extra", "Stage practice", "Boss practice",
+                                               "Take-over"};
     static const char *const weapons[] = {"?", "Feather", "Obelisk", "Star"};
     char reached[64];
-    if (r.phaseEntry >= 0)
+    if (r.kind == 4)
+        describeOrigin(r, true, reached, sizeof reached);
+    else if (r.phaseEntry >= 0)
         describePractised(3, r.phaseEntry, reached, sizeof reached);
     else
         describePractised(0, r.stageReached, reached, sizeof reached);
@@ -266,6 +291,11 @@ const char *theatreDetail(const TheatreRow &row) {
     const ReplayListing &r = replayListings[static_cast<size_t>(row.listing)];
     if (!r.playable)
         return replayProblemText(r.problem);
+    if (r.kind == 4) {
+        static char from[160];
+        describeOrigin(r, false, from, sizeof from);
+        return from;
+    }
     if (r.name == "last.vkr")
         return say("直前のゲーム（次のゲームで置き換わります）", "The last game (the next game replaces it)");
     if (r.kept)
@@ -390,6 +420,11 @@ bool theatrePassBegins() {
         return false;
     watching = false;
     return true;
+}
+
+void setTheatreWatching(bool on) {
+    watching = on;
+    rowToWatch = -1;
 }
 
 void resetTheatreGlobals() {

@@ -5,6 +5,7 @@
 #include "app/replay.h"
 #include "app/screens.h"
 #include "app/settings_screen.h"
+#include "app/take_over.h"
 #include "assets/assets.h"
 #include "assets/settings.h"
 #include "core/input.h"
@@ -28,4 +29,5 @@ void resetWorld() {
     resetSettingsScreen();
     resetPracticeGlobals();
     resetExtrasGlobals();
+    resetTakeOverGlobals();
 }

@@ -421,6 +421,18 @@ bool openReplay(const char *path, ReplayFile *file, ReplayData *out, Sizes *size
         !file->readAt(REPLAY_HEADER_BYTES, reinterpret_cast<uint8_t *>(out->header.commit),
                       REPLAY_COMMIT_BYTES))
         return fail(error, std::string("cannot read ") + path);
+    // From minor 2 on: whether the start is a snapshot taken over from another replay, and whose.
+    uint8_t t[REPLAY_TAKE_OVER_BYTES];
+    if (out->header.minor >= 2) {
+        if (!file->readAt(REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES, t, sizeof t))
+            return fail(error, std::string("cannot read ") + path);
+        if (t[0] > 1)
+            return fail(error, "damaged: an unknown kind of start");
+        out->header.takenOver = t[0];
+        out->header.originPass = static_cast<uint32_t>(getLE(t + 4, 4));
+        std::memcpy(out->header.origin, t + 8, REPLAY_ORIGIN_BYTES);
+        out->header.origin[REPLAY_ORIGIN_BYTES] = '\0';
+    }
     return true;
 }
 

@@ -10,8 +10,9 @@ enum GameState : int {
     STATE_MUSIC_ROOM = 5,
     STATE_CONFIG = 6,
     STATE_ENDING = 8,
-    STATE_EXTRAS = 20,   // practice and the replay theatre, from the title's Right
-    STATE_SETTINGS = 21, // the player's volumes, language and keys (extras)
+    STATE_EXTRAS = 20,    // practice and the replay theatre, from the title's Right
+    STATE_SETTINGS = 21,  // the player's volumes, language and keys (extras)
+    STATE_TAKE_OVER = 22, // a watched replay taken over: the count-in and the attempt's result
 };
 enum PlayHalt : int { HALT_NONE = 0, HALT_PAUSE = 1, HALT_CONTINUE = 2 };
 

@@ -2,7 +2,8 @@
 // the driver, the extras screen), written by the practice starts and their end checks.
 #pragma once
 
-enum PracticeKind : int { PRACTICE_NONE = 0, PRACTICE_STAGE = 1, PRACTICE_BOSS = 2 };
+// A take-over is play handed to the player from a moment of a watched replay (app/take_over.h).
+enum PracticeKind : int { PRACTICE_NONE = 0, PRACTICE_STAGE = 1, PRACTICE_BOSS = 2, PRACTICE_TAKE_OVER = 3 };
 
 enum PracticeResult : int {
     PRACTICE_RUNNING = 0,

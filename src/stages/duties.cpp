@@ -250,6 +250,7 @@ void runLasers() {
 } // namespace
 
 const FrameShown &frameShown() { return shown; }
+void putFrameShown(const FrameShown &again) { shown = again; }
 
 const BannerTiming *bannerTiming(int stage) {
     static const BannerTiming early = {11, 299, 25, 26, 149, 151, 199};

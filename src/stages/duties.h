@@ -30,6 +30,8 @@ struct FrameShown {
     int tallyFrame, tallyY; // as the panel was drawn, before it slides out or closes
 };
 const FrameShown &frameShown();
+// A moment's picture shown again (a take-over's count-in, after other play has run since).
+void putFrameShown(const FrameShown &again);
 
 // Clock windows of the title banner: shown from..to, and three stretches in which it moves right.
 struct BannerTiming {

@@ -5,11 +5,13 @@
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/snapshot.h"
+#include "app/take_over.h"
 #include "app/world.h"
 #include "assets/record.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
 #include "core/player.h"
+#include "core/practice.h"
 #include "core/stage.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -129,12 +131,10 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
 
     // The witch is the script's from here: its passes count from the take-over.
     replayHandOver();
-    Player.continuesLeft = 0; // an attempt ends with its last life
-    recordSavingHeld = 1;     // and sets no high score
-    if (!options.recordPath.empty()) {
+    if (!options.recordPath.empty())
         setReplayRecordFile(options.recordPath);
-        replayTakeOverStarts(baseName(seek.replayPath).c_str(), pass);
-    }
+    // No continue, no high score, nothing noted: an attempt as the window plays one.
+    beginTakeOverAttempt(baseName(seek.replayPath).c_str(), pass, !options.recordPath.empty());
     // It ends with the last life, at the end of the stage, or when play is left (Esc, then the pause
     // menu's way out), else after --frames passes.
     const int stage = stageNo;
@@ -144,12 +144,11 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
         ++played;
         applySimInput(options, played);
         const int ended = runOnePass();
-        if (gameState == STATE_PLAY && Player.lives == 0)
-            result = "lost";
-        else if (gameState == STATE_ENDING || (gameState == STATE_PLAY && stageNo != stage))
-            result = "cleared";
-        else if (gameState != STATE_PLAY || ended != 0)
-            result = "left";
+        const int how = takeOverResult(stage);
+        result = how == PRACTICE_LOST                 ? "lost"
+                 : how == PRACTICE_CLEARED            ? "cleared"
+                 : how == PRACTICE_LEFT || ended != 0 ? "left"
+                                                      : "running";
         if (std::strcmp(result, "running") != 0)
             break;
     }
@@ -159,6 +158,7 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
                      origin + ", \"passes\": " + std::to_string(played) + ", \"result\": \"" + result + "\"");
     }
     replayStopRecording();
+    takeOverEnds();
     const bool recorded = options.recordPath.empty() || lastReplayWritten() == options.recordPath;
     kitShutdown();
     playPictureDrawn = 1;

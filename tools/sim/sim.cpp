@@ -7,6 +7,7 @@
 #include "app/practice.h"
 #include "app/replay.h"
 #include "app/settings_screen.h"
+#include "app/take_over.h"
 #include "app/world.h"
 #include "assets/assets.h"
 #include "assets/config.h"
@@ -133,8 +134,12 @@ const char *practiceResultName(int result) {
 
 void practiceJson(JsonWriter &j) {
     j.open("practice");
-    j.text("kind", practiceKind == PRACTICE_STAGE ? "stage" : "boss");
-    if (practiceKind == PRACTICE_STAGE) {
+    j.text("kind", practiceKind == PRACTICE_STAGE  ? "stage"
+                   : practiceKind == PRACTICE_BOSS ? "boss"
+                                                   : "take-over");
+    if (practiceKind == PRACTICE_TAKE_OVER) {
+        // where it was taken over is said beside the state
+    } else if (practiceKind == PRACTICE_STAGE) {
         j.field("stage", practiceStage);
     } else {
         const PracticePhase &p = practicePhases[practiceEntry];
