@@ -26,8 +26,10 @@ void KeyframeStore::note() {
     frames.insert(at, std::move(k));
     // Further back than a minute only the sparse ones stay; over the bound they thin out.
     const auto thin = [&](long keepEvery) {
-        std::erase_if(frames,
-                      [&](const Keyframe &f) { return f.pass < pass - recent && f.pass % keepEvery != 0; });
+        const auto nearFocus = [&](long p) { return focus >= 0 && p >= focus - recent && p <= focus; };
+        std::erase_if(frames, [&](const Keyframe &f) {
+            return f.pass < pass - recent && f.pass % keepEvery != 0 && !nearFocus(f.pass);
+        });
         bytes = 0;
         for (const Keyframe &f : frames)
             bytes += f.deflated.size();

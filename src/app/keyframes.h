@@ -1,7 +1,9 @@
 // Keyframes of a replay being played back: deflated snapshots, so that any pass of it can be reached
 // by putting back the nearest one before it and playing on from there. Over the last minute behind
 // the playback they are 3 s apart (going back a few seconds is the common move); further back only
-// every fifth stays, 15 s apart. Their memory is bounded: past the bound the far ones thin out again.
+// every fifth stays, 15 s apart. The minute before `focus` (where the watcher stands, while the replay
+// is read on ahead of them) stays close too. Their memory is bounded: past the bound the far ones
+// thin out again.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@ struct KeyframeStore {
     long sparse = 900;            // passes between keyframes further back (15 s)
     long recent = 3600;           // how far back the close ones are kept (60 s)
     size_t limit = 64u << 20;     // bytes kept at most
+    long focus = -1;              // the minute before this pass stays close too; -1: none
     std::vector<Keyframe> frames; // in pass order
     size_t bytes = 0;             // deflated bytes kept
     std::vector<uint8_t> scratch; // a snapshot's bytes, reused

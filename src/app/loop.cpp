@@ -5,6 +5,7 @@
 #include "app/replay.h"
 #include "app/screens.h"
 #include "app/settings_screen.h"
+#include "app/theatre_controls.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
@@ -208,6 +209,18 @@ int runOnePass() {
     waitForPassStart();
     if (pumpMessages() != 0)
         return 1; // window closed: nothing is saved
+    if (theatreHoldsPass()) {
+        // A watched replay held (paused, slowed, its jump list open): the picture again, no play.
+        setFontSize(20);
+        setDrawMode(1);
+        clearScreen();
+        setDrawTarget(DRAW_BACK_BUFFER);
+        theatreDraw(true);
+        drawReplayNotice();
+        presentFrame();
+        paceFrame();
+        return 0;
+    }
     replayPassBegins();
     followLanguage(); // the settings screen may have changed it
     extrasPassBegins();
@@ -230,6 +243,7 @@ int runOnePass() {
     if (!replayShowsPass()) {
         skipFrame();
     } else {
+        theatreDraw(false);
         presentFrame();
         if (replayPaced())
             paceFrame();

@@ -6,6 +6,7 @@
 #include "app/replay_play.h"
 #include "app/replay_record.h"
 #include "app/replay_watch.h"
+#include "app/theatre_controls.h"
 #include "core/game.h"
 
 void replayPassBegins() {
@@ -22,18 +23,23 @@ void replayPassBegins() {
 void replayPassEnds() {
     if (recordingPassEnds())
         return;
-    if (replayPlaying())
+    if (replayPlaying()) {
         playbackPassEnds();
+        theatreAfterPass();
+    }
 }
 
-// Watched, Tab shows one pass in four; a replay that is only being checked shows one in sixteen,
-// and the passes it does not show are not held to the display's pace.
+// Watched, the theatre's speed (or Tab) says how many passes a shown frame holds; a replay that is only being
+// checked shows one in sixteen, and the passes it does not show are not held to the display's pace.
 bool replayShowsPass() {
     if (!replayPlaying())
         return true;
     if (!replayWatched())
         return replayPass() % 16 == 15;
-    return !watchedFast() || replayPass() % 4 == 3;
+    if (theatreQuiet())
+        return false;
+    const int passes = theatrePassesPerShownFrame();
+    return replayPass() % passes == passes - 1;
 }
 
 bool replayPaced() { return !replayPlaying() || replayWatched(); }
@@ -55,12 +61,16 @@ bool startReplay(const char *path, bool watched, std::string *error) {
     if (!loadReplay(path, &loaded, error))
         return false;
     dropRecording();
-    return playReplay(std::move(loaded), watched, error);
+    if (!playReplay(std::move(loaded), watched, error))
+        return false;
+    theatreReplayStarts(path, replayLength());
+    return true;
 }
 
 void resetReplayGlobals() {
     resetPlaybackGlobals();
     resetRecordingGlobals();
     resetWatchGlobals();
+    resetTheatreControls();
     replayShowing = 0;
 }
