@@ -108,6 +108,9 @@ TEST_F(TheatreTest, theWholeGamesMarkersNameEveryStageAndPhaseAndJumpsLandOnThem
         ASSERT_TRUE(theatreJump(m, passOne));
         ASSERT_EQ(replayPlaybackPass(), m.pass);
         EXPECT_EQ(gameStateHash(), straight[m.pass]);
+        // Back 5 s from here starts from a keyframe close before it.
+        const Keyframe *from = r.keys.before(m.pass - 300);
+        EXPECT_TRUE(m.pass < 300 || (from && from->pass >= m.pass - r.keys.holdSpan));
         if (m.kind == MARK_STAGE) {
             EXPECT_EQ(stageNo, m.what);
             continue;

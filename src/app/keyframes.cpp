@@ -8,6 +8,7 @@
 
 void KeyframeStore::clear() {
     frames.clear();
+    holds.clear();
     bytes = 0;
 }
 
@@ -26,9 +27,14 @@ void KeyframeStore::note() {
     frames.insert(at, std::move(k));
     // Further back than a minute only the sparse ones stay; over the bound they thin out.
     const auto thin = [&](long keepEvery) {
-        const auto nearFocus = [&](long p) { return focus >= 0 && p >= focus - recent && p <= focus; };
+        const auto held = [&](long p) {
+            if (focus >= 0 && p >= focus - recent && p <= focus)
+                return true;
+            return std::any_of(holds.begin(), holds.end(),
+                               [&](long h) { return p >= h - holdSpan && p <= h; });
+        };
         std::erase_if(frames, [&](const Keyframe &f) {
-            return f.pass < pass - recent && f.pass % keepEvery != 0 && !nearFocus(f.pass);
+            return f.pass < pass - recent && f.pass % keepEvery != 0 && !held(f.pass);
         });
         bytes = 0;
         for (const Keyframe &f : frames)
@@ -37,6 +43,10 @@ void KeyframeStore::note() {
     thin(sparse);
     while (bytes > limit && sparse < pass) {
         sparse *= 2;
+        thin(sparse);
+    }
+    if (bytes > limit && !holds.empty()) {
+        holds.clear();
         thin(sparse);
     }
 }

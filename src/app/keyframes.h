@@ -2,7 +2,8 @@
 // by putting back the nearest one before it and playing on from there. Over the last minute behind
 // the playback they are 3 s apart (going back a few seconds is the common move); further back only
 // every fifth stays, 15 s apart. The minute before `focus` (where the watcher stands, while the replay
-// is read on ahead of them) stays close too. Their memory is bounded: past the bound the far ones
+// is read on ahead of them) stays close too, and so do those just before the places in `holds`. Their
+// memory is bounded: past the bound the far ones
 // thin out again.
 #pragma once
 
@@ -21,6 +22,8 @@ struct KeyframeStore {
     long recent = 3600;           // how far back the close ones are kept (60 s)
     size_t limit = 64u << 20;     // bytes kept at most
     long focus = -1;              // the minute before this pass stays close too; -1: none
+    std::vector<long> holds;      // places to be reached often (where stages and phases start):
+    long holdSpan = 480;          // the keyframes this far before each stay, for back 5 s from there
     std::vector<Keyframe> frames; // in pass order
     size_t bytes = 0;             // deflated bytes kept
     std::vector<uint8_t> scratch; // a snapshot's bytes, reused

@@ -33,10 +33,14 @@ uint32_t padBefore = 0;
 bool listOpen = false;
 MenuList list;
 std::vector<ReplayMarker> targets;
-MenuRepeat listRepeat;
 
 bool scanning = false;
 std::vector<uint8_t> resumeAt; // where the watcher stood when the scan began
+long scanFrom = 0;
+double scanStartMs = 0;
+// Each frame of the scan plays this long, then shows its progress: a progress bar needs no more than
+// a few pictures a second, and the rest of the frame is the scan's.
+constexpr double SCAN_SLICE_MS = 45.0;
 
 // The music's place as play has it: a pass of play is 1/60 s of it, whatever the speed shown. The
 // track is put back there when the sound comes back at 1x.
@@ -80,7 +84,11 @@ void noteMarkers() {
     replay.markedTo = at;
     if (gameState != STATE_PLAY)
         return;
-    const auto add = [&](int kind, int what) { replay.markers.push_back({at, kind, what}); };
+    const auto add = [&](int kind, int what) {
+        replay.markers.push_back({at, kind, what});
+        if (kind == MARK_STAGE || kind == MARK_PHASE)
+            replay.keys.holds.push_back(at); // a jump lands there, and back 5 s is often next
+    };
     if (stageNo != replay.stage) {
         add(MARK_STAGE, stageNo);
         replay.stage = stageNo;
@@ -152,7 +160,12 @@ bool seekTo(long pass, int (*runPass)()) {
         return false;
     const bool wasMuted = muted;
     setMuted(true);
-    const bool ok = seekPlayback(replay.keys, std::clamp(pass, 0L, std::max(replay.passes - 1, 0L)), runPass);
+    // The last pass to the target is always played, not put back from a keyframe: the picture of a
+    // held frame shows what the duties of the last pass played left for it.
+    const long target = std::clamp(pass, 0L, std::max(replay.passes - 1, 0L));
+    bool ok = seekPlayback(replay.keys, std::max(target - 1, 0L), runPass);
+    if (ok && target > 0)
+        ok = runPass() == 0 && replayPlaybackPass() == target;
     setMuted(wasMuted);
     if (ok && !muted)
         syncMusic();
@@ -163,6 +176,8 @@ bool seekTo(long pass, int (*runPass)()) {
 // (its last ends the replay).
 void scanBegins(int (*runPass)()) {
     takeSnapshot(&resumeAt);
+    scanFrom = replay.markedTo;
+    scanStartMs = preciseNowMs();
     replay.keys.focus = replayPlaybackPass();
     scanning = true;
     setMuted(true);
@@ -183,10 +198,12 @@ bool scanSlice(int (*runPass)(), double budgetMs) {
     return true;
 }
 
-bool scanEnds() {
+bool scanEnds(int (*runPass)()) {
     scanning = false;
     std::string error;
-    const bool ok = replayPlaying() && restoreSnapshot(resumeAt.data(), resumeAt.size(), &error);
+    const long back = snapshotTail(resumeAt.data()).replayPass;
+    const bool ok =
+        replayPlaying() && restoreSnapshot(resumeAt.data(), resumeAt.size(), &error) && seekTo(back, runPass);
     resumeAt.clear();
     return ok;
 }
@@ -194,7 +211,6 @@ bool scanEnds() {
 void openList() {
     targets = theatreJumpTargets();
     list = MenuList{};
-    listRepeat = MenuRepeat{};
     // The cursor on the last place passed.
     const long at = replayPlaybackPass();
     for (size_t i = 0; i < targets.size(); ++i)
@@ -267,11 +283,16 @@ void drawLegend() {
                       replay.passes / 3600, replay.passes / 60 % 60);
     setFontSize(12);
     static const Words lines[] = {
-        {"Space 一時停止／再開", "Space pause / resume"},   {". （停止中 →）コマ送り", ". (→ paused) step"},
-        {"↑↓ 速さ 1/4～8倍", "↑↓ speed 1/4x-8x"},           {"←→ 5秒戻る／進む", "←→ back / forward 5 s"},
-        {"J ステージ・段へ", "J jump to a stage or phase"}, {"Tab 押す間 4倍", "Tab held: 4x"},
-        {"Return：ここから操作", "Return: take over"},      {"Esc 見るのをやめる", "Esc leave"},
+        {"Space 停止／再開", "Space pause / resume"},
+        {". コマ送り", ". step"},
+        {"↑↓ 速さ", "↑↓ speed"},
+        {"←→ 5秒戻る／進む", "←→ back / forward 5 s"},
+        {"J ジャンプ", "J jump list"},
+        {"Tab 押す間4倍", "Tab held: 4x"},
+        {"Return：ここから操作", "Return: take over"},
+        {"Esc 終わる", "Esc leave"},
     };
+
     int y = 280;
     for (const Words &w : lines) {
         drawText(458, y, say(w), makeColor(230, 230, 245), edge);
@@ -404,10 +425,14 @@ bool theatreHoldsPass() {
     bool held = true, moved = false;
     if (scanning) {
         if (fresh(KEY_ESC) || padFresh(PAD_B)) {
-            scanEnds();
-        } else if (scanSlice(quietPass, 12.0)) {
-            if (scanEnds())
+            scanEnds(quietPass);
+        } else if (scanSlice(quietPass, SCAN_SLICE_MS)) {
+            const long read = replay.markedTo - scanFrom;
+            if (scanEnds(quietPass))
                 openList();
+            std::printf("veskaria: read the replay ahead: %ld passes in %.1f s\n", read,
+                        (preciseNowMs() - scanStartMs) / 1000.0);
+            std::fflush(stdout);
         }
     } else if (listOpen) {
         runList(keys, pad, fresh, padFresh);
@@ -487,7 +512,7 @@ bool theatreScanAll(int (*runPass)()) {
         return true;
     scanBegins(runPass);
     scanSlice(runPass, 1e12);
-    const bool ok = scanEnds() && replay.complete();
+    const bool ok = scanEnds(runPass) && replay.complete();
     setMuted(false);
     return ok;
 }
