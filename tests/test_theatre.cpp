@@ -123,6 +123,17 @@ TEST_F(TheatreTest, theWholeGamesMarkersNameEveryStageAndPhaseAndJumpsLandOnThem
         EXPECT_FALSE(bossPhase == p.phase && Boss[p.boss].fightState == FIGHT_OPEN && Boss[p.boss].hp > 0);
     }
     EXPECT_FALSE(replayOutcome().desynced);
+
+    // Started again (as going back to the replay from a take-over does), it keeps what it knows: a
+    // jump far ahead lands at once on the straight run's state.
+    const size_t known = r.markers.size(), keyframes = r.keys.frames.size();
+    std::string error;
+    ASSERT_TRUE(startReplay(path.c_str(), false, &error)) << error;
+    EXPECT_EQ(r.markers.size(), known);
+    EXPECT_GE(r.keys.frames.size(), keyframes);
+    const ReplayMarker far = targets.back();
+    ASSERT_TRUE(theatreJump(far, passOne));
+    EXPECT_EQ(gameStateHash(), straight[far.pass]);
 }
 
 // Lives lost and magic attacks are marked where they happen, and a death's own magic timer is no
@@ -202,10 +213,13 @@ TEST_F(TheatreTest, watchingWithTheControlsNeverChangesThePlay) {
     long at = replayPlaybackPass();
     EXPECT_EQ(at, 700);
 
-    press(KEY_SPACE); // pause
+    EXPECT_EQ(busVolume(BUS_EFFECTS), 100);
+    press(KEY_SPACE); // pause: silent
     at = replayPlaybackPass();
     frames(30);
     EXPECT_EQ(replayPlaybackPass(), at);
+    EXPECT_EQ(busVolume(BUS_MUSIC), 0);
+    EXPECT_EQ(busVolume(BUS_EFFECTS), 0);
     for (int step = 1; step <= 3; ++step) {
         press(52); // .
         frames(1);
@@ -234,6 +248,7 @@ TEST_F(TheatreTest, watchingWithTheControlsNeverChangesThePlay) {
     }
     for (int i = 0; i < 40000 && replayPlaying(); ++i)
         ASSERT_EQ(runOnePass(), 0);
+    EXPECT_EQ(busVolume(BUS_MUSIC), 100); // the player's own volume once it is over
     const ReplayOutcome &r = replayOutcome();
     EXPECT_TRUE(r.finished);
     EXPECT_FALSE(r.desynced) << "desync at play frame " << r.desyncFrame;

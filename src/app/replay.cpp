@@ -23,10 +23,9 @@ void replayPassBegins() {
 void replayPassEnds() {
     if (recordingPassEnds())
         return;
-    if (replayPlaying()) {
+    if (replayPlaying())
         playbackPassEnds();
-        theatreAfterPass();
-    }
+    theatreAfterPass();
 }
 
 // Watched, the theatre's speed (or Tab) says how many passes a shown frame holds; a replay that is only being

@@ -383,6 +383,8 @@ void theatreReplayStarts(const char *path, long passes) {
 }
 
 void theatreAfterPass() {
+    if (!replayPlaying())
+        setMuted(false); // over, left or taken over: the sound is the player's again
     if (!following())
         return;
     if (!scanning)

@@ -45,8 +45,8 @@ constexpr int THEATRE_NORMAL_SPEED = 2; // 1x
 // ---------------------------------------------------------------- hooks of the replay and the loop
 // A replay is put in play: the keyframes and markers are kept when it is the same one as before.
 void theatreReplayStarts(const char *path, long passes);
-// After every pass of a replay, watched or not: the markers and the keyframes. A replay that is only
-// being checked keeps nothing.
+// After every pass: the markers and the keyframes of a replay playing (a replay that is only being
+// checked keeps nothing), the player's sound back once none plays.
 void theatreAfterPass();
 // At the start of a watched pass, after the window's events: reads the theatre's keys and does what
 // they ask. True when no pass of play runs this frame (paused, a slow speed's frame between passes,
