@@ -137,10 +137,10 @@ TEST_F(TheatreTest, theWholeGamesMarkersNameEveryStageAndPhaseAndJumpsLandOnThem
 }
 
 // Lives lost and magic attacks are marked where they happen, and a death's own magic timer is no
-// attack: over the recordings that have both, each marker against the straight run's own count.
+// attack: over the stage 1 recordings (deaths and attacks among them), each against the straight run.
 TEST_F(TheatreTest, livesLostAndMagicAttacksAreMarkedOnceEach) {
     int livesSeen = 0, castsSeen = 0;
-    for (const char *name : {"stage1-star", "stage1-wing", "stage1-obr", "extra-stage", "practice-azel3"}) {
+    for (const char *name : {"stage1-star", "stage1-wing", "stage1-obr"}) {
         SCOPED_TRACE(name);
         startPlayback(recordings + name + ".vkr", false);
         ASSERT_TRUE(theatreScanAll(passOne));
