@@ -3,12 +3,13 @@
 // the playback they are 3 s apart (going back a few seconds is the common move); further back only
 // every fifth stays, 15 s apart. The minute before `focus` (where the watcher stands, while the replay
 // is read on ahead of them) stays close too, and so do those just before the places in `holds`. Their
-// memory is bounded: past the bound the far ones
-// thin out again.
+// memory is bounded: past the bound the far ones thin out again. While a replay is watched they are
+// deflated on a worker thread (`background`), so that the pass taking one does not stall the picture.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 struct Keyframe {
@@ -27,10 +28,16 @@ struct KeyframeStore {
     std::vector<Keyframe> frames; // in pass order
     size_t bytes = 0;             // deflated bytes kept
     std::vector<uint8_t> scratch; // a snapshot's bytes, reused
+    bool background = false;      // deflate each keyframe on a worker thread, one at a time
+    std::future<Keyframe> deflating;
+    long deflatingPass = -1;
 
     void clear();
-    // After a pass of the playback: a keyframe when the pass is on the spacing and not held yet.
+    // After a pass of the playback: a keyframe when the pass is on the spacing and not held yet
+    // (in the background: kept on a later pass, once deflated).
     void note();
+    void finish(); // the keyframe being deflated in the background, waited for and kept
+    void keep(Keyframe &&k);
     // The latest keyframe at or before `pass`; nullptr when there is none.
     const Keyframe *before(long pass) const;
 };

@@ -369,6 +369,7 @@ void theatreReplayStarts(const char *path, long passes) {
         replay.startHash = hash;
         replay.passes = passes;
     }
+    replay.keys.background = replayWatched();
     speed = THEATRE_NORMAL_SPEED;
     paused = stepAsked = leaveAsked = tabHeld = listOpen = scanning = false;
     slowTick = 0;
