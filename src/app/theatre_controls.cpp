@@ -60,7 +60,7 @@ constexpr long FIVE_SECONDS = 300;
 
 // Joypad 1's buttons as the kit numbers them: A, B, X, Y, LB, RB, Back.
 constexpr uint32_t PAD_A = 1u << 4, PAD_B = 1u << 5, PAD_X = 1u << 6, PAD_Y = 1u << 7, PAD_LB = 1u << 8,
-                   PAD_RB = 1u << 9, PAD_BACK = 1u << 10;
+                   PAD_RB = 1u << 9, PAD_BACK = 1u << 10, PAD_START = 1u << 11;
 constexpr int KEY_J = 36, KEY_PERIOD = 52;
 
 // The boss phase being fought, as an index into practicePhases; -1 between phases and outside fights.
@@ -465,7 +465,9 @@ bool theatreHoldsPass() {
         }
         if (scanning || listOpen || moved) {
             held = true; // a seek shows the place it landed on first
-        } else if (leaveAsked) {
+        } else if (leaveAsked || fresh(KEY_RETURN) || padFresh(PAD_START)) {
+            // Return is the take-over's, read as the next pass begins: paused or slowed, that pass
+            // begins now, from the moment shown.
             held = false;
         } else if (paused) {
             held = !stepAsked;
