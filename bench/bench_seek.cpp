@@ -5,7 +5,10 @@
 //  2. the keyframes' memory for the whole game, and that rate over an hour of play;
 //  3. seeks to passes spread over the whole game, out of order, from wherever the last seek left the
 //     playback; from each, forward 5 s, back 5 s, and back 5 s again: wall-clock milliseconds (and
-//     this thread's CPU time, the program's own work on a busy machine), mean and worst.
+//     this thread's CPU time, the program's own work on a busy machine), mean and worst;
+//  4. the theatre's way, from a fresh start of the replay: the whole game read ahead for its markers
+//     (what the jump list waits for the first time), then a jump to every stage and boss phase out of
+//     order, with back 5 s after each, and the keyframes' memory after all of it.
 // Run from the game folder: cd game && ../build/bench/bench_seek [REPLAY]
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include "app/keyframes.h"
 #include "app/replay.h"
 #include "app/snapshot.h"
+#include "app/theatre_controls.h"
 #include "app/world.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -158,9 +162,53 @@ int main(int argc, char **argv) {
             m.name, targets, m.wall.mean(), m.wall.worst(), m.cpu.mean(), m.cpu.worst());
     std::printf("keyframes held after the seeks: %zu, %.2f MB\n", store.frames.size(),
                 store.bytes / 1048576.0);
-    const ReplayOutcome &r = replayOutcome();
-    std::printf("checkpoints met on the way: %d, desynced: %s\n", r.checksMatched, r.desynced ? "yes" : "no");
+    bool desynced = replayOutcome().desynced;
+    std::printf("checkpoints met on the way: %d, desynced: %s\n", replayOutcome().checksMatched,
+                desynced ? "yes" : "no");
+
+    // 4. The theatre: read ahead, then jumps and back 5 s.
+    theatreFollowsUnwatched(true);
+    if (!startReplay(path.c_str(), false, &error)) {
+        std::fprintf(stderr, "bench_seek: %s\n", error.c_str());
+        return 1;
+    }
+    Clock::time_point t = Clock::now();
+    double cpu = threadMillis();
+    if (!theatreScanAll(runOnePass)) {
+        std::fprintf(stderr, "bench_seek: the replay could not be read ahead\n");
+        return 1;
+    }
+    std::printf("theatre: read ahead %ld passes for %zu markers in %.0f ms (CPU %.0f)\n",
+                theatreReplay().passes, theatreReplay().markers.size(), millisSince(t), threadMillis() - cpu);
+    const std::vector<ReplayMarker> jumps = theatreJumpTargets();
+    Stats jump, jumpCpu, back, backCpu;
+    for (size_t k = 0; k < jumps.size(); ++k) {
+        t = Clock::now();
+        cpu = threadMillis();
+        if (!theatreJump(jumps[(k * 7) % jumps.size()], runOnePass)) {
+            std::fprintf(stderr, "bench_seek: a jump failed\n");
+            return 1;
+        }
+        jump.add(millisSince(t));
+        jumpCpu.add(threadMillis() - cpu);
+        t = Clock::now();
+        cpu = threadMillis();
+        if (!theatreMove(-300, runOnePass)) {
+            std::fprintf(stderr, "bench_seek: back 5 s failed\n");
+            return 1;
+        }
+        back.add(millisSince(t));
+        backCpu.add(threadMillis() - cpu);
+    }
+    std::printf(
+        "theatre: jump to each of %zu stages and phases: %.1f ms mean, %.1f worst (CPU %.1f mean, %.1f "
+        "worst); back 5 s after each: %.1f ms mean, %.1f worst (CPU %.1f mean, %.1f worst)\n",
+        jumps.size(), jump.mean(), jump.worst(), jumpCpu.mean(), jumpCpu.worst(), back.mean(), back.worst(),
+        backCpu.mean(), backCpu.worst());
+    std::printf("theatre: keyframes held: %zu, %.2f MB (bound %.0f MB)\n", theatreReplay().keys.frames.size(),
+                theatreReplay().keys.bytes / 1048576.0, theatreReplay().keys.limit / 1048576.0);
+    desynced = desynced || replayOutcome().desynced;
     replayStopRecording();
     kitShutdown();
-    return r.desynced ? 1 : 0;
+    return desynced ? 1 : 0;
 }

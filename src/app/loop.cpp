@@ -7,6 +7,7 @@
 #include "app/screens.h"
 #include "app/settings_screen.h"
 #include "app/take_over.h"
+#include "app/theatre_controls.h"
 #include "core/zero.h"
 
 #include "assets/assets.h"
@@ -226,6 +227,18 @@ int runOnePass() {
     waitForPassStart();
     if (pumpMessages() != 0)
         return 1; // window closed: nothing is saved
+    if (theatreHoldsPass()) {
+        // A watched replay held (paused, slowed, its jump list open): the picture again, no play.
+        setFontSize(20);
+        setDrawMode(1);
+        clearScreen();
+        setDrawTarget(DRAW_BACK_BUFFER);
+        theatreDraw(true);
+        drawReplayNotice();
+        presentFrame();
+        paceFrame();
+        return 0;
+    }
     replayPassBegins();
     followLanguage(); // the settings screen may have changed it
     extrasPassBegins();
@@ -248,6 +261,7 @@ int runOnePass() {
     if (!replayShowsPass()) {
         skipFrame();
     } else {
+        theatreDraw(false);
         presentFrame();
         if (replayPaced())
             paceFrame();

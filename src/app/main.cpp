@@ -25,7 +25,7 @@ void usage(FILE *to) {
     std::fprintf(to, "usage: veskaria [--windowed | --fullscreen] [--replay FILE] [--help] [--version]\n"
                      "  --windowed     start in a window without asking\n"
                      "  --fullscreen   start in full screen without asking\n"
-                     "  --replay FILE  watch a recorded game (Tab: four times as fast, Esc: leave)\n"
+                     "  --replay FILE  watch a recorded game (the keys are shown on screen)\n"
                      "  --help         show this and exit\n"
                      "  --version      show the version and exit\n"
                      "Alt+Enter switches between window and full screen while playing.\n"

@@ -8,6 +8,7 @@
 #include "app/replay_record.h"
 #include "app/replay_watch.h"
 #include "app/take_over.h"
+#include "app/theatre_controls.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
 #include "core/practice.h"
@@ -29,16 +30,20 @@ void replayPassEnds() {
         return;
     if (replayPlaying())
         playbackPassEnds();
+    theatreAfterPass();
 }
 
-// Watched, Tab shows one pass in four; a replay that is only being checked shows one in sixteen,
-// and the passes it does not show are not held to the display's pace.
+// Watched, the theatre's speed (or Tab) says how many passes a shown frame holds; a replay that is only being
+// checked shows one in sixteen, and the passes it does not show are not held to the display's pace.
 bool replayShowsPass() {
     if (!replayPlaying())
         return true;
     if (!replayWatched())
         return replayPass() % 16 == 15;
-    return !watchedFast() || replayPass() % 4 == 3;
+    if (theatreQuiet())
+        return false;
+    const int passes = theatrePassesPerShownFrame();
+    return replayPass() % passes == passes - 1;
 }
 
 bool replayPaced() { return !replayPlaying() || replayWatched(); }
@@ -62,6 +67,7 @@ bool startReplay(const char *path, bool watched, std::string *error) {
     if (!playReplay(std::move(loaded), watched, error))
         return false;
     practiceFromReplay(practice, what);
+    theatreReplayStarts(path, replayLength());
     noteReplayStarted(path);
     return true;
 }
@@ -70,5 +76,6 @@ void resetReplayGlobals() {
     resetPlaybackGlobals();
     resetRecordingGlobals();
     resetWatchGlobals();
+    resetTheatreControls();
     replayShowing = 0;
 }

@@ -48,7 +48,6 @@ void desync(const char *what) {
 
 void stopPlayback() {
     playing = false;
-    watchStops();
     overrideInput(nullptr);
     releaseConfig();
     recordSavingHeld = 0;
@@ -192,7 +191,6 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
     recordSavingHeld = 1;
     replayShowing = inWindow ? 1 : 0;
     watched = inWindow;
-    watchStarts();
     runIndex = 0;
     runUsed = 0;
     checkIndex = 0;
@@ -210,6 +208,7 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
 }
 
 bool replayPlaying() { return playing; }
+long replayLength() { return static_cast<long>(data.end.passes); }
 long replayPlaybackPass() { return playing ? static_cast<long>(passNo) : -1; }
 
 bool replaySeekPlayback(long pass, int finalScore) {

@@ -19,6 +19,7 @@ bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error);
 
 bool replayWatched(); // played in the window, with the watcher's keys
 long replayPass();    // the pass being played, counted from the replay's start
+long replayLength();  // the passes the recording holds
 // The start of a pass: the recording's input for it, in place of the device's.
 void playbackPassBegins();
 void playbackPassEnds(); // its checkpoint, the end of the recording

@@ -1,39 +1,20 @@
 #include "app/replay_watch.h"
 
 #include "app/replay.h"
-#include "platform/inputframe.h"
+#include "app/theatre_controls.h"
 #include "platform/kit.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-bool fast = false;
-bool escHeld = false;
 char notice[320];
 int noticeFrames = 0;
 } // namespace
 
-bool watcherLeaves() {
-    InputFrame device;
-    readDeviceInput(&device);
-    const bool esc = keyOfFrame(device, KEY_ESC) != 0;
-    const bool tab = keyOfFrame(device, KEY_TAB) != 0;
-    if (esc && !escHeld)
-        return true;
-    escHeld = esc;
-    fast = tab;
-    return false;
-}
+bool watcherLeaves() { return theatreLeaveAsked(); }
 
-bool watchedFast() { return fast; }
-
-void watchStarts() {
-    fast = false;
-    escHeld = true; // an Esc still down from the start does not leave at once
-}
-
-void watchStops() { fast = false; }
+bool watchedFast() { return theatrePassesPerShownFrame() > 1; }
 
 void setNotice(const char *text) {
     std::snprintf(notice, sizeof notice, "%s", text);
