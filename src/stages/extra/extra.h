@@ -1,6 +1,7 @@
 // The extra stage: the shrine above the clouds, and its two keepers, Jin and Azusa.
 #pragma once
 
+#include "core/bosses.h"
 #include "core/pools.h"
 #include "field/helpers.h"
 
@@ -82,6 +83,8 @@ void jinCrosses();
 void jinStorm();
 void jinThunder();
 void jinCascade();
+extern const BossDefinition jinBoss;
+extern const SequenceStep jinSteps[SEQUENCE_STEPS]; // her closing (extra.cpp), by clock offset
 
 // ---------------------------------------------------------------- Azusa (boss record 8)
 void azusaBreak(int b); // a jump home on its second frame, the field swept at its end
@@ -91,3 +94,5 @@ void azusaBlink();
 void azusaLotus();
 void azusaSnare();
 void azusaFinale();
+extern const BossDefinition azusaBoss;
+extern const SequenceStep azusaSteps[SEQUENCE_STEPS]; // her closing (extra.cpp), by clock offset

@@ -216,7 +216,7 @@ void stage1Frame() {
     if (during(c, 4800, 5000))
         diveDown(90, 95); // 96 and 97 fly on
 
-    bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .closingScene = 3});
+    bossWindow(c, einBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

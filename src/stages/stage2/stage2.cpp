@@ -191,7 +191,7 @@ void stage2Frame() {
     if (c >= 4350)
         divers(c);
 
-    bossSequence({.base = ROSE_ENTRY, .boss = BOSS_ROSE, .openingScene = 4, .closingScene = 6});
+    bossWindow(c, roseBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

@@ -119,12 +119,7 @@ void stage3Frame() {
     if (during(stageClock, 3700, 3797))
         clearForPhase();
 
-    bossSequence({.base = ALMANA_ENTRY,
-                  .boss = BOSS_ALMANA,
-                  .openingScene = 7,
-                  .closingScene = 9,
-                  .zeroPatternClockAtSetUp = 1,
-                  .clockAfterChange = -1});
+    bossWindow(c, almanaBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

@@ -1,6 +1,8 @@
 // Stage 3: the lake, and Almana.
 #pragma once
 
+#include "core/bosses.h"
+
 constexpr int ALMANA_ENTRY = 3798; // the stage clock her sequence begins at
 
 void stage3Frame();
@@ -11,3 +13,5 @@ void almanaGarden();
 void almanaGate();
 void almanaSpiral();
 void almanaMines();
+
+extern const BossDefinition almanaBoss;
