@@ -194,7 +194,7 @@ void stage1Frame() {
     const int c = stageClock;
 
     if (c == 10)
-        startStageMusic(2);
+        startStageMusic(STAGE1_TRACK);
     if (during(c, 360, 899))
         columns(c);
     if (c >= 900)

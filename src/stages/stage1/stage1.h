@@ -3,6 +3,7 @@
 
 #include "core/bosses.h"
 
+constexpr int STAGE1_TRACK = 2; // the music the stage plays to
 constexpr int EIN_ENTRY = 5098; // the stage clock her sequence begins at
 
 void stage1Frame();

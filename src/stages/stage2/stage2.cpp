@@ -175,7 +175,7 @@ void stage2Frame() {
 
     if (c == 10) {
         selectTrack(0);
-        startStageMusic(4);
+        startStageMusic(STAGE2_TRACK);
     }
     if (c < 520)
         firstWave(c); // the fan clocks count from the stage's first frame

@@ -3,6 +3,7 @@
 
 #include "core/bosses.h"
 
+constexpr int STAGE2_TRACK = 4;  // the music the stage plays to
 constexpr int ROSE_ENTRY = 4998; // the stage clock her sequence begins at
 
 void stage2Frame();

@@ -104,7 +104,7 @@ void stage3Frame() {
     const int c = stageClock;
 
     if (c == 10)
-        startStageMusic(6);
+        startStageMusic(STAGE3_TRACK);
     if (during(c, 360, 510))
         crossingPairs(c);
     if (during(c, 600, 1399))

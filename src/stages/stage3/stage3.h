@@ -3,6 +3,7 @@
 
 #include "core/bosses.h"
 
+constexpr int STAGE3_TRACK = 6;    // the music the stage plays to
 constexpr int ALMANA_ENTRY = 3798; // the stage clock her sequence begins at
 
 void stage3Frame();

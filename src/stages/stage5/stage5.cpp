@@ -232,7 +232,7 @@ void stage5Frame() {
     const int c = stageClock;
 
     if (c == 10)
-        startStageMusic(10);
+        startStageMusic(STAGE5_TRACK);
     if (c <= 4999)
         fans(c); // the fairies' ages count from the stage's first frame
     if (during(c, 1600, 3000))

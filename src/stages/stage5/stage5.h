@@ -4,6 +4,7 @@
 
 #include "core/bosses.h"
 
+constexpr int STAGE5_TRACK = 10;                 // the music the stage plays to
 constexpr int AZEL_ENTRY = 5446;                 // the stage clock her sequence begins at
 constexpr int AZEL_FIGHT_CLOCK = AZEL_ENTRY + 7; // the step her fight runs on
 
