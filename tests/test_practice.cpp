@@ -114,14 +114,7 @@ TEST(BossLists, AgreeWithTheDefinitions) {
             EXPECT_EQ(practicePhaseIndexByKey(d.key, p), n);
         }
         EXPECT_EQ(practicePhaseIndexByKey(d.key, row.phases + 1), -1);
-        if (d.sequence.steps != nullptr) {
-            const int step = row.fightClock - d.entry;
-            ASSERT_TRUE(step >= 0 && step < SEQUENCE_STEPS);
-            EXPECT_EQ(d.sequence.steps[step], &fightStep)
-                << "its fight clock is not its sequence's fight step";
-        } else {
-            EXPECT_EQ(row.fightClock - d.entry, MID_BOSS_FIGHT_STEP);
-        }
+        EXPECT_GE(bossFightClock(d), d.entry) << "its closing sequence has no fight step";
         if (row.introScene > 0) {
             const DialogueScene &s = dialogueScene[row.introScene];
             bool named = false;

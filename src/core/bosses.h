@@ -49,7 +49,6 @@ struct BossRow {
     void (*beforePattern)(int) = nullptr; // on every attack frame, before the phase's pattern
     // Where the fight stands in its stage, for starting it at a phase.
     int stage = 0;
-    int fightClock = 0;       // the stage clock the stage script runs the fight at
     double dropIn = 0;        // 0: it glides in to (200, 100); else it sinks this far a frame
     int gaugeStep = 0;        // what the gauge fill adds a frame
     int introScene = 0;       // the introduction whose end starts its music and turns the page

@@ -346,9 +346,19 @@ int bossPhaseCount(int boss) {
     return row ? row->phases : 0;
 }
 
+int bossFightClock(const BossDefinition &d) {
+    if (d.sequence.steps == nullptr)
+        return d.entry + MID_BOSS_FIGHT_STEP;
+    for (int k = 0; k < SEQUENCE_STEPS; ++k)
+        if (d.sequence.steps[k] == fightStep)
+            return d.entry + k;
+    return -1;
+}
+
 void startBossAt(int boss, int phase) {
-    const BossRow *row = bossRow(boss);
-    if (row == nullptr || phase < 1 || phase > row->phases) {
+    const BossDefinition *d = bossDefinition(boss);
+    const BossRow *row = d ? &d->row : nullptr;
+    if (row == nullptr || phase < 1 || phase > row->phases || bossFightClock(*d) < 0) {
         std::fprintf(stderr, "veskaria: boss %d has no phase %d to start at\n", boss, phase);
         return;
     }
@@ -361,7 +371,7 @@ void startBossAt(int boss, int phase) {
         b.hp = b.phaseHp[phase - 1];
     }
     startFightMusic(*row);
-    stageClock = row->fightClock;
+    stageClock = bossFightClock(*d);
     stageClockFrozen = 1;
     bossPhase = phase;
     breakTimer = 0;

@@ -39,6 +39,9 @@ void openNextPhase(int b, int phases, bool restartGlide);
 // and changes nothing. The fight then runs on from that phase to its end as in a game.
 void startBossAt(int boss, int phase);
 int bossPhaseCount(int boss); // 0 for a record that is no boss
+// The stage clock boss d's window runs its fight at: its sequence's fight step, or a mid-boss's
+// (MID_BOSS_FIGHT_STEP); -1 for a sequence with no fight step.
+int bossFightClock(const BossDefinition &d);
 // True from the first frame of the break that ends the phase startBossAt began (captured or timed
 // out), and after the fight has moved past it.
 bool bossPhaseOver(int boss);
@@ -60,7 +63,6 @@ void fightStep(const BossDefinition &d);     // the fight, until its last phase 
 void closingStep(const BossDefinition &d);   // the closing conversation
 void clearStep(const BossDefinition &d);     // 300 frames of clear, the witch out of play
 void nextStageStep(const BossDefinition &d); // the change to the next stage
-constexpr int SEQUENCE_FIGHT_STEP = 5;       // the standard steps' fight offset
 
 // A mid-boss's arrival and fight, one step a clock value from its entry (clock c): its set-up with the
 // clock held, its sink into place (its row's dropIn a frame, 100 frames), its gauge filling by its

@@ -502,7 +502,6 @@ constinit const BossDefinition azusaBoss = {
             .breakStep = azusaBreak,
             .beforePattern = azusaHeal,
             .stage = EXTRA_STAGE,
-            .fightClock = AZUSA_FIGHT_CLOCK,
             .dropIn = 1,
             .gaugeStep = 100,
             .introScene = 19,

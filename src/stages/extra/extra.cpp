@@ -416,7 +416,6 @@ const SequenceStep azusaSteps[SEQUENCE_STEPS] = {
     azusaArrives, nullptr,   openingStep, setUpStep,  flyInStep,
     gaugeStep,    fightStep, closingStep, azusaClear, backToTitle,
 };
-static_assert(JIN_FIGHT_CLOCK - JIN_ENTRY == 10 && AZUSA_FIGHT_CLOCK - AZUSA_ENTRY == 6, "fight steps");
 
 void extraStageFrame() {
     if (stageClockFrozen == 0)

@@ -5,10 +5,8 @@
 #include "core/pools.h"
 #include "field/helpers.h"
 
-constexpr int JIN_ENTRY = 16196;                   // the stage clock her sequence begins at
-constexpr int JIN_FIGHT_CLOCK = JIN_ENTRY + 10;    // the stage clock her fight runs at
-constexpr int AZUSA_ENTRY = 16700;                 // the stage clock her sequence begins at
-constexpr int AZUSA_FIGHT_CLOCK = AZUSA_ENTRY + 6; // the stage clock her fight runs at
+constexpr int JIN_ENTRY = 16196;   // the stage clock her sequence begins at
+constexpr int AZUSA_ENTRY = 16700; // the stage clock her sequence begins at
 
 void extraStageFrame();
 

@@ -425,7 +425,6 @@ constinit const BossDefinition jinBoss = {
             .pattern = {jinCrosses, jinStorm, jinThunder, jinCascade},
             .breakStep = jinBreak,
             .stage = EXTRA_STAGE,
-            .fightClock = JIN_FIGHT_CLOCK,
             .dropIn = 2,
             .gaugeStep = 100,
             .introScene = 17},

@@ -161,7 +161,6 @@ constinit const BossDefinition einBoss = {
             .pattern = {einRings, einEmitters},
             .breakRule = {.goalX = 200, .goalY = 100, .clockEveryFrame = 1},
             .stage = 1,
-            .fightClock = EIN_ENTRY + SEQUENCE_FIGHT_STEP,
             .gaugeStep = 50,
             .introScene = 2},
     .phase = {{1, "風切りの環", "Ring of Cutting Wind"}, {2, "灯火の雨", "Rain of Lanterns"}},

@@ -236,7 +236,6 @@ constinit const BossDefinition roseBoss = {
             .pattern = {roseRings, roseOrbit, roseBloom},
             .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .zeroPatternAlways = 1, .clockAtEnd = 1},
             .stage = 2,
-            .fightClock = ROSE_ENTRY + SEQUENCE_FIGHT_STEP,
             .gaugeStep = 50,
             .introScene = 5},
     .phase = {{3, "薔薇の垣根", "Rose Hedge"},

@@ -325,7 +325,6 @@ constinit const BossDefinition almanaBoss = {
             .pattern = {almanaGarden, almanaGate, almanaSpiral, almanaMines},
             .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
             .stage = 3,
-            .fightClock = ALMANA_ENTRY + SEQUENCE_FIGHT_STEP,
             .gaugeStep = 50,
             .introScene = 8},
     .phase = {{6, "砂時計の檻", "Hourglass Cage"},

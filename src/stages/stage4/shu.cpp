@@ -319,7 +319,6 @@ constinit const BossDefinition shuBoss = {
             .pattern = {shuCrossfire, shuCurtain, shuSwords, shuLightOrb},
             .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
             .stage = 4,
-            .fightClock = SHU_ENTRY + SEQUENCE_FIGHT_STEP,
             .gaugeStep = 50,
             .introScene = 11},
     .phase = {{12, "蒼の格子", "Blue Lattice"},

@@ -494,7 +494,6 @@ constinit const BossDefinition azelBoss = {
             .pattern = {azelRebound, azelRain, azelOrbit, azelBurst, azelTurn, azelFinale},
             .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1, .sweepAtEnd = 1},
             .stage = 5,
-            .fightClock = AZEL_FIGHT_CLOCK,
             .gaugeStep = 100,
             .introScene = 14},
     .phase = {{16, "鉄の帳", "Iron Curtain"},

@@ -224,7 +224,6 @@ const SequenceStep azelSteps[SEQUENCE_STEPS] = {
     pageResetStep, nullptr,   openingStep, nullptr,   setUpStep,
     flyInStep,     gaugeStep, fightStep,   clearStep, endOfGame,
 };
-static_assert(AZEL_FIGHT_CLOCK - AZEL_ENTRY == 7, "Azel's fight step");
 
 void stage5Frame() {
     if (stageClockFrozen == 0)

@@ -4,9 +4,8 @@
 
 #include "core/bosses.h"
 
-constexpr int STAGE5_TRACK = 10;                 // the music the stage plays to
-constexpr int AZEL_ENTRY = 5446;                 // the stage clock her sequence begins at
-constexpr int AZEL_FIGHT_CLOCK = AZEL_ENTRY + 7; // the step her fight runs on
+constexpr int STAGE5_TRACK = 10; // the music the stage plays to
+constexpr int AZEL_ENTRY = 5446; // the stage clock her sequence begins at
 
 void stage5Frame();
 
