@@ -16,7 +16,8 @@
 //  5. tests: rows in tests/test_stage_N.cpp.
 // The practice list, picture loading, the hit tests, the homing shots, the gauge and the driver's boss
 // names follow from the list. If it speaks: its scenes in stages/dialogue.cpp and their English in
-// tools/assetgen.
+// tools/assetgen. A new boss changes play (its record's new-game values are in every recording's
+// state), so the committed replays are recorded again: scripts/record-replays.sh.
 // A stage: its script stages/stageN/stageN.cpp (`stageNFrame()`, the clock advance first, waves
 // under their clock windows, the boss last; spawns and bullets through stages/patterns.h) and header;
 // its entry in the stage table (stages/dispatch.cpp); scenery in assets/scenery.cpp (models),
