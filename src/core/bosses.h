@@ -85,7 +85,7 @@ struct BossSequence {
 struct BossPhaseEntry {
     int id;              // stable, 1..255 (a replay's header holds it in a byte)
     const char *name;    // Japanese
-    const char *english; //
+    const char *english; // English
 };
 
 // Everything about one boss, written once in its own file.

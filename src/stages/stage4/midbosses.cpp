@@ -169,7 +169,7 @@ void laserStar() {
     }
 }
 
-// ---------------------------------------------------------------- the two guardians, as the game knows them
+// ---------------------------------------------------------------- the guardians, as the game knows them
 
 // They arrive mid-stage (no conversation, no music of their own: they fight to the stage's track),
 // are fought beside Shu's record, and while one is up the beam passes Shu's record by.
