@@ -20,6 +20,7 @@
 #include "core/score.h"
 #include "field/player.h"
 #include "field/pools.h"
+#include "platform/assetpath.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "sim.h"
@@ -75,64 +76,126 @@ constexpr size_t RECORD_BYTES = 11, AT_MET = 2, AT_CAPTURES = 7;
 
 } // namespace
 
-// The lists kept beside the boss table must agree with it: every phase of every boss in the practice
-// list (and nothing else), under one key and one name a boss, the name its conversations give it;
-// stable ids that are unique and below the next free one; and the side bosses (those not at their
-// stage's own record) are exactly the ones the hit tests and homing shots visit.
-TEST(BossLists, AgreeWithTheBossTable) {
-    int rows = 0;
-    const BossRow *table = bossRows(&rows);
-    int phases = 0;
-    std::vector<int> sides;
-    for (int r = 0; r < rows; ++r) {
-        const BossRow &row = table[r];
-        SCOPED_TRACE("boss record " + std::to_string(row.record));
-        phases += row.phases;
-        if (row.record != row.stage)
+// What is derived from the boss list must agree with it: every phase of every boss in the practice
+// list, in the list's order (and nothing else), under its boss's key and names, the names its
+// conversations give it; stable ids that are unique and below the next free one; the side bosses, in
+// the list's order, with offsets that land on their records; each boss's fight step where its window
+// in the stage script runs the fight; records and keys given once.
+TEST(BossLists, AgreeWithTheDefinitions) {
+    int n = 0;
+    std::vector<int> sides, records;
+    std::vector<std::string> keys;
+    for (int i = 0; i < bossListCount; ++i) {
+        const BossDefinition &d = *bossList[i];
+        const BossRow &row = d.row;
+        SCOPED_TRACE(std::string("boss ") + d.key);
+        ASSERT_TRUE(isBossRecord(row.record) && row.record > 0);
+        EXPECT_EQ(bossDefinition(row.record), &d);
+        EXPECT_EQ(bossRow(row.record), &row);
+        ASSERT_GE(row.phases, 1);
+        ASSERT_LE(row.phases, BOSS_MAX_PHASES);
+        records.push_back(row.record);
+        keys.push_back(d.key);
+        if (d.side)
             sides.push_back(row.record);
-        const int first = practicePhaseIndex(row.record, 1);
-        ASSERT_GE(first, 0);
-        for (int p = 1; p <= row.phases; ++p) {
-            const int i = practicePhaseIndex(row.record, p);
-            ASSERT_GE(i, 0) << "phase " << p << " has no practice row";
-            EXPECT_EQ(practicePhases[i].stage, row.stage);
-            EXPECT_STREQ(practicePhases[i].key, practicePhases[first].key);
-            EXPECT_STREQ(practicePhases[i].bossName, practicePhases[first].bossName);
-            EXPECT_STREQ(practicePhases[i].bossEnglish, practicePhases[first].bossEnglish);
+        EXPECT_TRUE(!d.shields || d.side) << "only a side boss can shield the stage's boss";
+        for (int p = 1; p <= row.phases; ++p, ++n) {
+            ASSERT_LT(n, PRACTICE_PHASES) << "more phases than PRACTICE_PHASES (core/practice.h)";
+            const PracticePhase &e = practicePhases[n];
+            EXPECT_EQ(e.id, d.phase[p - 1].id);
+            EXPECT_EQ(e.boss, row.record);
+            EXPECT_EQ(e.phase, p);
+            EXPECT_EQ(e.stage, row.stage);
+            EXPECT_STREQ(e.key, d.key);
+            EXPECT_STREQ(e.bossName, d.name);
+            EXPECT_STREQ(e.bossEnglish, d.english);
+            EXPECT_STREQ(e.name, d.phase[p - 1].name);
+            EXPECT_STREQ(e.english, d.phase[p - 1].english);
+            EXPECT_EQ(practicePhaseIndexByKey(d.key, p), n);
         }
+        EXPECT_EQ(practicePhaseIndexByKey(d.key, row.phases + 1), -1);
+        EXPECT_GE(bossFightClock(d), d.entry) << "its closing sequence has no fight step";
         if (row.introScene > 0) {
             const DialogueScene &s = dialogueScene[row.introScene];
             bool named = false;
             for (int k = 0; k < s.pageCount; ++k)
-                named |= std::strcmp(s.pages[k].speaker, practicePhases[first].bossName) == 0;
-            EXPECT_TRUE(named) << practicePhases[first].bossName << " is not how scene " << row.introScene
-                               << " names her";
+                named |= std::strcmp(s.pages[k].speaker, d.name) == 0;
+            EXPECT_TRUE(named) << d.name << " is not how scene " << row.introScene << " names her";
         }
     }
-    EXPECT_EQ(phases, PRACTICE_PHASES);
-    std::vector<int> sideList(std::begin(SIDE_BOSSES), std::end(SIDE_BOSSES));
-    std::sort(sides.begin(), sides.end());
-    std::sort(sideList.begin(), sideList.end());
-    EXPECT_EQ(sides, sideList);
+    EXPECT_EQ(n, PRACTICE_PHASES) << "PRACTICE_PHASES (core/practice.h) is not the list's phase count";
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(std::adjacent_find(records.begin(), records.end()), records.end()) << "a record given twice";
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "a key given twice";
+
+    ASSERT_EQ(sideBosses.count, static_cast<int>(sides.size()));
+    for (int k = 0; k < sideBosses.count; ++k) {
+        SCOPED_TRACE("side boss " + std::to_string(sides[k]));
+        EXPECT_EQ(sideBosses.record[k], sides[k]);
+        EXPECT_EQ(sideBosses.shields[k], bossDefinition(sides[k])->shields);
+        EXPECT_EQ(bossDefinition(sides[k])->row.stage + sideBosses.offset[k], sides[k]);
+    }
 
     std::vector<bool> seen(NEXT_PHASE_ID, false);
     for (const PracticePhase &p : practicePhases) {
         SCOPED_TRACE(std::string(p.key) + std::to_string(p.phase));
-        const BossRow *row = bossRow(p.boss);
-        ASSERT_NE(row, nullptr);
-        EXPECT_LE(p.phase, row->phases);
         ASSERT_GE(p.id, 1);
         ASSERT_LT(p.id, NEXT_PHASE_ID);
         EXPECT_LE(NEXT_PHASE_ID, PROGRESS_MAX_RECORDS + 1) << "ids must fit a byte";
         EXPECT_FALSE(seen[p.id]) << "id " << p.id << " given twice";
         seen[p.id] = true;
     }
-    std::vector<bool> firstSeen(NEXT_PHASE_ID, false);
-    for (int id : firstListPhaseIds) {
-        ASSERT_GE(id, 1);
-        ASSERT_LT(id, NEXT_PHASE_ID);
-        EXPECT_FALSE(firstSeen[id]);
-        firstSeen[id] = true;
+}
+
+// Saved files name a phase by its id (and the oldest by its place in the first list): an id stays
+// with its phase for good. These are the phases the first list held, place by place, and so the ids
+// 1 to 29; a definition that renumbers a phase, or a change to the frozen map, fails here.
+TEST(BossLists, SavedPhaseIdsNeverMove) {
+    const struct {
+        const char *key;
+        int phase;
+    } firstList[] = {
+        {"ein", 1},    {"ein", 2},    {"rose", 1},   {"rose", 2},  {"rose", 3},  {"almana", 1},
+        {"almana", 2}, {"almana", 3}, {"almana", 4}, {"mid1", 1},  {"mid2", 1},  {"shu", 1},
+        {"shu", 2},    {"shu", 3},    {"shu", 4},    {"azel", 1},  {"azel", 2},  {"azel", 3},
+        {"azel", 4},   {"azel", 5},   {"azel", 6},   {"jin", 1},   {"jin", 2},   {"jin", 3},
+        {"jin", 4},    {"azusa", 1},  {"azusa", 2},  {"azusa", 3}, {"azusa", 4},
+    };
+    static_assert(sizeof firstList / sizeof firstList[0] == FIRST_LIST_PHASES);
+    for (int place = 0; place < FIRST_LIST_PHASES; ++place) {
+        SCOPED_TRACE(std::string(firstList[place].key) + std::to_string(firstList[place].phase));
+        EXPECT_EQ(firstListPhaseIds[place], place + 1);
+        const int entry = practicePhaseIndexById(place + 1);
+        ASSERT_GE(entry, 0) << "a phase of the first list is gone: its id must stay unused";
+        EXPECT_STREQ(practicePhases[entry].key, firstList[place].key);
+        EXPECT_EQ(practicePhases[entry].phase, firstList[place].phase);
+    }
+}
+
+// Each boss's sprite is loaded from the pictures its definition names, into its own record; no other
+// record but 0 (Jin's warp) gets a picture.
+using BossPictures = WorldTest;
+TEST_F(BossPictures, LoadAsTheDefinitionsName) {
+    const std::string gameDir = VESKARIA_GAME_DIR;
+    if (!std::filesystem::exists(gameDir + "/media"))
+        GTEST_SKIP() << "no generated assets in " << gameDir;
+    setAssetFolder(gameDir.c_str());
+    loadAssets();
+    setAssetFolder("");
+    for (int b = 1; b < BOSS_COUNT; ++b) {
+        SCOPED_TRACE("boss record " + std::to_string(b));
+        const BossDefinition *d = bossDefinition(b);
+        for (int f = 0; f < 4; ++f) {
+            if (d == nullptr) {
+                EXPECT_EQ(Boss[b].frames[f], -1);
+                continue;
+            }
+            const std::string loaded = headlessImageFile(Boss[b].frames[f]), named = d->frames[f] + 1;
+            EXPECT_TRUE(loaded.size() >= named.size() &&
+                        loaded.compare(loaded.size() - named.size(), named.size(), named) == 0)
+                << loaded << " for " << d->frames[f];
+        }
     }
 }
 

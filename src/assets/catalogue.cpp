@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "assets/config.h"
 #include "assets/record.h"
+#include "core/bosses.h"
 #include "core/bullet_kinds.h"
 #include "core/player.h"
 #include "core/pools.h"
@@ -75,31 +76,17 @@ void loadSoundEffects() {
         setSoundVolume(*handles[i], 140);
 }
 
-void loadBossFrames(int boss, const char *f1, const char *f2, const char *f3, const char *f4) {
-    Boss[boss].frames[0] = loadImage(f1);
-    Boss[boss].frames[1] = loadImage(f2);
-    Boss[boss].frames[2] = loadImage(f3);
-    Boss[boss].frames[3] = loadImage(f4);
-}
-
-void loadBossFrames(int boss, const char *file) { loadBossFrames(boss, file, file, file, file); }
-
 void loadOtherPictures() {
     loadImageStrip("./media/hit.png", 4, 4, 1, 50, 50, enemyExplosionImage);
 
     for (BossRecord &b : Boss)
         for (int &f : b.frames)
             f = -1;
-    loadBossFrames(1, "./media/ein1.png", "./media/ein2.png", "./media/ein3.png", "./media/ein2.png");
-    loadBossFrames(2, "./media/rose1.png", "./media/rose3.png", "./media/rose1.png", "./media/rose2.png");
-    loadBossFrames(3, "./media/arumana1.png", "./media/arumana2.png", "./media/arumana1.png",
-                   "./media/arumana3.png");
-    loadBossFrames(4, "./media/shu2.png");
-    loadBossFrames(5, "./media/azel.png");
-    loadBossFrames(7, "./media/jin.png");
-    loadBossFrames(8, "./media/miko.png");
-    loadBossFrames(10, "./media/rutxinu.png");
-    loadBossFrames(11, "./media/visishy.png");
+    // Each boss's sprite as its definition names it, in record order.
+    for (int b = 0; b < BOSS_COUNT; ++b)
+        if (const BossDefinition *d = bossDefinition(b))
+            for (int f = 0; f < 4; ++f)
+                Boss[b].frames[f] = loadImage(d->frames[f]);
     Boss[0].frames[0] = loadImage("./media/jin.png");
 
     playerImage[0] = loadImage("./media/chloe1.png");

@@ -22,8 +22,9 @@ extern int practiceResult; // PracticeResult of the latest practice
 extern int practiceScore;  // its score, kept as it plays (an ending's reset does not lose it)
 extern int practiceDeathsAtStart;
 
-// Every boss phase of the game in the order the lists show them: its stable id, the fights' own
-// phase numbers, a short key for the command line and a name for each phase.
+// Every boss phase of the game in the order the lists show them, as the boss list (core/bosses.h)
+// gives them: its stable id, the fights' own phase numbers, a short key for the command line and a
+// name for each phase.
 //
 // Saved files (progress.dat, a boss practice's replay) name a phase by its id, never by its place in
 // this list. An id never moves to another phase and is never reused: a new phase takes the next id
@@ -40,8 +41,8 @@ struct PracticePhase {
     const char *bossEnglish;
     const char *english;
 };
-constexpr int PRACTICE_PHASES = 29;
-extern const PracticePhase practicePhases[PRACTICE_PHASES];
+constexpr int PRACTICE_PHASES = 29; // the phases of all the list's bosses together
+extern const PracticePhase (&practicePhases)[PRACTICE_PHASES];
 
 constexpr int NEXT_PHASE_ID = 30; // the id the next new phase takes
 

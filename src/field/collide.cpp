@@ -182,9 +182,11 @@ void shotsAgainstEnemies() {
 bool anyBossOpen() {
     if (isBossRecord(stageNo) && Boss[stageNo].hp > 0 && Boss[stageNo].fightState == FIGHT_OPEN)
         return true;
-    for (int b : SIDE_BOSSES)
-        if (Boss[b].hp > 0 && Boss[b].fightState == FIGHT_OPEN)
+    for (int k = 0; k < sideBosses.count; ++k) {
+        const BossRecord &b = Boss[sideBosses.record[k]];
+        if (b.hp > 0 && b.fightState == FIGHT_OPEN)
             return true;
+    }
     return false;
 }
 
@@ -202,15 +204,12 @@ void beamAgainstBoss(int b) {
 
 void shotAgainstBoss(int shot) {
     PlayerShotRecord &s = PlayerShot[shot];
+    // A live side boss takes the shot, found from the stage's boss record by its offset (only one is
+    // ever alive at a time; of two, the later in the list).
     int l = 0;
-    if (bossHp(BOSS_JIN) > 0)
-        l = 1;
-    if (bossHp(BOSS_AZUSA) > 0)
-        l = 2;
-    if (bossHp(BOSS_MID_FIRST) > 0)
-        l = 6;
-    if (bossHp(BOSS_MID_SECOND) > 0)
-        l = 7;
+    for (int k = 0; k < sideBosses.count; ++k)
+        if (Boss[sideBosses.record[k]].hp > 0)
+            l = sideBosses.offset[k];
     const int target = stageNo + l;
     if (!isBossRecord(target))
         return;
@@ -231,12 +230,16 @@ void shotsAgainstBosses() {
         if (!PlayerShot[i].active || !anyBossOpen())
             continue;
         if (PlayerShot[i].radius == BEAM_RADIUS) {
-            // The stage's own boss stands aside while a stage-4 mid-boss is up.
-            if (isBossRecord(stageNo) && Boss[BOSS_MID_FIRST].hp == 0 && Boss[BOSS_MID_SECOND].hp == 0)
+            // The stage's own boss stands aside while a shielding side boss (a stage-4 guardian)
+            // has hit points, of either sign.
+            bool shielded = false;
+            for (int k = 0; k < sideBosses.count; ++k)
+                shielded |= sideBosses.shields[k] && Boss[sideBosses.record[k]].hp != 0;
+            if (isBossRecord(stageNo) && !shielded)
                 beamAgainstBoss(stageNo);
-            for (int b : SIDE_BOSSES) {
-                if (Boss[b].hp > 0)
-                    beamAgainstBoss(b);
+            for (int k = 0; k < sideBosses.count; ++k) {
+                if (Boss[sideBosses.record[k]].hp > 0)
+                    beamAgainstBoss(sideBosses.record[k]);
             }
         } else {
             shotAgainstBoss(i);

@@ -161,12 +161,9 @@ void steerHomingShot(int shot) {
         return;
     PlayerShotRecord &s = PlayerShot[shot];
     // The stage's own boss, then every side boss: however many the list holds.
-    int watched[1 + SIDE_BOSS_COUNT] = {stageNo};
-    for (int k = 0; k < SIDE_BOSS_COUNT; ++k)
-        watched[1 + k] = SIDE_BOSSES[k];
-
     bool allHaveHp = true, anyAlive = false, anyFighting = false;
-    for (int b : watched) {
+    for (int k = 0; k <= sideBosses.count; ++k) {
+        const int b = k == 0 ? stageNo : sideBosses.record[k - 1];
         if (!isBossRecord(b)) {
             allHaveHp = false;
             continue;
@@ -199,9 +196,9 @@ void steerHomingShot(int shot) {
     double tx, ty;
     if (anyAlive && (candidate != NO_INDEX || anyFighting)) {
         int target = stageNo;
-        for (int b : SIDE_BOSSES) {
-            if (Boss[b].hp > 0)
-                target = b;
+        for (int k = 0; k < sideBosses.count; ++k) {
+            if (Boss[sideBosses.record[k]].hp > 0)
+                target = sideBosses.record[k];
         }
         if (!isBossRecord(target))
             return;

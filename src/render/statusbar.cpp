@@ -60,17 +60,12 @@ void drawStripFrame() {
 int shownBossIndex() {
     if (!anyBossAlive())
         return -1;
-    // Only one of the mid-bosses and extra-stage bosses is ever alive at a time, so the offset
-    // lands on it: stage 4 + 6 = record 10, 4 + 7 = 11, stage 6 + 1 = 7, 6 + 2 = 8.
+    // Only one side boss is ever alive at a time, so the offsets of the live ones add up to its own:
+    // stage 4 + 6 = record 10, 4 + 7 = 11, stage 6 + 1 = 7, 6 + 2 = 8.
     int k = 0;
-    if (alive(BOSS_MID_FIRST))
-        k += 6;
-    if (alive(BOSS_MID_SECOND))
-        k += 7;
-    if (alive(BOSS_JIN))
-        k += 1;
-    if (alive(BOSS_AZUSA))
-        k += 2;
+    for (int s = 0; s < sideBosses.count; ++s)
+        if (alive(sideBosses.record[s]))
+            k += sideBosses.offset[s];
     const int shown = stageNo + k;
     return shown >= 0 && shown < BOSS_COUNT ? shown : -1;
 }

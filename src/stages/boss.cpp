@@ -20,10 +20,8 @@ int phaseStarted = 0;
 } // namespace
 
 void setBossStartValues() {
-    int rows = 0;
-    const BossRow *table = bossRows(&rows);
-    for (int r = 0; r < rows; ++r) {
-        const BossRow &s = table[r];
+    for (int r = 0; r < bossListCount; ++r) {
+        const BossRow &s = bossList[r]->row;
         BossRecord &b = Boss[s.record];
         b.x = s.x;
         b.y = s.y;
@@ -130,58 +128,58 @@ void bossExplosion(int b) {
 
 // ---------------------------------------------------------------- the closing sequence
 
-void pageResetStep(const BossSequence &) { dialoguePage = 0; }
+void pageResetStep(const BossDefinition &) { dialoguePage = 0; }
 
-void openingStep(const BossSequence &s) {
+void openingStep(const BossDefinition &d) {
     showSpeechWindow();
     stageClockFrozen = 1;
     inDialogue = 1;
-    runDialogue(s.openingScene);
+    runDialogue(d.sequence.openingScene);
 }
 
-void setUpStep(const BossSequence &s) {
-    BossRecord &boss = Boss[s.boss];
-    if (s.clearFieldAtSetUp)
+void setUpStep(const BossDefinition &d) {
+    BossRecord &boss = Boss[d.row.record];
+    if (d.sequence.clearFieldAtSetUp)
         clearPlayfield();
     stageClock += 1;
     boss.hp = 1;
     boss.clock = 1;
     bossPhase = 1;
     boss.fightState = FIGHT_WAITING;
-    if (s.zeroPatternClockAtSetUp)
-        PatternClock[s.boss].frame = 0;
-    if (s.holdClockAtSetUp)
+    if (d.sequence.zeroPatternClockAtSetUp)
+        PatternClock[d.row.record].frame = 0;
+    if (d.sequence.holdClockAtSetUp)
         stageClockFrozen = 1;
-    if (!s.keepMusicAtSetUp) {
+    if (!d.sequence.keepMusicAtSetUp) {
         setSoundLoadMode(3);
         selectTrack(0);
     }
-    if (s.zeroBreakTimerAtSetUp)
+    if (d.sequence.zeroBreakTimerAtSetUp)
         breakTimer = 0;
 }
 
-void flyInStep(const BossSequence &s) {
+void flyInStep(const BossDefinition &d) {
     if (breakTimer == 100) {
         showSpeechWindow();
-        runDialogue(bossRow(s.boss)->introScene);
+        runDialogue(d.row.introScene);
         return;
     }
-    const double drop = bossRow(s.boss)->dropIn;
+    const double drop = d.row.dropIn;
     if (drop == 0) {
         moveBossDecelerated(200, 100, 100);
     } else {
         // The corner and the centre sink together.
-        BossRecord &boss = Boss[s.boss];
+        BossRecord &boss = Boss[d.row.record];
         boss.drawY += drop;
         boss.y += drop;
     }
     breakTimer += 1;
 }
 
-void gaugeStep(const BossSequence &s) {
-    BossRecord &boss = Boss[s.boss];
+void gaugeStep(const BossDefinition &d) {
+    BossRecord &boss = Boss[d.row.record];
     // Not clamped: the gauge stops on the first step past 1 that reaches maxHp.
-    boss.hp += bossRow(s.boss)->gaugeStep;
+    boss.hp += d.row.gaugeStep;
     if (boss.hp >= boss.maxHp) {
         stageClock += 1;
         inDialogue = 0;
@@ -189,21 +187,21 @@ void gaugeStep(const BossSequence &s) {
     }
 }
 
-void fightStep(const BossSequence &s) {
+void fightStep(const BossDefinition &d) {
     inDialogue = 0;
-    bossFight(s.boss);
+    bossFight(d.row.record);
 }
 
-void closingStep(const BossSequence &s) {
+void closingStep(const BossDefinition &d) {
     showSpeechWindow();
-    runDialogue(s.closingScene);
+    runDialogue(d.sequence.closingScene);
 }
 
-void clearStep(const BossSequence &s) {
+void clearStep(const BossDefinition &d) {
     Player.state = PLAYER_CLEARED;
     if (breakTimer == 0) {
-        if (s.clearStart) {
-            s.clearStart();
+        if (d.sequence.clearStart) {
+            d.sequence.clearStart();
         } else {
             tallyShown = 1;
             prefetchStageScenery(stageNo + 1);
@@ -218,9 +216,9 @@ void clearStep(const BossSequence &s) {
     }
 }
 
-void nextStageStep(const BossSequence &s) {
+void nextStageStep(const BossDefinition &d) {
     beginStage(stageNo + 1);
-    stageClock = s.clockAfterChange;
+    stageClock = d.sequence.clockAfterChange;
 }
 
 const SequenceStep STANDARD_STEPS[SEQUENCE_STEPS] = {
@@ -228,18 +226,18 @@ const SequenceStep STANDARD_STEPS[SEQUENCE_STEPS] = {
     fightStep,     closingStep, clearStep, nextStageStep,
 };
 
-void bossSequence(const BossSequence &s) {
-    const int step = stageClock - s.base;
-    if (step >= 0 && step < SEQUENCE_STEPS && s.steps[step] != nullptr)
-        s.steps[step](s);
+void bossSequence(const BossDefinition &d) {
+    const int step = stageClock - d.entry;
+    if (d.sequence.steps != nullptr && step >= 0 && step < SEQUENCE_STEPS &&
+        d.sequence.steps[step] != nullptr)
+        d.sequence.steps[step](d);
 }
 
-void midBossArrival(int c, int base, int b) {
-    const BossRow *row = bossRow(b);
-    if (row == nullptr)
-        return;
+void midBossArrival(int c, const BossDefinition &d) {
+    const BossRow &row = d.row;
+    const int b = row.record;
     BossRecord &boss = Boss[b];
-    switch (c - base) {
+    switch (c - d.entry) {
     case 0:
         stageClock += 1;
         PatternClock[b].frame = 0;
@@ -252,8 +250,8 @@ void midBossArrival(int c, int base, int b) {
     case 1:
         if (breakTimer != 100) {
             breakTimer += 1;
-            boss.drawY += row->dropIn;
-            boss.y += row->dropIn;
+            boss.drawY += row.dropIn;
+            boss.y += row.dropIn;
         } else {
             breakTimer = 0;
             stageClock += 1;
@@ -261,7 +259,7 @@ void midBossArrival(int c, int base, int b) {
         break;
     case 2:
         spawnChargeEffect(b);
-        boss.hp += row->gaugeStep;
+        boss.hp += row.gaugeStep;
         if (boss.hp >= boss.maxHp) {
             stageClock += 1;
             boss.fightState = FIGHT_OPEN;
@@ -278,6 +276,15 @@ void midBossArrival(int c, int base, int b) {
         break;
     default:
         break;
+    }
+}
+
+void bossWindow(int c, const BossDefinition &d) {
+    if (d.sequence.steps != nullptr) {
+        if (c >= d.entry && c < d.entry + SEQUENCE_STEPS)
+            bossSequence(d);
+    } else if (c >= d.entry && c < d.entry + MID_BOSS_STEPS) {
+        midBossArrival(c, d);
     }
 }
 
@@ -339,9 +346,19 @@ int bossPhaseCount(int boss) {
     return row ? row->phases : 0;
 }
 
+int bossFightClock(const BossDefinition &d) {
+    if (d.sequence.steps == nullptr)
+        return d.entry + MID_BOSS_FIGHT_STEP;
+    for (int k = 0; k < SEQUENCE_STEPS; ++k)
+        if (d.sequence.steps[k] == fightStep)
+            return d.entry + k;
+    return -1;
+}
+
 void startBossAt(int boss, int phase) {
-    const BossRow *row = bossRow(boss);
-    if (row == nullptr || phase < 1 || phase > row->phases) {
+    const BossDefinition *d = bossDefinition(boss);
+    const BossRow *row = d ? &d->row : nullptr;
+    if (row == nullptr || phase < 1 || phase > row->phases || bossFightClock(*d) < 0) {
         std::fprintf(stderr, "veskaria: boss %d has no phase %d to start at\n", boss, phase);
         return;
     }
@@ -354,7 +371,7 @@ void startBossAt(int boss, int phase) {
         b.hp = b.phaseHp[phase - 1];
     }
     startFightMusic(*row);
-    stageClock = row->fightClock;
+    stageClock = bossFightClock(*d);
     stageClockFrozen = 1;
     bossPhase = phase;
     breakTimer = 0;

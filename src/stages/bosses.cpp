@@ -1,5 +1,6 @@
-// The boss table: every boss's numbers, phases, break and place in its stage, one row each. Adding a
-// boss is a row here and its pattern functions beside its stage.
+// The boss list: every boss's definition (written in its own file, beside its patterns), one line a
+// boss, in the order the practice lists show them. The side bosses are visited in this order too: a
+// later live one wins the homing shots' aim.
 #include "core/bosses.h"
 #include "stages/boss.h"
 #include "stages/extra/extra.h"
@@ -9,180 +10,20 @@
 #include "stages/stage4/stage4.h"
 #include "stages/stage5/stage5.h"
 
-namespace {
-const BossRow bossTable[] = {
-    {.record = BOSS_EIN,
-     .x = 274,
-     .y = -25,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 2400,
-     .phases = 2,
-     .phaseHp = {1000, 1},
-     .phaseTime = {40, 40},
-     .phaseBonus = {200000, 350000},
-     .pattern = {einRings, einEmitters},
-     .breakRule = {.goalX = 200, .goalY = 100, .clockEveryFrame = 1},
-     .stage = 1,
-     .fightClock = EIN_ENTRY + SEQUENCE_FIGHT_STEP,
-     .gaugeStep = 50,
-     .introScene = 2},
-    {.record = BOSS_ROSE,
-     .x = 270,
-     .y = -32,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 3000,
-     .phases = 3,
-     .phaseHp = {2000, 1000, 1},
-     .phaseTime = {40, 40, 40},
-     .phaseBonus = {350000, 350000, 350000},
-     .pattern = {roseRings, roseOrbit, roseBloom},
-     .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .zeroPatternAlways = 1, .clockAtEnd = 1},
-     .stage = 2,
-     .fightClock = ROSE_ENTRY + SEQUENCE_FIGHT_STEP,
-     .gaugeStep = 50,
-     .introScene = 5},
-    {.record = BOSS_ALMANA,
-     .x = 295,
-     .y = -20,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 4400,
-     .phases = 4,
-     .phaseHp = {3500, 2400, 1000, 1},
-     .phaseTime = {40, 40, 40, 40},
-     .phaseBonus = {400000, 400000, 400000, 400000},
-     .pattern = {almanaGarden, almanaGate, almanaSpiral, almanaMines},
-     .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
-     .stage = 3,
-     .fightClock = ALMANA_ENTRY + SEQUENCE_FIGHT_STEP,
-     .gaugeStep = 50,
-     .introScene = 8},
-    {.record = BOSS_SHU,
-     .x = 300,
-     .y = -30,
-     .drawX = 250,
-     .drawY = -80,
-     .width = 40,
-     .maxHp = 3700,
-     .phases = 4,
-     .phaseHp = {2900, 1900, 700, 1},
-     .phaseTime = {30, 50, 30, 99},
-     .phaseBonus = {400000, 400000, 300000, 500000},
-     .pattern = {shuCrossfire, shuCurtain, shuSwords, shuLightOrb},
-     .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
-     .stage = 4,
-     .fightClock = SHU_ENTRY + SEQUENCE_FIGHT_STEP,
-     .gaugeStep = 50,
-     .introScene = 11},
-    // Every break of hers ends with the whole field swept, so every phase starts from empty pools.
-    {.record = BOSS_AZEL,
-     .x = 305,
-     .y = 10,
-     .drawX = 225,
-     .drawY = -40,
-     .width = 40,
-     .maxHp = 10000,
-     .phases = 6,
-     .phaseHp = {9400, 7200, 5200, 3700, 2000, 1},
-     .phaseTime = {20, 50, 50, 40, 60, 99},
-     .phaseBonus = {300000, 400000, 400000, 500000, 500000, 990000},
-     .pattern = {azelRebound, azelRain, azelOrbit, azelBurst, azelTurn, azelFinale},
-     .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1, .sweepAtEnd = 1},
-     .stage = 5,
-     .fightClock = AZEL_FIGHT_CLOCK,
-     .gaugeStep = 100,
-     .introScene = 14},
-    {.record = BOSS_JIN,
-     .x = 220,
-     .y = -70,
-     .drawX = 70,
-     .drawY = -200,
-     .width = 50,
-     .maxHp = 7500,
-     .phases = 4,
-     .phaseHp = {6000, 4800, 2300, 1},
-     .phaseTime = {50, 50, 50, 50},
-     .phaseBonus = {750000, 750000, 750000, 750000},
-     .pattern = {jinCrosses, jinStorm, jinThunder, jinCascade},
-     .breakStep = jinBreak,
-     .stage = EXTRA_STAGE,
-     .fightClock = JIN_FIGHT_CLOCK,
-     .dropIn = 2,
-     .gaugeStep = 100,
-     .introScene = 17},
-    {.record = BOSS_AZUSA,
-     .x = 227,
-     .y = 39,
-     .drawX = 190,
-     .drawY = 0,
-     .width = 20,
-     .maxHp = 7500,
-     .phases = 4,
-     .phaseHp = {5800, 3700, 1800, 1},
-     .phaseTime = {99, 99, 99, 99},
-     .phaseBonus = {750000, 750000, 750000, 750000},
-     .pattern = {azusaBlink, azusaLotus, azusaSnare, azusaFinale},
-     .breakStep = azusaBreak,
-     .beforePattern = azusaHeal,
-     .stage = EXTRA_STAGE,
-     .fightClock = AZUSA_FIGHT_CLOCK,
-     .dropIn = 1,
-     .gaugeStep = 100,
-     .introScene = 19,
-     .home = azusaGoHome},
-    // The mid-bosses fight to the stage's own music: they have no introduction.
-    {.record = BOSS_MID_FIRST,
-     .x = 230,
-     .y = -50,
-     .drawX = 200,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 1000,
-     .phases = 1,
-     .phaseHp = {0},
-     .phaseTime = {30},
-     .phaseBonus = {300000},
-     .pattern = {fanSpiral},
-     .breakStep = midBossBreak,
-     .stage = 4,
-     .fightClock = FIRST_MID_BOSS_ENTRY + MID_BOSS_FIGHT_STEP,
-     .dropIn = 1.5,
-     .gaugeStep = 10,
-     .track = STAGE4_TRACK},
-    {.record = BOSS_MID_SECOND,
-     .x = 230,
-     .y = -50,
-     .drawX = 200,
-     .drawY = -80,
-     .width = 30,
-     .maxHp = 1200,
-     .phases = 1,
-     .phaseHp = {0},
-     .phaseTime = {30},
-     .phaseBonus = {300000},
-     .pattern = {laserStar},
-     .breakStep = midBossBreak,
-     .stage = 4,
-     .fightClock = SECOND_MID_BOSS_ENTRY + MID_BOSS_FIGHT_STEP,
-     .dropIn = 1.5,
-     .gaugeStep = 10,
-     .track = STAGE4_TRACK},
+constinit const BossDefinition *const bossList[] = {
+    &einBoss,       // stage 1
+    &roseBoss,      // stage 2
+    &almanaBoss,    // stage 3
+    &firstMidBoss,  // stage 4, the first guardian
+    &secondMidBoss, // stage 4, the second guardian
+    &shuBoss,       // stage 4
+    &azelBoss,      // stage 5
+    &jinBoss,       // the extra stage
+    &azusaBoss,     // the extra stage, after Jin
 };
-} // namespace
+constinit const int bossListCount = static_cast<int>(sizeof bossList / sizeof bossList[0]);
 
 const BossRow *bossRow(int boss) {
-    for (const BossRow &row : bossTable)
-        if (row.record == boss)
-            return &row;
-    return nullptr;
-}
-
-const BossRow *bossRows(int *count) {
-    *count = static_cast<int>(sizeof bossTable / sizeof bossTable[0]);
-    return bossTable;
+    const BossDefinition *d = bossDefinition(boss);
+    return d ? &d->row : nullptr;
 }

@@ -1,22 +1,23 @@
 // Stage dispatch and what every stage script shares.
 //
-// Every place a new stage or boss touches (the tests at the end hold the lists to each other).
+// Every place a new stage or boss touches (tests/test_practice.cpp holds what is read from the boss
+// list to the definitions).
 //
 // A boss (say a two-phase mid-boss for stage 2):
-//  1. patterns: stages/stageN/<boss>.cpp, declared in stages/stageN/stageN.h;
-//  2. its row in the boss table, stages/bosses.cpp (numbers, phases, break, where its fight stands);
-//  3. its record: a free BossId in core/bosses.h (6, 9, 12-14; BOSS_COUNT stays, replays hold it),
-//     and SIDE_BOSSES there when it is fought beside the stage's own boss;
-//  4. its practice rows, core/practice.cpp: one a phase, ids from NEXT_PHASE_ID (then raise it; an
-//     id is never moved or reused), and PRACTICE_PHASES in core/practice.h;
-//  5. pictures: loadBossFrames in assets/catalogue.cpp, the sprite made by tools/assetgen;
-//  6. its window in the stage script: bossSequence (stages/boss.h) for the stage's boss (its
-//     introduction comes from its row), midBossArrival for a mid-boss;
-//  7. for a side boss, the gauge's choice in render/statusbar.cpp (shownBossIndex) and, if it
-//     shields the stage's boss, the rule in field/collide.cpp;
-//  8. conversations, if it speaks: stages/dialogue.cpp and the English texts in tools/assetgen;
-//  9. tests: rows in tests/test_stage_N.cpp; tests/test_practice.cpp holds the practice list and
-//     SIDE_BOSSES to the boss table.
+//  1. its definition (core/bosses.h has the fields), in its own file beside its patterns,
+//     stages/stageN/<boss>.cpp, declared in stages/stageN/stageN.h: its row, key and names (those its
+//     conversations use), a free record (6, 9, 12-14: records never move), side/shields flags, its
+//     entry clock and closing sequence (none for a mid-boss), its pictures, and one entry a phase
+//     with a new stable id: ids from NEXT_PHASE_ID in core/practice.h, then raise it and
+//     PRACTICE_PHASES by the phase count (an id in a saved file never moves and is never reused);
+//  2. its line in the boss list, stages/bosses.cpp (the order the practice lists show);
+//  3. its sprite, made by tools/assetgen;
+//  4. its window in the stage script: bossWindow(c, itsDefinition);
+//  5. tests: rows in tests/test_stage_N.cpp.
+// The practice list, picture loading, the hit tests, the homing shots, the gauge and the driver's boss
+// names follow from the list. If it speaks: its scenes in stages/dialogue.cpp and their English in
+// tools/assetgen. A new boss changes play (its record's new-game values are in every recording's
+// state), so the committed replays are recorded again: scripts/record-replays.sh.
 // A stage: its script stages/stageN/stageN.cpp (`stageNFrame()`, the clock advance first, waves
 // under their clock windows, the boss last; spawns and bullets through stages/patterns.h) and header;
 // its entry in the stage table (stages/dispatch.cpp); scenery in assets/scenery.cpp (models),

@@ -478,3 +478,45 @@ void azusaFinale() {
     if (pc.frame > pc.aux)
         pc.frame = 0;
 }
+
+// ---------------------------------------------------------------- Azusa, as the game knows her
+
+// She meets an empty field; the stage stopped its music before her set-up. The witch can move and
+// shoot through her closing conversation.
+constinit const BossDefinition azusaBoss = {
+    .key = "azusa",
+    .name = "アズサ",
+    .english = "Azusa",
+    .row = {.record = BOSS_AZUSA,
+            .x = 227,
+            .y = 39,
+            .drawX = 190,
+            .drawY = 0,
+            .width = 20,
+            .maxHp = 7500,
+            .phases = 4,
+            .phaseHp = {5800, 3700, 1800, 1},
+            .phaseTime = {99, 99, 99, 99},
+            .phaseBonus = {750000, 750000, 750000, 750000},
+            .pattern = {azusaBlink, azusaLotus, azusaSnare, azusaFinale},
+            .breakStep = azusaBreak,
+            .beforePattern = azusaHeal,
+            .stage = EXTRA_STAGE,
+            .dropIn = 1,
+            .gaugeStep = 100,
+            .introScene = 19,
+            .home = azusaGoHome},
+    .phase = {{26, "梓弓", "The Catalpa Bow"},
+              {27, "千本鳥居", "A Thousand Torii"},
+              {28, "巫女の祈り", "The Shrine Maiden's Prayer"},
+              {29, "夢の終わり", "The End of the Dream"}},
+    .frames = {"./media/miko.png", "./media/miko.png", "./media/miko.png", "./media/miko.png"},
+    .side = 1,
+    .entry = AZUSA_ENTRY,
+    .sequence = {.steps = azusaSteps,
+                 .openingScene = 18,
+                 .closingScene = 20,
+                 .clearFieldAtSetUp = 1,
+                 .keepMusicAtSetUp = 1,
+                 .zeroBreakTimerAtSetUp = 1},
+};

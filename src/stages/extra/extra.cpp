@@ -336,7 +336,7 @@ void payClearBonus(const BossRecord &b) {
     score += bonus + b.bonusShown;
 }
 
-void backToTitle(const BossSequence &) {
+void backToTitle(const BossDefinition &) {
     gameWon = 1;
     setSoundLoadMode(3);
     selectTrack(0);
@@ -356,19 +356,19 @@ void backToTitle(const BossSequence &) {
 // Their closings run on the shared steps where they match the other stages'; the steps below are
 // where they differ. The clock runs two steps a frame, so the sequences leave gaps.
 
-void stopOpeningTrack(const BossSequence &) {
+void stopOpeningTrack(const BossDefinition &) {
     stageClockFrozen = 1;
     setSoundLoadMode(3);
     selectTrack(0); // the opening track stops if it still plays
     stageClock += 1;
 }
 
-void holdOn(const BossSequence &) { stageClock += 1; }
+void holdOn(const BossDefinition &) { stageClock += 1; }
 
 // Jin warps out: her bonus straight into the score, the field black, and the clock moves on to
 // the warp's end (the timeline lets it run again there).
-void jinLeaves(const BossSequence &s) {
-    BossRecord &jin = Boss[s.boss];
+void jinLeaves(const BossDefinition &d) {
+    BossRecord &jin = Boss[d.row.record];
     jin.hp = 0;
     blackField();
     if (breakTimer == 0)
@@ -382,49 +382,22 @@ void jinLeaves(const BossSequence &s) {
 }
 
 // The clock jumps straight to the opening and is held there.
-void azusaArrives(const BossSequence &) {
+void azusaArrives(const BossDefinition &) {
     stageClock += 2;
     stageClockFrozen = 1;
     dialoguePage = 0;
 }
 
 // No tally: the witch plays on for 200 frames, then the bonus.
-void azusaClear(const BossSequence &s) {
+void azusaClear(const BossDefinition &d) {
     if (breakTimer == 200) {
-        payClearBonus(Boss[s.boss]);
+        payClearBonus(Boss[d.row.record]);
         stageClock += 1;
     }
     breakTimer += 1;
     Player.state = PLAYER_RESPAWNING;
     Player.invincible = 0;
 }
-
-const SequenceStep jinSteps[SEQUENCE_STEPS] = {
-    pageResetStep, nullptr,   openingStep, nullptr,   stopOpeningTrack, holdOn,
-    holdOn,        setUpStep, flyInStep,   gaugeStep, fightStep,        jinLeaves,
-};
-const SequenceStep azusaSteps[SEQUENCE_STEPS] = {
-    azusaArrives, nullptr,   openingStep, setUpStep,  flyInStep,
-    gaugeStep,    fightStep, closingStep, azusaClear, backToTitle,
-};
-static_assert(JIN_FIGHT_CLOCK - JIN_ENTRY == 10 && AZUSA_FIGHT_CLOCK - AZUSA_ENTRY == 6, "fight steps");
-
-// Both meet an empty field; the music stopped before their set-ups.
-const BossSequence jinSequence = {.base = JIN_ENTRY,
-                                  .boss = BOSS_JIN,
-                                  .openingScene = 16,
-                                  .closingScene = 0,
-                                  .steps = jinSteps,
-                                  .clearFieldAtSetUp = 1,
-                                  .keepMusicAtSetUp = 1};
-const BossSequence azusaSequence = {.base = AZUSA_ENTRY,
-                                    .boss = BOSS_AZUSA,
-                                    .openingScene = 18,
-                                    .closingScene = 20, // the witch can move and shoot through it
-                                    .steps = azusaSteps,
-                                    .clearFieldAtSetUp = 1,
-                                    .keepMusicAtSetUp = 1,
-                                    .zeroBreakTimerAtSetUp = 1};
 
 // The warp is over: the clock runs on towards Azusa.
 constexpr int WARP_OVER = JIN_ENTRY + 12; // where Jin's last step leaves the clock, held
@@ -434,6 +407,15 @@ void afterWarp() {
 }
 
 } // namespace
+
+const SequenceStep jinSteps[SEQUENCE_STEPS] = {
+    pageResetStep, nullptr,   openingStep, nullptr,   stopOpeningTrack, holdOn,
+    holdOn,        setUpStep, flyInStep,   gaugeStep, fightStep,        jinLeaves,
+};
+const SequenceStep azusaSteps[SEQUENCE_STEPS] = {
+    azusaArrives, nullptr,   openingStep, setUpStep,  flyInStep,
+    gaugeStep,    fightStep, closingStep, azusaClear, backToTitle,
+};
 
 void extraStageFrame() {
     if (stageClockFrozen == 0)
@@ -480,12 +462,10 @@ void extraStageFrame() {
     if (c >= 12200)
         lines(c);
 
-    if (during(c, JIN_ENTRY, JIN_ENTRY + SEQUENCE_STEPS - 1))
-        bossSequence(jinSequence);
+    bossWindow(c, jinBoss);
     if (c == WARP_OVER)
         afterWarp();
     if (during(c, WARP_OVER, 16400))
         blackField(); // black after Jin's warp until the field fades back in
-    if (during(c, AZUSA_ENTRY, AZUSA_ENTRY + SEQUENCE_STEPS - 1))
-        bossSequence(azusaSequence);
+    bossWindow(c, azusaBoss);
 }

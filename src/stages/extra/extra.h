@@ -1,13 +1,12 @@
 // The extra stage: the shrine above the clouds, and its two keepers, Jin and Azusa.
 #pragma once
 
+#include "core/bosses.h"
 #include "core/pools.h"
 #include "field/helpers.h"
 
-constexpr int JIN_ENTRY = 16196;                   // the stage clock her sequence begins at
-constexpr int JIN_FIGHT_CLOCK = JIN_ENTRY + 10;    // the stage clock her fight runs at
-constexpr int AZUSA_ENTRY = 16700;                 // the stage clock her sequence begins at
-constexpr int AZUSA_FIGHT_CLOCK = AZUSA_ENTRY + 6; // the stage clock her fight runs at
+constexpr int JIN_ENTRY = 16196;   // the stage clock her sequence begins at
+constexpr int AZUSA_ENTRY = 16700; // the stage clock her sequence begins at
 
 void extraStageFrame();
 
@@ -82,6 +81,8 @@ void jinCrosses();
 void jinStorm();
 void jinThunder();
 void jinCascade();
+extern const BossDefinition jinBoss;
+extern const SequenceStep jinSteps[SEQUENCE_STEPS]; // her closing (extra.cpp), by clock offset
 
 // ---------------------------------------------------------------- Azusa (boss record 8)
 void azusaBreak(int b); // a jump home on its second frame, the field swept at its end
@@ -91,3 +92,5 @@ void azusaBlink();
 void azusaLotus();
 void azusaSnare();
 void azusaFinale();
+extern const BossDefinition azusaBoss;
+extern const SequenceStep azusaSteps[SEQUENCE_STEPS]; // her closing (extra.cpp), by clock offset

@@ -403,3 +403,41 @@ void jinCascade() {
     if (pc.frame > 400)
         pc.frame = 0;
 }
+
+// ---------------------------------------------------------------- Jin, as the game knows her
+
+// She meets an empty field; the stage stopped its music before her set-up.
+constinit const BossDefinition jinBoss = {
+    .key = "jin",
+    .name = "ジン",
+    .english = "Jin",
+    .row = {.record = BOSS_JIN,
+            .x = 220,
+            .y = -70,
+            .drawX = 70,
+            .drawY = -200,
+            .width = 50,
+            .maxHp = 7500,
+            .phases = 4,
+            .phaseHp = {6000, 4800, 2300, 1},
+            .phaseTime = {50, 50, 50, 50},
+            .phaseBonus = {750000, 750000, 750000, 750000},
+            .pattern = {jinCrosses, jinStorm, jinThunder, jinCascade},
+            .breakStep = jinBreak,
+            .stage = EXTRA_STAGE,
+            .dropIn = 2,
+            .gaugeStep = 100,
+            .introScene = 17},
+    .phase = {{22, "雷鳴の門", "Gate of Thunder"},
+              {23, "狐火の舞", "Dance of Foxfire"},
+              {24, "稲妻の檻", "Cage of Lightning"},
+              {25, "神鳴り", "Divine Thunder"}},
+    .frames = {"./media/jin.png", "./media/jin.png", "./media/jin.png", "./media/jin.png"},
+    .side = 1,
+    .entry = JIN_ENTRY,
+    .sequence = {.steps = jinSteps,
+                 .openingScene = 16,
+                 .closingScene = 0,
+                 .clearFieldAtSetUp = 1,
+                 .keepMusicAtSetUp = 1},
+};

@@ -140,3 +140,31 @@ void einEmitters() {
         }
     }
 }
+
+// ---------------------------------------------------------------- Ein, as the game knows her
+
+constinit const BossDefinition einBoss = {
+    .key = "ein",
+    .name = "エイン",
+    .english = "Ein",
+    .row = {.record = BOSS_EIN,
+            .x = 274,
+            .y = -25,
+            .drawX = 250,
+            .drawY = -80,
+            .width = 30,
+            .maxHp = 2400,
+            .phases = 2,
+            .phaseHp = {1000, 1},
+            .phaseTime = {40, 40},
+            .phaseBonus = {200000, 350000},
+            .pattern = {einRings, einEmitters},
+            .breakRule = {.goalX = 200, .goalY = 100, .clockEveryFrame = 1},
+            .stage = 1,
+            .gaugeStep = 50,
+            .introScene = 2},
+    .phase = {{1, "風切りの環", "Ring of Cutting Wind"}, {2, "灯火の雨", "Rain of Lanterns"}},
+    .frames = {"./media/ein1.png", "./media/ein2.png", "./media/ein3.png", "./media/ein2.png"},
+    .entry = EIN_ENTRY,
+    .sequence = {.steps = STANDARD_STEPS, .openingScene = 1, .closingScene = 3},
+};

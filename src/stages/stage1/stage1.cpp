@@ -194,7 +194,7 @@ void stage1Frame() {
     const int c = stageClock;
 
     if (c == 10)
-        startStageMusic(2);
+        startStageMusic(STAGE1_TRACK);
     if (during(c, 360, 899))
         columns(c);
     if (c >= 900)
@@ -216,7 +216,7 @@ void stage1Frame() {
     if (during(c, 4800, 5000))
         diveDown(90, 95); // 96 and 97 fly on
 
-    bossSequence({.base = EIN_ENTRY, .boss = BOSS_EIN, .openingScene = 1, .closingScene = 3});
+    bossWindow(c, einBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

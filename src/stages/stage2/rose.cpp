@@ -215,3 +215,33 @@ void roseBloom() {
         }
     }
 }
+
+// ---------------------------------------------------------------- Rose, as the game knows her
+
+constinit const BossDefinition roseBoss = {
+    .key = "rose",
+    .name = "ローズ",
+    .english = "Rose",
+    .row = {.record = BOSS_ROSE,
+            .x = 270,
+            .y = -32,
+            .drawX = 250,
+            .drawY = -80,
+            .width = 30,
+            .maxHp = 3000,
+            .phases = 3,
+            .phaseHp = {2000, 1000, 1},
+            .phaseTime = {40, 40, 40},
+            .phaseBonus = {350000, 350000, 350000},
+            .pattern = {roseRings, roseOrbit, roseBloom},
+            .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .zeroPatternAlways = 1, .clockAtEnd = 1},
+            .stage = 2,
+            .gaugeStep = 50,
+            .introScene = 5},
+    .phase = {{3, "薔薇の垣根", "Rose Hedge"},
+              {4, "棘の螺旋", "Thorn Spiral"},
+              {5, "散り花吹雪", "Falling Petals"}},
+    .frames = {"./media/rose1.png", "./media/rose3.png", "./media/rose1.png", "./media/rose2.png"},
+    .entry = ROSE_ENTRY,
+    .sequence = {.steps = STANDARD_STEPS, .openingScene = 4, .closingScene = 6},
+};

@@ -175,7 +175,7 @@ void stage2Frame() {
 
     if (c == 10) {
         selectTrack(0);
-        startStageMusic(4);
+        startStageMusic(STAGE2_TRACK);
     }
     if (c < 520)
         firstWave(c); // the fan clocks count from the stage's first frame
@@ -191,7 +191,7 @@ void stage2Frame() {
     if (c >= 4350)
         divers(c);
 
-    bossSequence({.base = ROSE_ENTRY, .boss = BOSS_ROSE, .openingScene = 4, .closingScene = 6});
+    bossWindow(c, roseBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

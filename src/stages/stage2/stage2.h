@@ -1,6 +1,9 @@
 // Stage 2 and its boss, Rose.
 #pragma once
 
+#include "core/bosses.h"
+
+constexpr int STAGE2_TRACK = 4;  // the music the stage plays to
 constexpr int ROSE_ENTRY = 4998; // the stage clock her sequence begins at
 
 void stage2Frame();
@@ -15,3 +18,5 @@ void randomScatter(int n); // the large enemy: four shots in random directions
 void roseRings();
 void roseOrbit();
 void roseBloom();
+
+extern const BossDefinition roseBoss;

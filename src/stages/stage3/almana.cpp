@@ -304,3 +304,39 @@ void almanaMines() {
     if (f > 349)
         pc.frame = 0;
 }
+
+// ---------------------------------------------------------------- Almana, as the game knows her
+
+constinit const BossDefinition almanaBoss = {
+    .key = "almana",
+    .name = "アルマナ",
+    .english = "Almana",
+    .row = {.record = BOSS_ALMANA,
+            .x = 295,
+            .y = -20,
+            .drawX = 250,
+            .drawY = -80,
+            .width = 30,
+            .maxHp = 4400,
+            .phases = 4,
+            .phaseHp = {3500, 2400, 1000, 1},
+            .phaseTime = {40, 40, 40, 40},
+            .phaseBonus = {400000, 400000, 400000, 400000},
+            .pattern = {almanaGarden, almanaGate, almanaSpiral, almanaMines},
+            .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
+            .stage = 3,
+            .gaugeStep = 50,
+            .introScene = 8},
+    .phase = {{6, "砂時計の檻", "Hourglass Cage"},
+              {7, "星屑の川", "River of Stardust"},
+              {8, "月影の鎖", "Chains of Moonshadow"},
+              {9, "終の大輪", "The Last Bloom"}},
+    .frames = {"./media/arumana1.png", "./media/arumana2.png", "./media/arumana1.png",
+               "./media/arumana3.png"},
+    .entry = ALMANA_ENTRY,
+    .sequence = {.steps = STANDARD_STEPS,
+                 .openingScene = 7,
+                 .closingScene = 9,
+                 .zeroPatternClockAtSetUp = 1,
+                 .clockAfterChange = -1},
+};

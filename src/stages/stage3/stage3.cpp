@@ -104,7 +104,7 @@ void stage3Frame() {
     const int c = stageClock;
 
     if (c == 10)
-        startStageMusic(6);
+        startStageMusic(STAGE3_TRACK);
     if (during(c, 360, 510))
         crossingPairs(c);
     if (during(c, 600, 1399))
@@ -119,12 +119,7 @@ void stage3Frame() {
     if (during(stageClock, 3700, 3797))
         clearForPhase();
 
-    bossSequence({.base = ALMANA_ENTRY,
-                  .boss = BOSS_ALMANA,
-                  .openingScene = 7,
-                  .closingScene = 9,
-                  .zeroPatternClockAtSetUp = 1,
-                  .clockAfterChange = -1});
+    bossWindow(c, almanaBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

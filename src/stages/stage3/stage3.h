@@ -1,6 +1,9 @@
 // Stage 3: the lake, and Almana.
 #pragma once
 
+#include "core/bosses.h"
+
+constexpr int STAGE3_TRACK = 6;    // the music the stage plays to
 constexpr int ALMANA_ENTRY = 3798; // the stage clock her sequence begins at
 
 void stage3Frame();
@@ -11,3 +14,5 @@ void almanaGarden();
 void almanaGate();
 void almanaSpiral();
 void almanaMines();
+
+extern const BossDefinition almanaBoss;

@@ -168,3 +168,63 @@ void laserStar() {
         }
     }
 }
+
+// ---------------------------------------------------------------- the guardians, as the game knows them
+
+// They arrive mid-stage (no conversation, no music of their own: they fight to the stage's track),
+// are fought beside Shu's record, and while one is up the beam passes Shu's record by.
+constinit const BossDefinition firstMidBoss = {
+    .key = "mid1",
+    .name = "鉄の番兵",
+    .english = "Iron Sentinel",
+    .row = {.record = BOSS_MID_FIRST,
+            .x = 230,
+            .y = -50,
+            .drawX = 200,
+            .drawY = -80,
+            .width = 30,
+            .maxHp = 1000,
+            .phases = 1,
+            .phaseHp = {0},
+            .phaseTime = {30},
+            .phaseBonus = {300000},
+            .pattern = {fanSpiral},
+            .breakStep = midBossBreak,
+            .stage = 4,
+            .dropIn = 1.5,
+            .gaugeStep = 10,
+            .track = STAGE4_TRACK},
+    .phase = {{10, "鉄の羽", "Iron Wings"}},
+    .frames = {"./media/rutxinu.png", "./media/rutxinu.png", "./media/rutxinu.png", "./media/rutxinu.png"},
+    .side = 1,
+    .shields = 1,
+    .entry = FIRST_MID_BOSS_ENTRY,
+};
+
+constinit const BossDefinition secondMidBoss = {
+    .key = "mid2",
+    .name = "鉛の番兵",
+    .english = "Lead Sentinel",
+    .row = {.record = BOSS_MID_SECOND,
+            .x = 230,
+            .y = -50,
+            .drawX = 200,
+            .drawY = -80,
+            .width = 30,
+            .maxHp = 1200,
+            .phases = 1,
+            .phaseHp = {0},
+            .phaseTime = {30},
+            .phaseBonus = {300000},
+            .pattern = {laserStar},
+            .breakStep = midBossBreak,
+            .stage = 4,
+            .dropIn = 1.5,
+            .gaugeStep = 10,
+            .track = STAGE4_TRACK},
+    .phase = {{11, "鉛の雨", "Leaden Rain"}},
+    .frames = {"./media/visishy.png", "./media/visishy.png", "./media/visishy.png", "./media/visishy.png"},
+    .side = 1,
+    .shields = 1,
+    .entry = SECOND_MID_BOSS_ENTRY,
+};

@@ -298,3 +298,34 @@ void shuLightOrb() {
     if (pc.frame > 140)
         pc.frame = 0;
 }
+
+// ---------------------------------------------------------------- Shu, as the game knows her
+
+constinit const BossDefinition shuBoss = {
+    .key = "shu",
+    .name = "シュー",
+    .english = "Shu",
+    .row = {.record = BOSS_SHU,
+            .x = 300,
+            .y = -30,
+            .drawX = 250,
+            .drawY = -80,
+            .width = 40,
+            .maxHp = 3700,
+            .phases = 4,
+            .phaseHp = {2900, 1900, 700, 1},
+            .phaseTime = {30, 50, 30, 99},
+            .phaseBonus = {400000, 400000, 300000, 500000},
+            .pattern = {shuCrossfire, shuCurtain, shuSwords, shuLightOrb},
+            .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1},
+            .stage = 4,
+            .gaugeStep = 50,
+            .introScene = 11},
+    .phase = {{12, "蒼の格子", "Blue Lattice"},
+              {13, "渦巻く刃", "Whirling Blades"},
+              {14, "沈む太陽", "Sinking Sun"},
+              {15, "千の針", "A Thousand Needles"}},
+    .frames = {"./media/shu2.png", "./media/shu2.png", "./media/shu2.png", "./media/shu2.png"},
+    .entry = SHU_ENTRY,
+    .sequence = {.steps = STANDARD_STEPS, .openingScene = 10, .closingScene = 12},
+};

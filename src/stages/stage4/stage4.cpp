@@ -147,10 +147,8 @@ void stage4Frame() {
         trio(c);
     if (c >= 1700)
         waves(c);
-    if (during(c, FIRST_MID_BOSS_ENTRY, FIRST_MID_BOSS_ENTRY + 4))
-        midBossArrival(c, FIRST_MID_BOSS_ENTRY, BOSS_MID_FIRST);
-    if (during(c, SECOND_MID_BOSS_ENTRY, SECOND_MID_BOSS_ENTRY + 4))
-        midBossArrival(c, SECOND_MID_BOSS_ENTRY, BOSS_MID_SECOND);
+    bossWindow(c, firstMidBoss);
+    bossWindow(c, secondMidBoss);
     if (c >= 2900)
         column(c);
     if (c >= 3300)
@@ -166,7 +164,7 @@ void stage4Frame() {
         addOverlay({.kind = OVERLAY_CONTINUE_PICTURE});
         score += stageNo * 110000;
     }
-    bossSequence({.base = SHU_ENTRY, .boss = BOSS_SHU, .openingScene = 10, .closingScene = 12});
+    bossWindow(c, shuBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

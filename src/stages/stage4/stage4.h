@@ -1,6 +1,8 @@
 // Stage 4: heavy fairies only, two mid-bosses halfway through, and Shu.
 #pragma once
 
+#include "core/bosses.h"
+
 extern int waveNo; // the wave of the five-wave section now running, 0..4
 
 constexpr int STAGE4_TRACK = 8;
@@ -22,9 +24,11 @@ void risingRingsOffset(int n);
 void midBossBreak(int b);
 void fanSpiral();
 void laserStar();
+extern const BossDefinition firstMidBoss, secondMidBoss;
 
 // Shu, record 4: her four phases.
 void shuCrossfire();
 void shuCurtain();
 void shuSwords();
 void shuLightOrb();
+extern const BossDefinition shuBoss;

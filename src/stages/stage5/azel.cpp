@@ -471,3 +471,44 @@ void azelFinale() {
         }
     }
 }
+
+// ---------------------------------------------------------------- Azel, as the game knows her
+
+// Every break of hers ends with the whole field swept, so every phase starts from empty pools. She
+// meets an empty field, and her clear starts with the bonus.
+constinit const BossDefinition azelBoss = {
+    .key = "azel",
+    .name = "アズエル",
+    .english = "Azuel",
+    .row = {.record = BOSS_AZEL,
+            .x = 305,
+            .y = 10,
+            .drawX = 225,
+            .drawY = -40,
+            .width = 40,
+            .maxHp = 10000,
+            .phases = 6,
+            .phaseHp = {9400, 7200, 5200, 3700, 2000, 1},
+            .phaseTime = {20, 50, 50, 40, 60, 99},
+            .phaseBonus = {300000, 400000, 400000, 500000, 500000, 990000},
+            .pattern = {azelRebound, azelRain, azelOrbit, azelBurst, azelTurn, azelFinale},
+            .breakRule = {.goalX = 200, .goalY = 60, .hpFloor = 1, .clockAtEnd = 1, .sweepAtEnd = 1},
+            .stage = 5,
+            .gaugeStep = 100,
+            .introScene = 14},
+    .phase = {{16, "鉄の帳", "Iron Curtain"},
+              {17, "黒鉄の翼", "Wings of Black Iron"},
+              {18, "裂ける空", "The Sky Torn Open"},
+              {19, "落ちる星々", "Falling Stars"},
+              {20, "鉄の女王", "The Iron Queen"},
+              {21, "夜明けの帳", "Curtain of Dawn"}},
+    .frames = {"./media/azel.png", "./media/azel.png", "./media/azel.png", "./media/azel.png"},
+    .entry = AZEL_ENTRY,
+    .sequence = {.steps = azelSteps,
+                 .openingScene = 13,
+                 .closingScene = 0,
+                 .clearFieldAtSetUp = 1,
+                 .zeroPatternClockAtSetUp = 1,
+                 .holdClockAtSetUp = 1,
+                 .clearStart = azelClearBonus},
+};

@@ -188,15 +188,18 @@ void laserGrids(int c) {
     }
 }
 
+} // namespace
+
 // ---------------------------------------------------------------- Azel and the end of the game
 
 // Stage 5 has no closing conversation and no tally: the clear bonus, then the ending.
-void clearBonus() {
+void azelClearBonus() {
     score += Player.deaths == 0 ? 3000000 : 500000;
     prefetchStageScenery(1); // loaded as the ending begins, ready for the next game
 }
 
-void endOfGame(const BossSequence &) {
+namespace {
+void endOfGame(const BossDefinition &) {
     gameCleared = 1;
     gameWon = 1;
     saveRecord(); // with the unlock: the extra stage is open from the next start at the latest
@@ -213,6 +216,7 @@ void endOfGame(const BossSequence &) {
     loadStageScenery(0);
     loadStageScenery(stageNo); // stage 1's, ready for the next game
 }
+} // namespace
 
 // The clock runs two steps a frame: the opening and the set-up wait for an even value, and the
 // opening's last page moves the clock on by 2.
@@ -220,19 +224,6 @@ const SequenceStep azelSteps[SEQUENCE_STEPS] = {
     pageResetStep, nullptr,   openingStep, nullptr,   setUpStep,
     flyInStep,     gaugeStep, fightStep,   clearStep, endOfGame,
 };
-static_assert(AZEL_FIGHT_CLOCK - AZEL_ENTRY == 7, "Azel's fight step");
-
-const BossSequence azelSequence = {.base = AZEL_ENTRY,
-                                   .boss = BOSS_AZEL,
-                                   .openingScene = 13,
-                                   .closingScene = 0,
-                                   .steps = azelSteps,
-                                   .clearFieldAtSetUp = 1, // Azel meets an empty field
-                                   .zeroPatternClockAtSetUp = 1,
-                                   .holdClockAtSetUp = 1,
-                                   .clearStart = clearBonus};
-
-} // namespace
 
 void stage5Frame() {
     if (stageClockFrozen == 0)
@@ -240,7 +231,7 @@ void stage5Frame() {
     const int c = stageClock;
 
     if (c == 10)
-        startStageMusic(10);
+        startStageMusic(STAGE5_TRACK);
     if (c <= 4999)
         fans(c); // the fairies' ages count from the stage's first frame
     if (during(c, 1600, 3000))
@@ -252,8 +243,7 @@ void stage5Frame() {
     if (during(c, 4550, 4750))
         laserGrids(c);
     // From 4752 on nothing is scheduled until Azel: the last grid dies out 200 frames later.
-    if (during(c, AZEL_ENTRY, AZEL_ENTRY + SEQUENCE_STEPS - 1))
-        bossSequence(azelSequence);
+    bossWindow(c, azelBoss);
 }
 
 // ---------------------------------------------------------------- attack patterns

@@ -2,8 +2,10 @@
 // two steps a frame, and beating Azel ends the game and opens the ending.
 #pragma once
 
-constexpr int AZEL_ENTRY = 5446;                 // the stage clock her sequence begins at
-constexpr int AZEL_FIGHT_CLOCK = AZEL_ENTRY + 7; // the step her fight runs on
+#include "core/bosses.h"
+
+constexpr int STAGE5_TRACK = 10; // the music the stage plays to
+constexpr int AZEL_ENTRY = 5446; // the stage clock her sequence begins at
 
 void stage5Frame();
 
@@ -23,3 +25,7 @@ void azelOrbit();   // phase 3
 void azelBurst();   // phase 4
 void azelTurn();    // phase 5
 void azelFinale();  // phase 6
+extern const BossDefinition azelBoss;
+// Her closing (stage5.cpp): its steps by clock offset, and the clear's first frame, the bonus.
+extern const SequenceStep azelSteps[SEQUENCE_STEPS];
+void azelClearBonus();
