@@ -65,14 +65,14 @@ constexpr int KEY_J = 36, KEY_PERIOD = 52;
 
 // The boss phase being fought, as an index into practicePhases; -1 between phases and outside fights.
 int openPhase() {
-    int bosses[1 + SIDE_BOSS_COUNT] = {stageNo};
-    std::copy(SIDE_BOSSES, SIDE_BOSSES + SIDE_BOSS_COUNT, bosses + 1);
-    for (int b : bosses)
+    for (int k = -1; k < sideBosses.count; ++k) {
+        const int b = k < 0 ? stageNo : sideBosses.record[k];
         if (isBossRecord(b) && Boss[b].fightState == FIGHT_OPEN && Boss[b].hp > 0) {
             const int i = practicePhaseIndex(b, bossPhase);
             if (i >= 0)
                 return i;
         }
+    }
     return -1;
 }
 
