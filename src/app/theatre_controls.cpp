@@ -293,6 +293,11 @@ void drawLegend() {
         {"Esc 終わる", "Esc leave"},
     };
 
+    // A shade under the keys: the strip's moon sits behind them.
+    constexpr int LINES = sizeof lines / sizeof lines[0];
+    setBlend(BLEND_ALPHA, 170);
+    drawRect(454, 278, 582, 282 + LINES * 15, makeColor(8, 6, 20), 1);
+    setBlend(BLEND_NONE, 0);
     int y = 280;
     for (const Words &w : lines) {
         drawText(458, y, say(w), makeColor(230, 230, 245), edge);
