@@ -8,9 +8,8 @@ set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A circle still being taken apart, left out as one call direction "caller callee" (the snapshot
-# holds the replay's place, and a replay taken over starts from a snapshot).
-known=("snapshot replay_play")
+# A circle still being taken apart, left out as one call direction "caller callee". None now.
+known=()
 
 objects=()
 for arg in "$@"; do # CTest hands a target's objects over as one list, split by ';'

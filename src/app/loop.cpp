@@ -227,7 +227,7 @@ int runOnePass() {
     waitForPassStart();
     if (pumpMessages() != 0)
         return 1; // window closed: nothing is saved
-    if (theatreHoldsPass()) {
+    if (theatreHoldsPass(runOnePass)) {
         // A watched replay held (paused, slowed, its jump list open): the picture again, no play.
         setFontSize(20);
         setDrawMode(1);

@@ -7,18 +7,28 @@
 #include "app/replay_play.h"
 #include "app/replay_record.h"
 #include "app/replay_watch.h"
-#include "app/take_over.h"
 #include "app/theatre_controls.h"
 #include "assets/replayfile.h"
 #include "core/game.h"
 #include "core/practice.h"
 
+namespace {
+void (*takeOverPassBegins)() = nullptr;
+void (*takeOverNotesStart)(const char *path) = nullptr;
+} // namespace
+
+void setTakeOverHooks(void (*passBegins)(), void (*replayStarted)(const char *path)) {
+    takeOverPassBegins = passBegins;
+    takeOverNotesStart = replayStarted;
+}
+
 void replayPassBegins() {
-    takeOverPassBegins(); // before the pass's input is taken: an attempt may end, or one begin
+    if (takeOverPassBegins)
+        takeOverPassBegins(); // before the pass's input is taken: an attempt may end, or one begin
     recordingPassBegins(replayPlaying());
     if (!replayPlaying())
         return;
-    if (replayWatched() && watcherLeaves()) {
+    if (replayWatched() && theatreLeaveAsked()) {
         leaveReplay();
         return;
     }
@@ -68,7 +78,8 @@ bool startReplay(const char *path, bool watched, std::string *error) {
         return false;
     practiceFromReplay(practice, what);
     theatreReplayStarts(path, replayLength());
-    noteReplayStarted(path);
+    if (takeOverNotesStart)
+        takeOverNotesStart(path);
     return true;
 }
 

@@ -71,4 +71,9 @@ const ReplayOutcome &replayOutcome();
 // generator, and every live record of every pool.
 uint64_t gameStateHash();
 
+// The take-over (app/take_over.h) works over replays and tells them what it does first thing in a
+// pass, before the pass's input is taken (`passBegins`), and when a replay is put in play
+// (`replayStarted`, with the path it was started from). Set once at start-up; unset, nothing is done.
+void setTakeOverHooks(void (*passBegins)(), void (*replayStarted)(const char *path));
+
 void resetReplayGlobals(); // no recording, no playback, nothing to write

@@ -44,6 +44,8 @@ void desync(const char *what) {
     stopPlayback();
 }
 
+int playbackScore() { return outcome.finalScore; }
+
 } // namespace
 
 void stopPlayback() {
@@ -163,6 +165,7 @@ bool loadReplay(const char *path, ReplayData *out, std::string *error, ReplayRea
 }
 
 bool playReplay(ReplayData &&loaded, bool inWindow, std::string *error) {
+    setSnapshotPlayback({replayPlaying, replayPlaybackPass, playbackScore, replaySeekPlayback});
     data = std::move(loaded);
 
     // What the start of a game does besides its records: the title music stops and the stage's

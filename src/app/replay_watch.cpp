@@ -1,7 +1,6 @@
 #include "app/replay_watch.h"
 
 #include "app/replay.h"
-#include "app/theatre_controls.h"
 #include "platform/kit.h"
 
 #include <cstdio>
@@ -11,10 +10,6 @@ namespace {
 char notice[320];
 int noticeFrames = 0;
 } // namespace
-
-bool watcherLeaves() { return theatreLeaveAsked(); }
-
-bool watchedFast() { return theatrePassesPerShownFrame() > 1; }
 
 void setNotice(const char *text) {
     std::snprintf(notice, sizeof notice, "%s", text);

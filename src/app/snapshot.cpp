@@ -1,7 +1,6 @@
 #include "app/snapshot.h"
 
 #include "app/build_info.h"
-#include "app/replay.h"
 #include "app/replay_file.h"
 #include "app/screens.h"
 #include "assets/assets.h"
@@ -121,7 +120,13 @@ bool known(int value, std::initializer_list<int> values) {
     return false;
 }
 
+SnapshotPlayback playback{};
+
+bool replayPlays() { return playback.playing && playback.playing(); }
+
 } // namespace
+
+void setSnapshotPlayback(const SnapshotPlayback &hooks) { playback = hooks; }
 
 size_t snapshotBytes() { return SNAPSHOT_BYTES; }
 
@@ -146,8 +151,8 @@ void takeSnapshot(std::vector<uint8_t> *out) {
     t.musicTrack = musicTrack;
     t.musicPlaying = musicTrack != 0 && isSoundPlaying(musicSlot) ? 1 : 0;
     t.musicMs = musicTrack != 0 ? soundPositionMs(musicSlot) : 0;
-    t.replayPass = static_cast<int32_t>(replayPlaybackPass());
-    t.replayScore = replayPlaying() ? replayOutcome().finalScore : 0;
+    t.replayPass = static_cast<int32_t>(playback.pass ? playback.pass() : -1);
+    t.replayScore = replayPlays() ? playback.finalScore() : 0;
     std::memcpy(p, &t, sizeof t);
 }
 
@@ -281,7 +286,7 @@ bool restoreSnapshot(const uint8_t *s, size_t size, std::string *error) {
     practiceDeathsAtStart = t.practiceDeathsAtStart;
     gameWon = t.gameWon;
     // The high score shown is the player's own but while a replay plays (which gives it back).
-    if (replayPlaying())
+    if (replayPlays())
         hiScore = t.hiScore;
 
     // The music: its track (loaded afresh when another one is in the slot), at its place, sounding
@@ -303,7 +308,7 @@ bool restoreSnapshot(const uint8_t *s, size_t size, std::string *error) {
                 stopSound(musicSlot);
         }
     }
-    if (t.replayPass >= 0 && replayPlaying() && !replaySeekPlayback(t.replayPass, t.replayScore)) {
+    if (t.replayPass >= 0 && replayPlays() && !playback.seek(t.replayPass, t.replayScore)) {
         *error = "the snapshot's pass is past the end of the replay playing";
         return false;
     }

@@ -37,6 +37,16 @@ void takeSnapshot(std::vector<uint8_t> *out);
 // The tail of a snapshot (which must be snapshotBytes() long).
 SnapshotTail snapshotTail(const uint8_t *snapshot);
 
+// The replay playing, as a snapshot holds its place and puts it back there: handed over by the
+// playback (app/replay_play.h) as it puts a replay in play. Until then no replay plays.
+struct SnapshotPlayback {
+    bool (*playing)();
+    long (*pass)();      // the recording's pass that plays next, -1 when no replay plays
+    int (*finalScore)(); // the playback's score of its last pass of play so far
+    bool (*seek)(long pass, int finalScore);
+};
+void setSnapshotPlayback(const SnapshotPlayback &hooks);
+
 // Puts a snapshot's state in play after checking it (checkSnapshotState): false with a message in
 // `error`, and nothing changed, for one that does not fit this build. While a replay plays, the
 // playback moves to the snapshot's pass of it, when the snapshot has one.

@@ -433,6 +433,9 @@ void resetTakeOverGlobals() {
     panelWaits = false;
 }
 
+// Replays tell the take-over of every pass and every replay started, from start-up on.
+[[maybe_unused]] const bool replaysHooked = (setTakeOverHooks(takeOverPassBegins, noteReplayStarted), true);
+
 const char *takeOverPageName() {
     return takeOverPhase() == TAKE_OVER_RESULT ? "take-over-result" : "take-over-count-in";
 }

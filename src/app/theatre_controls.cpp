@@ -145,11 +145,14 @@ void followMusic() {
     music.pass = at;
 }
 
+// The loop's pass, handed over by theatreHoldsPass: the seeks its keys ask for play passes of it.
+int (*loopPass)() = nullptr;
+
 int quietPass() {
     quiet = true;
     const int drawn = playPictureDrawn;
     playPictureDrawn = 0;
-    const int ended = runOnePass();
+    const int ended = loopPass();
     playPictureDrawn = drawn;
     quiet = false;
     return ended;
@@ -415,7 +418,8 @@ bool theatreLeaveAsked() {
     return asked;
 }
 
-bool theatreHoldsPass() {
+bool theatreHoldsPass(int (*runPass)()) {
+    loopPass = runPass;
     if (quiet)
         return false;
     if (!replayPlaying() || !replayWatched()) {

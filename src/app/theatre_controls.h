@@ -50,8 +50,9 @@ void theatreReplayStarts(const char *path, long passes);
 void theatreAfterPass();
 // At the start of a watched pass, after the window's events: reads the theatre's keys and does what
 // they ask. True when no pass of play runs this frame (paused, a slow speed's frame between passes,
-// the jump list open): the held picture is then drawn by the loop and theatreDraw.
-bool theatreHoldsPass();
+// the jump list open): the held picture is then drawn by the loop and theatreDraw. `runPass`: the
+// loop's own pass, which the seeks asked for play (quietly, nothing shown).
+bool theatreHoldsPass(int (*runPass)());
 bool theatreQuiet();                // a pass played while seeking: not shown, not paced
 int theatrePassesPerShownFrame();   // 1, 2, 4 or 8
 bool theatreLeaveAsked();           // Esc was pressed while nothing of the theatre's was open
