@@ -636,6 +636,85 @@ TEST_F(ReplayList, AttemptsGatherUnderOneRowThatOpens) {
     EXPECT_EQ(theatreRows.size(), 2u);
 }
 
+// Take-overs gather as practices do, by the replay and the stage they were taken over in: tries at
+// one moment of one replay are one row, which opens to them newest first; a lone try is a row of its
+// own. A take-over's head counts the tries that cleared the stage (its score is the replay's).
+TEST_F(ReplayList, TakeOversGatherByTheirReplayAndStage) {
+    mkdir("replays", 0755);
+    const std::string game = readFile(std::string(VESKARIA_TEST_DATA) + "/replays/main-game.vkr");
+    writeFile("a.vkr", game);
+    writeFile("b.vkr", game);
+    writeFile("input.txt", "1-30 z\n");
+    const struct {
+        const char *origin, *seek, *file;
+        time_t when;
+    } attempts[] = {
+        {"a.vkr", "300", "replays/a1.recent.vkr", 1000000},
+        {"a.vkr", "400", "replays/a2.recent.vkr", 3000000},
+        {"a.vkr", "500", "replays/a3.recent.vkr", 2000000},
+        {"a.vkr", "9000", "replays/a-stage2.recent.vkr", 4000000},
+        {"b.vkr", "300", "replays/b1.recent.vkr", 1500000},
+        {"b.vkr", "300", "replays/b2.vkr", 2500000},
+    };
+    for (const auto &a : attempts) {
+        std::vector<std::string> args = {"veskaria-sim", "--replay", a.origin,    "--seek",      a.seek,
+                                         "--take-over",  "--input",  "input.txt", "--frames",    "30",
+                                         "--record",     a.file,     "--state",   "attempt.json"};
+        std::vector<char *> argv;
+        for (std::string &arg : args)
+            argv.push_back(arg.data());
+        headlessReset(1);
+        resetWorld();
+        ASSERT_EQ(simMain(static_cast<int>(argv.size()), argv.data()), 0) << a.file;
+        const utimbuf u{a.when, a.when};
+        ASSERT_EQ(utime(a.file, &u), 0);
+    }
+    gameLanguage = LANG_EN;
+    listReplays("replays");
+    ASSERT_EQ(replayListings.size(), 6u);
+    ASSERT_EQ(replayListings[0].name, "a-stage2.recent.vkr");
+    ASSERT_EQ(replayListings[0].practised, 2) << "the stage taken over in";
+    const auto rows = [] {
+        std::vector<std::string> texts;
+        char text[256];
+        for (const TheatreRow &row : theatreRows) {
+            describeTheatreRow(row, text, sizeof text);
+            texts.emplace_back(row.listing >= 0 ? replayListings[static_cast<size_t>(row.listing)].name
+                                                : text);
+        }
+        return texts;
+    };
+    const std::vector<std::string> closed = rows();
+    ASSERT_EQ(closed.size(), 3u);
+    EXPECT_EQ(closed[0], "a-stage2.recent.vkr");
+    EXPECT_EQ(closed[1].rfind("+ ", 0), 0u) << closed[1];
+    EXPECT_NE(closed[1].find("Take-over  a Stage 1  3 tries  0 cleared"), std::string::npos) << closed[1];
+    EXPECT_NE(closed[2].find("Take-over  b Stage 1  2 tries  0 cleared"), std::string::npos) << closed[2];
+
+    extrasPage = PAGE_REPLAYS;
+    MenuList list;
+    list.cursor = 1;
+    MenuInput confirm;
+    confirm.confirm = true;
+    replayPageFrame(list, confirm);
+    const std::vector<std::string> open = rows();
+    const std::vector<std::string> expected = {"a-stage2.recent.vkr", open[1],         "a2.recent.vkr",
+                                               "a3.recent.vkr",       "a1.recent.vkr", closed[2]};
+    EXPECT_EQ(open, expected);
+    EXPECT_EQ(open[1].rfind("- ", 0), 0u) << open[1];
+    // A try is kept like a recent game, and S keeps it for good.
+    EXPECT_NE(
+        std::string(theatreDetail(theatreRows[2])).find("from a 0:06   the newest 20 stay   S: keep it"),
+        std::string::npos)
+        << theatreDetail(theatreRows[2]);
+    list.cursor = 2;
+    headlessSetKey(KEY_S, 1);
+    pollInput();
+    replayPageFrame(list, MenuInput{});
+    EXPECT_TRUE(fileExists("replays/a2.vkr"));
+    gameLanguage = LANG_JA;
+}
+
 // The recent ones beyond the 20 newest go, oldest first; kept ones, last.vkr and other files stay.
 TEST_F(ReplayList, OnlyTheNewestTwentyRecentGamesStay) {
     mkdir("replays", 0755);
@@ -657,6 +736,28 @@ TEST_F(ReplayList, OnlyTheNewestTwentyRecentGamesStay) {
     EXPECT_TRUE(fileExists("replays/2025-01-01_000000_stage3_000000000.vkr"));
     EXPECT_TRUE(fileExists("replays/last.vkr"));
     EXPECT_TRUE(fileExists("replays/notes.txt"));
+}
+
+// Retrying a moment never pushes out a game: recent take-overs and recent games each keep their
+// newest 20.
+TEST_F(ReplayList, RecentTakeOversAndGamesMakeWayEachAmongTheirOwn) {
+    mkdir("replays", 0755);
+    const std::string kinds[] = {"stage1", "takeover-stage1"};
+    for (const std::string &kind : kinds)
+        for (int k = 10; k < 10 + 25 + (kind == "stage1" ? 0 : 5); ++k)
+            writeFile("replays/2026-01-" + std::to_string(k) + "_120000_" + kind + "_000000000.recent.vkr",
+                      "x");
+    pruneRecentReplays("replays");
+    for (const std::string &kind : kinds) {
+        std::vector<std::string> left;
+        for (const auto &e : std::filesystem::directory_iterator("replays"))
+            if (e.path().filename().string().find("_" + kind + "_") != std::string::npos)
+                left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        ASSERT_EQ(left.size(), 20u) << kind;
+        EXPECT_EQ(left.front(), "2026-01-" + std::to_string(kind == "stage1" ? 15 : 20) + "_120000_" + kind +
+                                    "_000000000.recent.vkr");
+    }
 }
 
 // ---------------------------------------------------------------- boss practice

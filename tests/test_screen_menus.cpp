@@ -198,6 +198,27 @@ TEST_F(Menus, AConfirmHeldAsThePageOpensIsNotTakenUntilPressedAgain) {
     }
 }
 
+// A direction held as a page opens (held on from play, or from the page before) moves nothing,
+// however long it is held; let go and pressed again, it moves once.
+TEST_F(Menus, ADirectionHeldAsThePageOpensMovesNothingUntilPressedAgain) {
+    for (const Screen &s : screens()) {
+        SCOPED_TRACE(s.name);
+        freshWorld();
+        prepare();
+        holdKeys({s.key});
+        s.open();
+        const int before = s.value();
+        for (int i = 0; i < 60; ++i)
+            s.frame();
+        EXPECT_EQ(s.value(), before);
+        holdKeys({});
+        s.frame();
+        holdKeys({s.key});
+        s.frame();
+        EXPECT_NE(s.value(), before);
+    }
+}
+
 // With the shot on A and the strong shot on S, every hint of ours says A and S, and none says Z or
 // X; in both languages.
 TEST_F(Menus, HintsNameTheKeysBoundNow) {

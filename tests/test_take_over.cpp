@@ -7,6 +7,7 @@
 #include "app/extras.h"
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/replay_keeping.h"
 #include "app/screens.h"
 #include "app/take_over.h"
 #include "app/world.h"
@@ -189,12 +190,15 @@ TEST_F(TakeOverTest, anAttemptWritesNothingOfThePlayersAndIsRecorded) {
         EXPECT_EQ(data.header.takenOver, 1);
         EXPECT_STREQ(data.header.origin, "main-game.vkr");
         EXPECT_EQ(data.header.originPass, static_cast<uint32_t>(taken));
+        // One that cleared its stage is kept for good; others make way like recent games.
+        EXPECT_EQ(isRecentReplay(attempt), c.result != PRACTICE_CLEARED) << attempt;
         // The list shows it, from its replay.
         bool listed = false;
         std::string seen;
         for (const ReplayListing &r : replayListings) {
             listed = listed || (r.path.find("takeover") != std::string::npos && r.kind == 4 &&
-                                r.origin == "main-game.vkr" && r.originPass == taken);
+                                r.origin == "main-game.vkr" && r.originPass == taken &&
+                                r.cleared == (c.result == PRACTICE_CLEARED));
             seen += r.name + " kind " + std::to_string(r.kind) + " " + r.reason + "; ";
         }
         EXPECT_TRUE(listed) << seen;
@@ -287,4 +291,48 @@ TEST_F(TakeOverTest, theDriversAttemptNotesNoProgress) {
     const std::string end = readFile("end.json");
     EXPECT_NE(end.find("\"result\": \"left\""), std::string::npos) << end;
     EXPECT_FALSE(fileExists("progress.dat"));
+}
+
+// Esc in the count-in stops it before anything is played, even pressed with the shot held ready:
+// the result panel, with nothing recorded, whose Retry counts in again.
+TEST_F(TakeOverTest, escInTheCountInStopsAtTheResultPanel) {
+    std::string error;
+    ASSERT_TRUE(startReplay(mainGame.c_str(), true, &error)) << error;
+    for (int i = 0; i < 600; ++i)
+        pass();
+    pass({KEY_RETURN});
+    ASSERT_EQ(takeOverPhase(), TAKE_OVER_COUNT_IN);
+    pass();
+    pass({KEY_Z, KEY_ESC});
+    EXPECT_EQ(takeOverPhase(), TAKE_OVER_RESULT);
+    EXPECT_EQ(gameState, STATE_TAKE_OVER);
+    EXPECT_EQ(takeOverLastResult(), PRACTICE_LEFT);
+    EXPECT_EQ(takeOverFramesPlayed(), 0);
+    EXPECT_TRUE(attemptsIn("replays").empty());
+    headlessReleaseAllKeys();
+    choose(0);
+    EXPECT_EQ(takeOverPhase(), TAKE_OVER_COUNT_IN);
+    countIn();
+}
+
+// A replay watched from the command line leads where one chosen from the list does: its take-overs
+// are kept in the player's replay folder, and the list shows them.
+TEST_F(TakeOverTest, aReplayFromTheCommandLineKeepsItsTakeOvers) {
+    headlessReset(1);
+    resetWorld();
+    StartOptions start;
+    start.askFullScreen = 0;
+    start.replayPath = mainGame.c_str();
+    start.replayFolder = "replays";
+    start.maxPasses = 600;
+    ASSERT_EQ(gameMain(start), 0);
+    ASSERT_TRUE(replayPlaying());
+    pass({KEY_RETURN});
+    countIn();
+    leaveByPause(1);
+    choose(2);
+    EXPECT_EQ(extrasPage, PAGE_REPLAYS);
+    ASSERT_EQ(attemptsIn("replays").size(), 1u);
+    ASSERT_EQ(replayListings.size(), 1u);
+    EXPECT_EQ(replayListings[0].kind, 4);
 }

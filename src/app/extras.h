@@ -38,7 +38,8 @@ struct ReplayListing {
     int weapon = 0;
     int stageReached = 0;
     int phaseEntry = -1;
-    int practised = -1; // a practice's stage or phase list entry
+    int practised = -1;   // a practice's stage or phase list entry, the stage a take-over began in
+    bool cleared = false; // a take-over that cleared the stage it began in
     int score = 0;
     long passes = 0;
     uint64_t startHash = 0, endHash = 0; // one game under two names is listed once
@@ -46,7 +47,8 @@ struct ReplayListing {
 extern std::vector<ReplayListing> replayListings;
 
 // A row of the theatre's list: one recording, or the head of a practice's attempts (two or more of
-// the same stage or phase), which the confirm key opens and closes; an open head's attempts follow it.
+// the same stage or phase) or of a take-over's (two or more from the same replay, taken over in the
+// same stage), which the confirm key opens and closes; an open head's attempts follow it.
 struct TheatreRow {
     int listing = -1; // into replayListings; -1 for a head
     int group = -1;   // the attempts' group, -1 for a recording of its own
@@ -55,9 +57,12 @@ extern std::vector<TheatreRow> theatreRows;
 
 // Reads the folder's recordings, newest first (a missing folder lists nothing), and makes the rows.
 void listReplays(const std::string &folder);
+// The rows again from replayListings as they stand (listReplays does it after reading).
+void buildTheatreRows();
 // One recording in words, into `out`.
 void describeReplay(const ReplayListing &r, char *out, int size);
-// One row in words: a recording (indented under its head), or a head with its count and best score.
+// One row in words: a recording (indented under its head), or a head with its count and best score
+// (a take-over's: how many cleared the stage).
 void describeTheatreRow(const TheatreRow &row, char *out, int size);
 // The line under the list for the row: why a recording cannot be played, or whether it is kept.
 const char *theatreDetail(const TheatreRow &row);

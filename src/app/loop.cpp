@@ -327,6 +327,10 @@ int gameMain(const StartOptions &options) {
         return -1;
     if (savingOff)
         warnSavingOff();
+    // A replay watched from the command line is watched as from the list: its take-overs are kept
+    // with the player's replays, and the list they lead back to is that folder's.
+    if (options.replayFolder)
+        setReplayFolder(options.replayFolder);
     if (options.replayPath) {
         std::string error;
         if (!startReplay(options.replayPath, true, &error)) {
@@ -334,8 +338,6 @@ int gameMain(const StartOptions &options) {
             kitShutdown();
             return 2;
         }
-    } else if (options.replayFolder) {
-        setReplayFolder(options.replayFolder);
     }
     for (long pass = 1; options.maxPasses < 0 || pass <= options.maxPasses; ++pass)
         if (runOnePass() != 0)

@@ -15,6 +15,10 @@ const unsigned WHITE = makeColor(255, 255, 255);
 // What was down on the previous frame (or when the screen opened): a press is a key going down.
 bool actionWasDown[KEY_ACTION_COUNT];
 bool returnWasDown = false, escWasDown = false;
+// The directions down when the screen opened and not let go since: they move nothing. Up, down,
+// left, right.
+constexpr int DIRECTIONS[4] = {ACTION_UP, ACTION_DOWN, ACTION_LEFT, ACTION_RIGHT};
+bool heldSinceOpen[4];
 
 struct Down {
     bool action[KEY_ACTION_COUNT];
@@ -88,10 +92,12 @@ int menuRepeatStep(MenuRepeat &r, bool minus, bool plus) {
 MenuInput readMenuInput(const int *keys) {
     const Down d = readDown(keys);
     MenuInput in;
-    in.up = d.action[ACTION_UP];
-    in.down = d.action[ACTION_DOWN];
-    in.left = d.action[ACTION_LEFT];
-    in.right = d.action[ACTION_RIGHT];
+    bool *held[4] = {&in.up, &in.down, &in.left, &in.right};
+    for (int i = 0; i < 4; ++i) {
+        const bool down = d.action[DIRECTIONS[i]];
+        heldSinceOpen[i] = heldSinceOpen[i] && down;
+        *held[i] = down && !heldSinceOpen[i];
+    }
     for (int a = 0; a < KEY_ACTION_COUNT; ++a) {
         in.pressed[a] = d.action[a] && !actionWasDown[a];
         actionWasDown[a] = d.action[a];
@@ -108,6 +114,8 @@ MenuInput readMenuInput(const int *keys) {
 void menuKeysOpen(const int *keys) {
     const Down d = readDown(keys);
     std::memcpy(actionWasDown, d.action, sizeof actionWasDown);
+    for (int i = 0; i < 4; ++i)
+        heldSinceOpen[i] = d.action[DIRECTIONS[i]];
     returnWasDown = d.returnKey;
     escWasDown = d.escKey;
 }
@@ -132,6 +140,7 @@ MenuInput readGameMenuKeys(int padRules) {
 
 void resetMenuKit() {
     std::memset(actionWasDown, 0, sizeof actionWasDown);
+    std::memset(heldSinceOpen, 0, sizeof heldSinceOpen);
     returnWasDown = escWasDown = false;
 }
 

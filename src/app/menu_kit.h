@@ -53,7 +53,9 @@ int menuRepeatStep(MenuRepeat &r, bool minus, bool plus);
 
 // One frame of the keys. confirm and back are fresh presses: a key already down when the screen or
 // page opened (menuKeysOpen) counts only after it has been let go, so a held key never runs through
-// the screens by itself. Return always confirms and Esc always goes back, whatever the binding.
+// the screens by itself. A direction down when it opened is not held until it has been let go, so a
+// key held on from play or from the last page moves no cursor. Return always confirms and Esc always goes
+// back, whatever the binding.
 struct MenuInput {
     bool up = false, down = false, left = false, right = false; // held
     bool confirm = false, back = false;

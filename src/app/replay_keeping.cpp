@@ -11,6 +11,7 @@
 namespace {
 constexpr const char RECENT[] = ".recent.vkr";
 constexpr size_t RECENT_LENGTH = sizeof RECENT - 1;
+constexpr const char TAKE_OVER_MARK[] = "_takeover-"; // in the name of every take-over recorded
 } // namespace
 
 bool isRecentReplay(const std::string &name) {
@@ -24,19 +25,21 @@ void pruneRecentReplays(const std::string &folder) {
     DIR *dir = opendir(folder.c_str());
     if (!dir)
         return;
-    std::vector<std::string> recent;
+    std::vector<std::string> recent[2]; // games, take-overs
     while (const dirent *e = readdir(dir))
         if (isRecentReplay(e->d_name))
-            recent.emplace_back(e->d_name);
+            recent[std::strstr(e->d_name, TAKE_OVER_MARK) ? 1 : 0].emplace_back(e->d_name);
     closedir(dir);
-    if (recent.size() <= static_cast<size_t>(RECENT_REPLAYS))
-        return;
-    std::sort(recent.begin(), recent.end());
-    for (size_t i = 0; i + RECENT_REPLAYS < recent.size(); ++i) {
-        const std::string path = folder + "/" + recent[i];
-        if (std::remove(path.c_str()) != 0)
-            std::fprintf(stderr, "veskaria: cannot remove the old recording %s: %s\n", path.c_str(),
-                         std::strerror(errno));
+    for (std::vector<std::string> &names : recent) {
+        if (names.size() <= static_cast<size_t>(RECENT_REPLAYS))
+            continue;
+        std::sort(names.begin(), names.end());
+        for (size_t i = 0; i + RECENT_REPLAYS < names.size(); ++i) {
+            const std::string path = folder + "/" + names[i];
+            if (std::remove(path.c_str()) != 0)
+                std::fprintf(stderr, "veskaria: cannot remove the old recording %s: %s\n", path.c_str(),
+                             std::strerror(errno));
+        }
     }
 }
 

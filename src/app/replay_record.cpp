@@ -50,9 +50,11 @@ void writeGame() {
         return;
     }
     // Every game goes under its own name too: for good when it is worth it (a practice, a boss met,
-    // a new high score, an ending), else among the recent ones. last.vkr stays the last game's.
+    // a new high score, an ending, a take-over that cleared its stage), else among the recent ones.
+    // last.vkr stays the last game's.
     const bool practice = header.practice != 0 || header.takenOver != 0;
-    const bool kept = practice || bossMet || peakScore > hiScoreAtStart || gameWon == 1;
+    const bool kept = header.takenOver ? stageReached > header.stage || gameWon == 1
+                                       : practice || bossMet || peakScore > hiScoreAtStart || gameWon == 1;
     std::vector<std::string> paths;
     if (!recordFile.empty()) {
         paths.push_back(recordFile);

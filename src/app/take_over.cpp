@@ -53,7 +53,6 @@ bool recordKept = false;
 int keptRecord[4]; // the player's record as the attempt found it
 
 MenuList panel;
-bool panelWaits = false; // a direction held from play moves nothing until it is let go
 
 const Words actionWords[KEY_ACTION_COUNT] = {
     {"上", "Up"},      {"下", "Down"},       {"左", "Left"},
@@ -104,6 +103,7 @@ void startCountIn() {
     putFrameShown(momentShown);
     stopSound(musicSlot);
     practiceKind = PRACTICE_TAKE_OVER; // no practice's end of its own, nothing noted
+    menuKeysOpen();                    // an Esc already down stops nothing
     phase = TAKE_OVER_COUNT_IN;
     gameState = STATE_TAKE_OVER;
     panel.cursor = 0;
@@ -192,11 +192,31 @@ void drawCountIn() {
     setFontSize(96);
     drawText(200, 180, text, makeColor(255, 255, 255), makeColor(0, 0, 0));
     drawHeldKeys();
+    setFontSize(16);
+    std::snprintf(text, sizeof text, say("%s 中止", "%s: stop"), boundKeyName(ACTION_PAUSE));
+    drawText(24, 440, text, makeColor(200, 200, 220), makeColor(0, 0, 0));
     setFontSize(20);
 }
 
+void openPanel();
+
 int countInFrame() {
     drawCountIn();
+    // Esc (the pause key, the pad's stop button) stops before anything is played: to the result
+    // panel, which offers the moment again, the replay, or the list. The shot and strong shot,
+    // held ready for play, neither stop it nor keep it from stopping.
+    const MenuInput in = readMenuInput();
+    if (in.pressed[ACTION_PAUSE] || (in.back && !in.pressed[ACTION_STRONG])) {
+        playSound(se.cursor, PLAY_BACK, 1);
+        result = PRACTICE_LEFT;
+        framesPlayed = 0;
+        takeOverEnds();
+        newGameReset();
+        leavePlay();
+        countInFrames = 0;
+        openPanel();
+        return 0;
+    }
     countInFrames += 1;
     if (countInFrames < COUNT_IN_FRAMES)
         return 0;
@@ -220,8 +240,7 @@ void openPanel() {
     phase = TAKE_OVER_RESULT;
     gameState = STATE_TAKE_OVER;
     openMenuList(panel);
-    menuKeysOpen();
-    panelWaits = true;
+    menuKeysOpen(); // a direction held from play moves nothing until it is let go
     setSoundLoadMode(3);
     selectTrack(1);
     playSound(musicSlot, PLAY_LOOP, 1);
@@ -307,9 +326,7 @@ int resultFrame() {
                   tenths % 10);
     drawText(120, 195, text, white, black);
 
-    panelWaits = panelWaits && (in.up || in.down);
-    if (!panelWaits)
-        moveMenuList(panel, PANEL_ITEMS, in, PANEL_ITEMS);
+    moveMenuList(panel, PANEL_ITEMS, in, PANEL_ITEMS);
     static const Words items[PANEL_ITEMS] = {
         {"同じ場面からもう一度", "Retry from the same moment"},
         {"リプレイのこの場面へ戻る", "Back to the replay at this moment"},
@@ -430,7 +447,6 @@ void resetTakeOverGlobals() {
     recordKept = false;
     countInFrames = 0;
     panel = MenuList{};
-    panelWaits = false;
 }
 
 // Replays tell the take-over of every pass and every replay started, from start-up on.

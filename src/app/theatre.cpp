@@ -55,13 +55,16 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     if (h.takenOver) {
         r.origin = h.origin;
         r.originPass = h.originPass;
+        r.practised = h.stage; // the stage it was taken over in
+        r.cleared = data.end.stageReached > h.stage || data.end.cleared;
     }
     r.weapon = h.weapon;
     r.stageReached = data.end.stageReached;
     r.phaseEntry = replayPracticePhase(h);
-    r.practised = h.practice == PRACTICE_BOSS    ? r.phaseEntry
-                  : h.practice == PRACTICE_STAGE ? h.practiceWhat
-                                                 : -1;
+    if (!h.takenOver)
+        r.practised = h.practice == PRACTICE_BOSS    ? r.phaseEntry
+                      : h.practice == PRACTICE_STAGE ? h.practiceWhat
+                                                     : -1;
     r.score = data.end.score;
     r.passes = data.end.passes;
     r.startHash = h.startHash;
@@ -69,27 +72,33 @@ ReplayListing listingOf(const std::string &folder, const char *name) {
     return r;
 }
 
-// ---------------------------------------------------------------- practices gathered by what they practise
+// ---------------------------------------------------------------- attempts gathered by what they try
+// Practices by their stage or phase; take-overs by the replay and the stage they were taken over in.
 
 struct AttemptGroup {
     int kind = 0, practised = 0;
+    std::string origin;       // a take-over's replay
     std::vector<int> members; // listings, newest first
+    bool is(int k, int p, const std::string &o) const { return kind == k && practised == p && origin == o; }
 };
 std::vector<AttemptGroup> groups;
 int openKind = -1, openPractised = -1; // the group whose attempts are shown
+std::string openOrigin;
+
+bool isOpen(const AttemptGroup &g) { return g.is(openKind, openPractised, openOrigin); }
 
 void buildRows() {
     groups.clear();
     std::vector<int> groupOf(replayListings.size(), -1);
     for (size_t i = 0; i < replayListings.size(); ++i) {
         const ReplayListing &r = replayListings[i];
-        if (!r.playable || (r.kind != 2 && r.kind != 3))
+        if (!r.playable || r.kind < 2)
             continue;
         size_t g = 0;
-        while (g < groups.size() && !(groups[g].kind == r.kind && groups[g].practised == r.practised))
+        while (g < groups.size() && !groups[g].is(r.kind, r.practised, r.origin))
             ++g;
         if (g == groups.size())
-            groups.push_back(AttemptGroup{r.kind, r.practised, {}});
+            groups.push_back(AttemptGroup{r.kind, r.practised, r.origin, {}});
         groups[g].members.push_back(static_cast<int>(i));
         groupOf[i] = static_cast<int>(g);
     }
@@ -107,7 +116,7 @@ void buildRows() {
         headed[static_cast<size_t>(g)] = true;
         const AttemptGroup &group = groups[static_cast<size_t>(g)];
         theatreRows.push_back(TheatreRow{-1, g});
-        if (group.kind == openKind && group.practised == openPractised)
+        if (isOpen(group))
             for (const int m : group.members)
                 theatreRows.push_back(TheatreRow{m, g});
     }
@@ -134,13 +143,18 @@ void describePractised(int kind, int practised, char *out, size_t size) {
 
 // Where a take-over attempt started: the replay's file name (its date and time, shortened where the
 // row has no room for more) and the time into it.
-void describeOrigin(const ReplayListing &r, bool shortened, char *out, size_t size) {
-    std::string name = r.origin;
+std::string originStem(const std::string &origin, bool shortened) {
+    std::string name = origin;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vkr") == 0)
         name.resize(name.size() - 4);
     constexpr size_t SHOWN = 17; // "2026-12-18_091500" of our own names
     if (shortened && name.size() > SHOWN)
         name = name.substr(0, SHOWN) + "~";
+    return name;
+}
+
+void describeOrigin(const ReplayListing &r, bool shortened, char *out, size_t size) {
+    const std::string name = originStem(r.origin, shortened);
     const long seconds = static_cast<long>(r.originPass / 60);
     std::snprintf(out, size, say("%s %ld:%02ld から", "from %s %ld:%02ld"), name.c_str(), seconds / 60,
                   seconds % 60);
@@ -200,6 +214,8 @@ void listReplays(const std::string &folder) {
     buildRows();
 }
 
+void buildTheatreRows() { buildRows(); }
+
 void describeReplay(const ReplayListing &r, char *out, int size) {
     char when[32] = "";
     std::tm local{};
@@ -218,18 +234,27 @@ void describeReplay(const ReplayListing &r, char *out, int size) {
     static const char *const kindsEnglish[] = {"Game", "Extra", "Stage practice", "Boss practice",
                                                "Take-over"};
     static const char *const weapons[] = {"?", "Feather", "Obelisk", "Star"};
-    char reached[64];
-    if (r.kind == 4)
-        describeOrigin(r, true, reached, sizeof reached);
-    else if (r.phaseEntry >= 0)
+    char reached[96];
+    if (r.kind == 4) {
+        // The stage and the moment taken over; the replay's name has the line under the list.
+        char stage[64];
+        describePractised(0, r.practised, stage, sizeof stage);
+        const long from = r.originPass / 60;
+        std::snprintf(reached, sizeof reached, say("%s %ld:%02ld から", "%s from %ld:%02ld"), stage,
+                      from / 60, from % 60);
+    } else if (r.phaseEntry >= 0)
         describePractised(3, r.phaseEntry, reached, sizeof reached);
     else
         describePractised(0, r.stageReached, reached, sizeof reached);
     const long seconds = r.passes / 60;
+    // A take-over's score is mostly the replay's: its row leaves it out for the time played.
+    char scored[16] = "";
+    if (r.kind != 4)
+        std::snprintf(scored, sizeof scored, "  %09d", r.score);
     // A recording kept for good is marked; a recent one makes way for newer games.
-    std::snprintf(out, static_cast<size_t>(size), "%s%s  %s  %s  %s  %09d  %ld:%02ld", r.kept ? "* " : "  ",
-                  when, say(kinds[r.kind], kindsEnglish[r.kind]),
-                  weapons[r.weapon >= 1 && r.weapon <= 3 ? r.weapon : 0], reached, r.score, seconds / 60,
+    std::snprintf(out, static_cast<size_t>(size), "%s%s  %s  %s  %s%s  %ld:%02ld", r.kept ? "* " : "  ", when,
+                  say(kinds[r.kind], kindsEnglish[r.kind]),
+                  weapons[r.weapon >= 1 && r.weapon <= 3 ? r.weapon : 0], reached, scored, seconds / 60,
                   seconds % 60);
 }
 
@@ -255,7 +280,19 @@ void describeTheatreRow(const TheatreRow &row, char *out, int size) {
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     char what[64];
     describePractised(g.kind, g.practised, what, sizeof what);
-    const bool open = g.kind == openKind && g.practised == openPractised;
+    const bool open = isOpen(g);
+    if (g.kind == 4) {
+        // A take-over's tries are counted by how many cleared the stage: its score is the replay's.
+        int cleared = 0;
+        for (const int m : g.members)
+            cleared += replayListings[static_cast<size_t>(m)].cleared;
+        std::snprintf(
+            out, static_cast<size_t>(size),
+            say("%s %s  引き継ぎ  %s %s  %d回  クリア %d", "%s %s  Take-over  %s %s  %d tries  %d cleared"),
+            open ? "-" : "+", when, originStem(g.origin, true).c_str(), what,
+            static_cast<int>(g.members.size()), cleared);
+        return;
+    }
     std::snprintf(
         out, static_cast<size_t>(size),
         say("%s %s  %s  %s  %d回  最高 %09d", "%s %s  %s  %s  %d tries  best %09d"), open ? "-" : "+", when,
@@ -292,8 +329,15 @@ const char *theatreDetail(const TheatreRow &row) {
     if (!r.playable)
         return replayProblemText(r.problem);
     if (r.kind == 4) {
-        static char from[160];
-        describeOrigin(r, false, from, sizeof from);
+        // Where it started, and whether it stays: one that cleared its stage is kept by itself.
+        char origin[96];
+        describeOrigin(r, true, origin, sizeof origin);
+        static char from[192];
+        std::snprintf(
+            from, sizeof from,
+            r.kept ? say("* %s　S で保存をやめる", "* %s   S: keep no longer")
+                   : say("%s　最近の20件まで残ります　S で保存", "%s   the newest 20 stay   S: keep it"),
+            origin);
         return from;
     }
     if (r.name == "last.vkr")
@@ -342,9 +386,10 @@ TheatreStep replayPageFrame(MenuList &list, const MenuInput &in) {
             // A head opens its attempts (closing any other) or closes them.
             playSound(se.confirm, PLAY_BACK, 1);
             const AttemptGroup &g = groups[static_cast<size_t>(row->group)];
-            const bool open = g.kind == openKind && g.practised == openPractised;
+            const bool open = isOpen(g);
             openKind = open ? -1 : g.kind;
             openPractised = open ? -1 : g.practised;
+            openOrigin = open ? "" : g.origin;
             const int top = list.top;
             const TheatreRow head = *row;
             buildRows();
@@ -432,6 +477,7 @@ void resetTheatreGlobals() {
     rowToWatch = -1;
     askedFrames = 0;
     openKind = openPractised = -1;
+    openOrigin.clear();
     theatreRows.clear();
     groups.clear();
 }

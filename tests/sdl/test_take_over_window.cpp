@@ -156,6 +156,16 @@ TEST(TakeOverWindow, aReplayIsTakenOverAndTheAttemptEndsOnItsPanelInBothLanguage
         press("Up", KEY_UP);
         shoot(("take-over-list-" + tag).c_str(), extrasScreen);
     }
+    // The second attempt from the same stage of the same replay: the two are one row, which opens.
+    ASSERT_EQ(theatreRows.size(), 2u);
+    ASSERT_EQ(theatreRows[0].listing, -1);
+    press("Return", KEY_RETURN);
+    ASSERT_EQ(theatreRows.size(), 4u);
+    for (const int language : {LANG_EN, LANG_JA}) {
+        gameLanguage = language;
+        followLanguage();
+        shoot(language == LANG_EN ? "take-over-list-open-en" : "take-over-list-open-ja", extrasScreen);
+    }
     kitShutdown();
     fs::current_path(previous);
     fs::remove_all(folder);

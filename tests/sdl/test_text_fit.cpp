@@ -8,6 +8,7 @@
 #include "assets/texts.h"
 #include "core/language.h"
 #include "core/practice.h"
+#include "core/stage.h"
 #include "platform/sdl/sdl_test_hooks.h"
 
 #include "english.h"
@@ -103,7 +104,34 @@ TEST(TheatreFit, everyRowAndReasonFitsTheList) {
             replayListings = {one};
             lines.emplace_back(theatreDetail(TheatreRow{0, -1}));
         }
+        // Take-overs from a replay of the longest name we give, at the longest time, each alone and
+        // as tries gathered under a head, kept or recent.
+        r.kind = 4;
+        r.phaseEntry = -1;
+        r.playable = true;
+        r.origin = "2026-12-31_235959.999-2_stage5_999999999.recent.vkr";
+        r.originPass = 60L * (99 * 60 + 59);
         replayListings.clear();
+        for (const int stage : {5, EXTRA_STAGE})
+            for (const bool kept : {false, true}) {
+                r.practised = stage;
+                r.kept = kept;
+                r.cleared = kept;
+                replayListings.push_back(r);
+                replayListings.push_back(r);
+                describeReplay(r, text, sizeof text);
+                lines.emplace_back(std::string("   ") + text);
+                lines.emplace_back(
+                    theatreDetail(TheatreRow{static_cast<int>(replayListings.size()) - 1, -1}));
+            }
+        buildTheatreRows();
+        for (const TheatreRow &row : theatreRows)
+            if (row.listing < 0) {
+                describeTheatreRow(row, text, sizeof text);
+                lines.emplace_back(text);
+            }
+        replayListings.clear();
+        theatreRows.clear();
         for (const std::string &line : lines)
             EXPECT_LE(sdlTextWidth(line.c_str(), LIST_TEXT_SIZE, face), ROOM) << "\"" << line << "\"";
     }
