@@ -26,6 +26,7 @@
 
 #include <dirent.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -335,4 +336,35 @@ TEST_F(TakeOverTest, aReplayFromTheCommandLineKeepsItsTakeOvers) {
     ASSERT_EQ(attemptsIn("replays").size(), 1u);
     ASSERT_EQ(replayListings.size(), 1u);
     EXPECT_EQ(replayListings[0].kind, 4);
+}
+
+// Left after a take-over and back, a replay watched from the list returns to the list read afresh:
+// the attempt made meanwhile is on it, and the cursor is on the replay that was watched.
+TEST_F(TakeOverTest, theListAfterWatchingShowsTheAttemptsMadeMeanwhile) {
+    std::error_code failed;
+    std::filesystem::create_directories(replayFolderPath(), failed);
+    std::filesystem::copy_file(mainGame, replayFolderPath() + "/main-game.vkr", failed);
+    ASSERT_FALSE(failed) << failed.message();
+    enterExtrasScreen();
+    openReplaysOn("");
+    ASSERT_EQ(replayListings.size(), 1u);
+    pass({KEY_Z});
+    pass();
+    ASSERT_TRUE(replayPlaying());
+    for (int i = 0; i < 600; ++i)
+        pass();
+    pass({KEY_RETURN});
+    countIn();
+    leaveByPause(1);
+    choose(1); // back to the replay
+    pass();
+    ASSERT_TRUE(replayPlaying());
+    pass({KEY_ESC});
+    pass();
+    ASSERT_EQ(gameState, STATE_EXTRAS);
+    ASSERT_EQ(extrasPage, PAGE_REPLAYS);
+    ASSERT_EQ(replayListings.size(), 2u);
+    const int listing = theatreRows.at(static_cast<size_t>(extrasList.cursor)).listing;
+    ASSERT_GE(listing, 0);
+    EXPECT_EQ(replayListings[static_cast<size_t>(listing)].name, "main-game.vkr");
 }

@@ -74,17 +74,20 @@ TEST_F(TheatreTest, theWholeGamesMarkersNameEveryStageAndPhaseAndJumpsLandOnThem
     for (const ReplayMarker &m : r.markers) {
         EXPECT_GE(m.pass, last) << "markers out of order";
         last = m.pass;
-        if (m.kind == MARK_STAGE)
+        if (m.kind == MARK_STAGE) {
             stages.push_back(m.what);
-        else if (m.kind == MARK_PHASE)
+        } else if (m.kind == MARK_PHASE) {
             EXPECT_TRUE(phases.insert(m.what).second) << practicePhases[m.what].english << " twice";
+        }
         lives += m.kind == MARK_LIFE;
         magics += m.kind == MARK_MAGIC;
     }
     EXPECT_EQ(stages, (std::vector<int>{1, 2, 3, 4, 5}));
-    for (int i = 0; i < PRACTICE_PHASES; ++i)
-        if (practicePhases[i].stage <= 5)
+    for (int i = 0; i < PRACTICE_PHASES; ++i) {
+        if (practicePhases[i].stage <= 5) {
             EXPECT_TRUE(phases.count(i)) << "no marker for " << practicePhases[i].english;
+        }
+    }
 
     // Straight through: the hash at each marker, and the lives lost.
     std::map<long, uint64_t> straight;

@@ -355,16 +355,26 @@ void enterExtrasScreen() {
     startTitleMusicIfSilent();
 }
 
+void openReplaysOn(const std::string &path) {
+    listReplays(replayFolderPath());
+    enterExtrasPage(PAGE_REPLAYS);
+    const int rows = static_cast<int>(theatreRows.size());
+    for (int row = 0; row < rows; ++row) {
+        const int listing = theatreRows[static_cast<size_t>(row)].listing;
+        if (listing >= 0 && replayListings[static_cast<size_t>(listing)].path == path) {
+            placeMenuCursor(extrasList, row, rows, LIST_ROWS);
+            return;
+        }
+    }
+}
+
 void extrasPassBegins() {
     if (theatrePassBegins()) {
         // Over, left with Esc, or stopped by a desync (whose notice stays on screen): back to the list,
         // not to the result of the practice it recorded.
         takePracticeEnded();
-        const MenuList list = extrasList;
         enterExtrasScreen();
-        enterExtrasPage(PAGE_REPLAYS);
-        extrasList.cursor = list.cursor;
-        extrasList.top = list.top;
+        openReplaysOn(theatreWatchedPath());
     }
     if (gameState == STATE_EXTRAS && retryPractice())
         return;

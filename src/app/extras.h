@@ -84,6 +84,10 @@ bool theatrePassBegins();
 // Whether the replay playing now is the theatre's, to go back to the list when it stops: not once
 // it has been taken over, again when the take-over goes back to it.
 void setTheatreWatching(bool on);
+const std::string &theatreWatchedPath(); // the replay last chosen on the list
+// The Replays page read afresh from the folder (watching may have added take-overs), its cursor on
+// the row of the replay at `path` when the list shows one.
+void openReplaysOn(const std::string &path);
 void resetTheatreGlobals();
 
 void resetExtrasGlobals();

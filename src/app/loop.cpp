@@ -303,11 +303,10 @@ int startGame(const StartOptions &options) {
     return 0;
 }
 
-int claimSaveFolder(const StartOptions &options) {
-    // Watching a replay saves nothing, so it leaves the folder to the game.
-    if (options.replayPath || lockSaveFolder() == 0)
-        return 0;
-    return 1;
+int claimSaveFolder(const StartOptions &) {
+    // Watching a replay from the command line takes the folder too: its take-overs are kept in it,
+    // and a game may follow it.
+    return lockSaveFolder() == 0 ? 0 : 1;
 }
 
 void warnSavingOff() {

@@ -264,16 +264,7 @@ void endAttempt(int how) {
 void toList() {
     phase = TAKE_OVER_NONE;
     enterExtrasScreen();
-    listReplays(replayFolderPath());
-    enterExtrasPage(PAGE_REPLAYS);
-    const int rows = static_cast<int>(theatreRows.size());
-    for (int row = 0; row < rows; ++row) {
-        const int listing = theatreRows[static_cast<size_t>(row)].listing;
-        if (listing >= 0 && replayListings[static_cast<size_t>(listing)].path == originPath) {
-            placeMenuCursor(extrasList, row, rows, LIST_ROWS);
-            break;
-        }
-    }
+    openReplaysOn(originPath);
 }
 
 // The replay again, played on from the moment taken over: its input and checkpoints from there.

@@ -26,8 +26,9 @@ std::vector<ReplayListing> replayListings;
 std::vector<TheatreRow> theatreRows;
 
 namespace {
-bool watching = false; // a replay chosen here is playing
-int rowToWatch = -1;   // chosen on this pass, started at the start of the next
+bool watching = false;   // a replay chosen here is playing
+int rowToWatch = -1;     // chosen on this pass, started at the start of the next
+std::string watchedPath; // the replay last chosen here
 constexpr int ASK_FRAMES = 10;
 int askedFrames = 0; // frames the delete question has been shown
 
@@ -165,6 +166,7 @@ void describeOrigin(const ReplayListing &r, bool shortened, char *out, size_t si
 void startWatching() {
     ReplayListing &r = replayListings[static_cast<size_t>(rowToWatch)];
     rowToWatch = -1;
+    watchedPath = r.path;
     std::string error;
     if (!startReplay(r.path.c_str(), true, &error)) {
         playSound(se.cursor, PLAY_BACK, 1);
@@ -467,6 +469,8 @@ bool theatrePassBegins() {
     return true;
 }
 
+const std::string &theatreWatchedPath() { return watchedPath; }
+
 void setTheatreWatching(bool on) {
     watching = on;
     rowToWatch = -1;
@@ -475,6 +479,7 @@ void setTheatreWatching(bool on) {
 void resetTheatreGlobals() {
     watching = false;
     rowToWatch = -1;
+    watchedPath.clear();
     askedFrames = 0;
     openKind = openPractised = -1;
     openOrigin.clear();
