@@ -58,11 +58,6 @@ constexpr int SPEED_FRAMES[THEATRE_SPEEDS] = {4, 2, 1, 1, 1, 1};
 const char *const SPEED_NAMES[THEATRE_SPEEDS] = {"1/4x", "1/2x", "1x", "2x", "4x", "8x"};
 constexpr long FIVE_SECONDS = 300;
 
-// Joypad 1's buttons as the kit numbers them: A, B, X, Y, LB, RB, Back.
-constexpr uint32_t PAD_A = 1u << 4, PAD_B = 1u << 5, PAD_X = 1u << 6, PAD_Y = 1u << 7, PAD_LB = 1u << 8,
-                   PAD_RB = 1u << 9, PAD_BACK = 1u << 10, PAD_START = 1u << 11;
-constexpr int KEY_J = 36, KEY_PERIOD = 52;
-
 // The boss phase being fought, as an index into practicePhases; -1 between phases and outside fights.
 int openPhase() {
     for (int k = -1; k < sideBosses.count; ++k) {

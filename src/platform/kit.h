@@ -131,10 +131,12 @@ enum : int {
     KEY_A = 30,
     KEY_S = 31,
     KEY_D = 32,
+    KEY_J = 36,
     KEY_LSHIFT = 42,
     KEY_Z = 44,
     KEY_X = 45,
     KEY_C = 46,
+    KEY_PERIOD = 52,
     KEY_RSHIFT = 54,
     KEY_SPACE = 57,
     KEY_UP = 200,
@@ -146,6 +148,17 @@ int keyDown(int scanCode);        // 1 while down
 void readAllKeys(char keys[256]); // 1 for each key down
 // Joypad state word: bit 0 down, 1 left, 2 right, 3 up, bit 4 + n = button n + 1.
 enum : int { PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8 };
+// Buttons 1 to 8 as a usual pad names them (the order the kit numbers them in).
+enum : int {
+    PAD_A = 1 << 4,
+    PAD_B = 1 << 5,
+    PAD_X = 1 << 6,
+    PAD_Y = 1 << 7,
+    PAD_LB = 1 << 8,
+    PAD_RB = 1 << 9,
+    PAD_BACK = 1 << 10,
+    PAD_START = 1 << 11,
+};
 constexpr int PAD_BITS = 28;
 constexpr int PAD_1 = 1;
 constexpr int PAD_KEY = 0x1000;
