@@ -25,8 +25,10 @@
 #include "app/replay_file.h"
 #include "app/snapshot.h"
 #include "app/world.h"
+#include "carried_values.h"
 #include "core/carried.h"
 #include "core/game.h"
+#include "core/little_endian.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 
@@ -38,14 +40,6 @@ constexpr size_t FILE_HEADER = 8 + 2 + 2 + 16 + 40 + SNAPSHOT_SOURCE_BYTES + 4 +
 constexpr size_t SIZES_AT = 8 + 2 + 2 + 16 + 40 + SNAPSHOT_SOURCE_BYTES; // inflated, then stored
 constexpr int PASSES = 12; // played of each snapshot that is let in
 
-uint32_t getLE(const uint8_t *p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-void putLE(uint8_t *p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // A file taken apart: its header and its inflated state.
 struct Parts {
     std::vector<uint8_t> header;
@@ -55,7 +49,8 @@ struct Parts {
 bool split(const uint8_t *data, size_t size, Parts *out) {
     if (size < FILE_HEADER + 4 || std::memcmp(data, "VESKSNAP", 8) != 0)
         return false;
-    const uint32_t inflated = getLE(data + SIZES_AT), stored = getLE(data + SIZES_AT + 4);
+    const uint32_t inflated = static_cast<uint32_t>(getLE(data + SIZES_AT, 4)),
+                   stored = static_cast<uint32_t>(getLE(data + SIZES_AT + 4, 4));
     if (inflated != snapshotBytes() || FILE_HEADER + uint64_t{stored} + 4 != size)
         return false;
     out->header.assign(data, data + FILE_HEADER);
@@ -71,75 +66,24 @@ std::vector<uint8_t> join(Parts &parts) {
     compress2(out.data() + FILE_HEADER, &stored, parts.state.data(), static_cast<uLong>(parts.state.size()),
               1);
     out.resize(FILE_HEADER + stored);
-    putLE(out.data() + SIZES_AT, static_cast<uint32_t>(parts.state.size()));
-    putLE(out.data() + SIZES_AT + 4, static_cast<uint32_t>(stored));
+    putLE(out.data() + SIZES_AT, static_cast<uint32_t>(parts.state.size()), 4);
+    putLE(out.data() + SIZES_AT + 4, static_cast<uint32_t>(stored), 4);
     const uint32_t crc = static_cast<uint32_t>(crc32(0L, out.data(), static_cast<uInt>(out.size())));
     out.resize(out.size() + 4);
-    putLE(out.data() + out.size() - 4, crc);
+    putLE(out.data() + out.size() - 4, crc, 4);
     return out;
 }
 
-// Where each carried global sits in a snapshot, and the tail after them: a place is chosen global
-// by global, so the single values get as many changes as the pools of thousands of records.
-struct Region {
-    size_t at, size;
-};
-std::vector<Region> regions() {
-    std::vector<Region> list;
-    size_t at = 0;
-#define REGION_OF(var, ...)                                                                                  \
-    list.push_back({at, sizeof(var)});                                                                       \
-    at += sizeof(var);
-    VESKARIA_CARRIED_STATE(REGION_OF, REGION_OF)
-#undef REGION_OF
-    list.push_back({at, sizeof(SnapshotTail)});
-    list.push_back({at, sizeof(SnapshotTail)}); // the tail twice: it holds what play selects by
-    return list;
-}
-
+// A place is chosen global by global, and the tail after them twice: it holds what play selects by.
 void mutateState(std::vector<uint8_t> &state, std::mt19937 &rng) {
-    static const std::vector<Region> places = regions();
-    const Region &r = places[rng() % places.size()];
-    const size_t span = rng() % 4 ? std::min<size_t>(r.size, 512) : r.size;
-    size_t at = r.at + rng() % span;
-    static const int32_t ordinary[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 20, 21, 22, 100, 300, 4000};
-    static const int32_t edges[] = {-1,         13,        23,    36,  99, 20000, 0x7fffffff, -0x7fffffff - 1,
-                                    -100000000, 100000000, 65535, 255, 256};
-    static const double ordinaryDoubles[] = {0.0, -1.0, 1.0, 0.5, 100.0, 220.0, 400.0, -500.0, 1e6};
-    static const double edgeDoubles[] = {1e300,
-                                         -1e300,
-                                         3e9,
-                                         -3e9,
-                                         std::numeric_limits<double>::quiet_NaN(),
-                                         std::numeric_limits<double>::infinity(),
-                                         -std::numeric_limits<double>::infinity()};
-    const bool edge = rng() % 4 == 0;
-    switch (rng() % 4) {
-    case 0:
-    case 1: {
-        at &= ~size_t{3};
-        if (at + 4 > state.size())
-            return;
-        const int32_t v = !edge       ? ordinary[rng() % std::size(ordinary)]
-                          : rng() % 2 ? static_cast<int32_t>(rng())
-                                      : edges[rng() % std::size(edges)];
-        std::memcpy(&state[at], &v, 4);
-        break;
-    }
-    case 2: {
-        at &= ~size_t{7};
-        if (at + 8 > state.size())
-            return;
-        const double v = edge ? edgeDoubles[rng() % std::size(edgeDoubles)]
-                              : ordinaryDoubles[rng() % std::size(ordinaryDoubles)];
-        std::memcpy(&state[at], &v, 8);
-        break;
-    }
-    default:
-        if (at < state.size())
-            state[at] = static_cast<uint8_t>(rng());
-        break;
-    }
+    static const std::vector<CarriedRegion> places = [] {
+        std::vector<CarriedRegion> list = carriedRegions();
+        const size_t tail = list.back().at + list.back().size;
+        list.push_back({tail, sizeof(SnapshotTail)});
+        list.push_back({tail, sizeof(SnapshotTail)});
+        return list;
+    }();
+    mutateCarriedValue(state, places[rng() % places.size()], rng);
 }
 
 // The format, the minor version, the sizes: the reader must refuse what does not add up.

@@ -24,7 +24,9 @@
 #include "app/replay.h"
 #include "app/replay_file.h"
 #include "app/world.h"
+#include "carried_values.h"
 #include "core/game.h"
+#include "core/little_endian.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 
@@ -34,17 +36,6 @@ namespace {
 
 constexpr size_t HEADER_FIELDS = 84; // the fixed header, as every minor starts
 constexpr int PASSES = 12;           // played of each replay that is let in
-
-uint32_t getLE(const uint8_t *p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= uint32_t{p[i]} << (8 * i);
-    return v;
-}
-void putLE(uint8_t *p, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // A replay file taken apart: header, inflated start state, stream.
 struct Parts {
@@ -56,8 +47,9 @@ struct Parts {
 bool split(const uint8_t *data, size_t size, Parts *out) {
     if (size < HEADER_FIELDS + 4 || std::memcmp(data, "VESKRPLY", 8) != 0)
         return false;
-    const uint32_t headerBytes = getLE(data + 10, 2), stateBytes = getLE(data + 28, 4),
-                   stored = getLE(data + 32, 4), streamBytes = getLE(data + 36, 4);
+    const auto field = [&](size_t at, int bytes) { return static_cast<uint32_t>(getLE(data + at, bytes)); };
+    const uint32_t headerBytes = field(10, 2), stateBytes = field(28, 4), stored = field(32, 4),
+                   streamBytes = field(36, 4);
     if (headerBytes < HEADER_FIELDS || stateBytes > (16u << 20) ||
         uint64_t{headerBytes} + stored + streamBytes + 4 != size)
         return false;
@@ -87,72 +79,11 @@ std::vector<uint8_t> join(Parts &parts) {
     return out;
 }
 
-// Where each carried global sits in the start state: a place is chosen global by global, so the
-// single values get as many changes as the pools of thousands of records.
-struct Region {
-    size_t at, size;
-};
-std::vector<Region> regions() {
-    std::vector<Region> list;
-    size_t at = 0;
-#define REGION_OF(var, ...)                                                                                  \
-    list.push_back({at, sizeof(var)});                                                                       \
-    at += sizeof(var);
-    VESKARIA_CARRIED_STATE(REGION_OF, REGION_OF)
-#undef REGION_OF
-    return list;
-}
-
-// A value at an aligned place: a whole number or a double, ordinary or at an edge.
 void mutateState(std::vector<uint8_t> &state, std::mt19937 &rng) {
-    static const std::vector<Region> places = regions();
+    static const std::vector<CarriedRegion> places = carriedRegions();
     if (state.size() != START_STATE_BYTES)
         return;
-    const Region &r = places[rng() % places.size()];
-    // Mostly among a pool's first records (those play uses), now and then anywhere in it.
-    const size_t span = rng() % 4 ? std::min<size_t>(r.size, 512) : r.size;
-    size_t at = r.at + rng() % span;
-    // Three changes in four put a value inside most ranges, so that play runs from it; the rest
-    // are edges, which the checks must refuse.
-    static const int32_t ordinary[] = {0,  1,  2,  3,  4,  5,   6,   7,    8,   9,
-                                       10, 11, 12, 20, 35, 100, 300, 1000, 4000};
-    static const int32_t edges[] = {-1,         13,        21,    36,  99, 20000, 0x7fffffff, -0x7fffffff - 1,
-                                    -100000000, 100000000, 65535, 255, 256};
-    static const double ordinaryDoubles[] = {0.0, -1.0, 1.0, 0.5, 100.0, 220.0, 400.0, -500.0, 1e6};
-    static const double edgeDoubles[] = {1e300,
-                                         -1e300,
-                                         1e9,
-                                         3e9,
-                                         -3e9,
-                                         std::numeric_limits<double>::quiet_NaN(),
-                                         std::numeric_limits<double>::infinity(),
-                                         -std::numeric_limits<double>::infinity()};
-    const bool edge = rng() % 4 == 0;
-    switch (rng() % 4) {
-    case 0:
-    case 1: {
-        at &= ~size_t{3};
-        if (at + 4 > state.size())
-            return;
-        const int32_t v = !edge       ? ordinary[rng() % std::size(ordinary)]
-                          : rng() % 2 ? static_cast<int32_t>(rng())
-                                      : edges[rng() % std::size(edges)];
-        std::memcpy(&state[at], &v, 4);
-        break;
-    }
-    case 2: {
-        at &= ~size_t{7};
-        if (at + 8 > state.size())
-            return;
-        const double v = edge ? edgeDoubles[rng() % std::size(edgeDoubles)]
-                              : ordinaryDoubles[rng() % std::size(ordinaryDoubles)];
-        std::memcpy(&state[at], &v, 8);
-        break;
-    }
-    default:
-        state[at] = static_cast<uint8_t>(rng());
-        break;
-    }
+    mutateCarriedValue(state, places[rng() % places.size()], rng);
 }
 
 void mutateHeader(std::vector<uint8_t> &header, std::mt19937 &rng) {
