@@ -246,6 +246,11 @@ std::string keptReplayPath(const std::string &folder, const ReplayHeader &header
     }
 }
 
+std::string replayFileName(const std::string &path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool makeFolder(const std::string &path) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {

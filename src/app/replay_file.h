@@ -42,5 +42,7 @@ bool practiceFits(const ReplayHeader &h);
 // recent one).
 std::string keptReplayPath(const std::string &folder, const ReplayHeader &header, int stageReached,
                            int peakScore, bool recent = false);
+// The file's own name, without the folders before it: how a replay names the one it was taken from.
+std::string replayFileName(const std::string &path);
 // `path` is a folder, made when it was not there; false with errno set when it cannot be one.
 bool makeFolder(const std::string &path);

@@ -5,6 +5,7 @@
 #include "app/menu_kit.h"
 #include "app/practice.h"
 #include "app/replay.h"
+#include "app/replay_file.h"
 #include "app/replay_play.h"
 #include "app/replay_watch.h"
 #include "app/screens.h"
@@ -42,6 +43,7 @@ bool backToReplay = false; // chosen on the panel: the replay again at the next 
 std::vector<uint8_t> moment;
 FrameShown momentShown;
 std::string originPath, originName;
+std::string originShort; // originName as the count-in has room for it
 long originPass = 0;
 
 int countInFrames = 0;
@@ -60,9 +62,12 @@ const Words actionWords[KEY_ACTION_COUNT] = {
     {"魔撃", "Magic"}, {"低速", "Slow"},     {"停止", "Pause"},
 };
 
-std::string baseName(const std::string &path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// A replay's name as the field has room for it: ours begin with the date and time they were made.
+std::string shortName(const std::string &name) {
+    std::string stem = name.size() > 4 && name.compare(name.size() - 4, 4, ".vkr") == 0
+                           ? name.substr(0, name.size() - 4)
+                           : name;
+    return stem.size() > 24 ? stem.substr(0, 17) + "~" : stem;
 }
 
 // A fresh press of Return or the pad's start (stop) button, read from the devices themselves: the
@@ -121,7 +126,8 @@ void takeOver() {
     momentShown = frameShown();
     originPass = replayPlaybackPass();
     originPath = watchedPath;
-    originName = baseName(watchedPath);
+    originName = replayFileName(watchedPath);
+    originShort = shortName(originName);
     replayHandOver();
     setTheatreWatching(false);
     countInFrames = 0;
@@ -164,14 +170,6 @@ void drawHeldKeys() {
         drawText(40, 330, say("なし", "none"), white, black);
 }
 
-// A replay's name as the field has room for it: ours begin with the date and time they were made.
-std::string shortName(const std::string &name) {
-    std::string stem = name.size() > 4 && name.compare(name.size() - 4, 4, ".vkr") == 0
-                           ? name.substr(0, name.size() - 4)
-                           : name;
-    return stem.size() > 24 ? stem.substr(0, 17) + "~" : stem;
-}
-
 void drawCountIn() {
     if (playPictureDrawn)
         drawPlayFrame();
@@ -183,7 +181,7 @@ void drawCountIn() {
     char text[160];
     setFontSize(20);
     std::snprintf(text, sizeof text, say("%s の %ld:%02ld から引き継ぎます", "Taking over %s at %ld:%02ld"),
-                  shortName(originName).c_str(), seconds / 60, seconds % 60);
+                  originShort.c_str(), seconds / 60, seconds % 60);
     setClipArea(0, 0, 450, 480);
     drawText(16, 120, text, makeColor(255, 255, 0), makeColor(0, 0, 0));
     setClipArea(0, 0, 640, 480);
@@ -430,6 +428,7 @@ void resetTakeOverGlobals() {
     moment.clear();
     originPath.clear();
     originName.clear();
+    originShort.clear();
     originPass = 0;
     stageAtStart = 1;
     startPlayFrame = 0;

@@ -217,8 +217,8 @@ void openList() {
     listOpen = true;
 }
 
-std::string targetName(const ReplayMarker &m) {
-    char text[160];
+// A jump target's row, in `text` (160 bytes).
+const char *targetName(const ReplayMarker &m, char (&text)[160]) {
     if (m.kind == MARK_STAGE) {
         if (m.what == EXTRA_STAGE)
             std::snprintf(text, sizeof text, "%s", say("エクストラステージ", "Extra stage"));
@@ -314,9 +314,10 @@ void drawJumpList() {
     constexpr int SHOWN = 20;
     const int rows = static_cast<int>(targets.size());
     setFontSize(16);
+    char row[160];
     for (int r = list.top; r < rows && r < list.top + SHOWN; ++r) {
         const int y = 64 + (r - list.top) * 18;
-        drawMenuRow(28, y, targetName(targets[r]).c_str(), r == list.cursor);
+        drawMenuRow(28, y, targetName(targets[r], row), r == list.cursor);
         drawTextFormatted(380, y, makeColor(170, 170, 200), "%ld:%02ld", targets[r].pass / 3600,
                           targets[r].pass / 60 % 60);
     }

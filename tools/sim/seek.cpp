@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/replay_file.h"
 #include "app/snapshot.h"
 #include "app/take_over.h"
 #include "app/world.h"
@@ -21,11 +22,6 @@
 #include <fstream>
 
 namespace {
-
-std::string baseName(const std::string &path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The driver's own words: nothing in them to escape but a quote or a backslash in a file name.
 std::string quoted(const std::string &text) {
@@ -82,8 +78,8 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
         if (!readSnapshotFile(seek.fromSnapshot.c_str(), &file, &error))
             return fail(seek.fromSnapshot + ": " + error, 2);
         const SnapshotTail tail = snapshotTail(file.state.data());
-        if (tail.replayPass < 0 || (file.source[0] && baseName(seek.replayPath) != file.source))
-            return fail(seek.fromSnapshot + ": not taken from " + baseName(seek.replayPath), 2);
+        if (tail.replayPass < 0 || (file.source[0] && replayFileName(seek.replayPath) != file.source))
+            return fail(seek.fromSnapshot + ": not taken from " + replayFileName(seek.replayPath), 2);
         if (!restoreSnapshot(file.state.data(), file.state.size(), &error))
             return fail(seek.fromSnapshot + ": " + error, 2);
         pass = tail.replayPass;
@@ -111,11 +107,11 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
     if (!seek.saveSnapshot.empty()) {
         std::vector<uint8_t> snapshot;
         takeSnapshot(&snapshot);
-        if (!writeSnapshotFile(seek.saveSnapshot.c_str(), snapshot, baseName(seek.replayPath).c_str(),
+        if (!writeSnapshotFile(seek.saveSnapshot.c_str(), snapshot, replayFileName(seek.replayPath).c_str(),
                                &error))
             return fail(error, 1);
     }
-    const std::string origin = "\"file\": " + quoted(baseName(seek.replayPath)) +
+    const std::string origin = "\"file\": " + quoted(replayFileName(seek.replayPath)) +
                                ", \"pass\": " + std::to_string(pass) +
                                ", \"checksMatched\": " + std::to_string(r.checksMatched) +
                                ", \"checks\": " + std::to_string(r.checks);
@@ -134,7 +130,7 @@ int seekReplay(const SeekOptions &seek, const SimOptions &options, std::string *
     if (!options.recordPath.empty())
         setReplayRecordFile(options.recordPath);
     // No continue, no high score, nothing noted: an attempt as the window plays one.
-    beginTakeOverAttempt(baseName(seek.replayPath).c_str(), pass, !options.recordPath.empty());
+    beginTakeOverAttempt(replayFileName(seek.replayPath).c_str(), pass, !options.recordPath.empty());
     // It ends with the last life, at the end of the stage, or when play is left (Esc, then the pause
     // menu's way out), else after --frames passes.
     const int stage = stageNo;
