@@ -345,13 +345,16 @@ bool parseReplay(const uint8_t *bytes, size_t size, ReplayData *out, std::string
     };
     if (!readHeader(bytes, size, &data.header, &sizes, error))
         return refuse("");
-    if (data.header.minor >= 1)
+    if (data.header.minor >= 1) {
         std::memcpy(data.header.commit, bytes + REPLAY_HEADER_BYTES, REPLAY_COMMIT_BYTES);
+        data.header.commit[REPLAY_COMMIT_BYTES] = '\0';
+    }
     if (data.header.minor >= 2) {
         const uint8_t *t = bytes + REPLAY_HEADER_BYTES + REPLAY_COMMIT_BYTES;
         data.header.takenOver = t[0];
         data.header.originPass = static_cast<uint32_t>(getLE(t + 4, 4));
         std::memcpy(data.header.origin, t + 8, REPLAY_ORIGIN_BYTES);
+        data.header.origin[REPLAY_ORIGIN_BYTES] = '\0';
         if (data.header.takenOver > 1)
             return refuse("damaged: an unknown kind of start");
     }

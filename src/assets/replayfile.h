@@ -43,13 +43,14 @@ constexpr uint32_t REPLAY_MAX_STREAM = 8u << 20;
 constexpr uint32_t REPLAY_MAX_PASSES = 10u * 60 * 60 * 60;
 
 struct ReplayHeader {
-    char version[16];                     // the program's version, NUL-padded
-    char commit[REPLAY_COMMIT_BYTES + 1]; // the build's commit; empty when not known or not recorded
-    uint16_t minor;                       // as read; a file is always written at REPLAY_MINOR
-    uint8_t extra;                        // 1: the extra stage
-    uint8_t stage;                        // the stage the game starts at
-    uint8_t weapon;                       // 1..3
-    uint8_t lives;                        // starting lives
+    char version[16]; // the program's version, NUL-padded
+    // Read into with the bytes a file holds: the last byte of each stays the terminating NUL.
+    char commit[REPLAY_COMMIT_BYTES + 1] = ""; // the build's commit; empty when not known or not recorded
+    uint16_t minor;                            // as read; a file is always written at REPLAY_MINOR
+    uint8_t extra;                             // 1: the extra stage
+    uint8_t stage;                             // the stage the game starts at
+    uint8_t weapon;                            // 1..3
+    uint8_t lives;                             // starting lives
     uint8_t buttons[5];
     uint32_t random[4];   // the gameplay generator at the start
     uint64_t startHash;   // the state hash right after the start
@@ -58,7 +59,7 @@ struct ReplayHeader {
     uint8_t practiceWhat; // the stage practised, or the practised phase (replayPracticePhase)
     uint8_t takenOver;    // 1: the start state is a snapshot of play taken from another replay
     uint32_t originPass;  // that replay's pass the witch was taken over at
-    char origin[REPLAY_ORIGIN_BYTES + 1]; // that replay's file name
+    char origin[REPLAY_ORIGIN_BYTES + 1] = ""; // that replay's file name
 };
 // A boss practice's phase as a place in practicePhases, whichever way the header names it; -1 for a
 // header of no boss practice, or of a phase this game does not have.
